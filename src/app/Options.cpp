@@ -1,0 +1,91 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace sr {
+
+namespace {
+bool ParseInt(const std::string& s, long long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+  return R"(Usage: stagerush [options]
+       stagerush store [--store PATH] list | get KEY | set KEY VALUE --kind int|float|string
+
+Options:
+  --headless            run without a window (fixed 1/60 s frames)
+  --store PATH          progress database (default $XDG_DATA_HOME/stagerush/progress.db);
+                        ":memory:" keeps nothing
+  --scene NAME|INDEX    scene to open (default: build index 0, the main menu)
+  --stage N             chapter stage 1-23: stores "spawnpoint" and "scene", then opens it
+  --autoplay            the test bot drives the player car and answers result panels
+  --frames N            run N frames, then exit
+  --screenshot FILE     save a PNG of the last frame (with --frames)
+  --input-script FILE   replay timed input (see docs/input-scripts.md)
+  --seed N              seed the random numbers, for repeatable runs
+  --window WxH          window size (default 1280x720)
+  --fullscreen          start in fullscreen (Alt+Enter / F11 toggle)
+  --verify-stages       drive every chapter stage headless and report the margins
+  --scenes DIR          folder with build.json and the scene files
+  --help                this text
+)";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](long long& out, long long lo, long long hi) {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ParseInt(v, out) || out < lo || out > hi) {
+        error = a + ": '" + v + "' is not a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+      }
+      return true;
+    };
+    long long n = 0;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--verify-stages") o.verifyStages = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--store") { if (!value(o.store)) return false; }
+    else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+    else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
+    else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
+    else if (a == "--frames") { if (!number(o.frames, 0, 1LL << 40)) return false; }
+    else if (a == "--stage") { if (!number(n, 1, 23)) return false; o.stage = static_cast<int>(n); }
+    else if (a == "--seed") { if (!number(n, 0, 1LL << 62)) return false; o.seed = static_cast<unsigned long long>(n); }
+    else if (a == "--window") {
+      std::string v;
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 160 ||
+          h < 120 || w > 16384 || h > 16384) {
+        error = "--window: '" + v + "' is not a size like 1280x720";
+        return false;
+      }
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sr

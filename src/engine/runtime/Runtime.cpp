@@ -1,0 +1,516 @@
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scenefile/SceneFile.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace sr {
+
+namespace {
+Runtime* g_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+struct Tick {
+  Component* c;
+  void (*fn)(Component*);
+};
+
+struct Call {
+  Component* owner;
+  std::string name;
+  double due;
+  uint64_t order;
+  std::function<void()> fn;
+  bool dead = false;
+};
+
+struct Sequence {
+  Component* owner;
+  TimedSequence seq;
+  long long lastResumedFrame;
+  bool dead = false;
+};
+
+struct AsyncJob {
+  std::shared_ptr<AsyncSceneLoad> op;
+  std::thread worker;
+  std::mutex m;
+  bool ready = false;       // set by the worker
+  bool acknowledged = false;  // the frame after which it activates
+  std::shared_ptr<SceneDesc> desc;
+  LoadError error;
+};
+
+bool Ticks(const Component* c) {
+  auto& s = const_cast<Component*>(c)->runtimeState();
+  return s.started && !s.removed && !s.destroyRequested && c->isActiveAndEnabled();
+}
+}  // namespace
+
+struct Runtime::Impl {
+  std::vector<Tick> updates, lateUpdates, fixedUpdates;
+  std::vector<Component*> pendingStart;
+  std::vector<Call> calls;
+  std::vector<Sequence> sequences;
+  std::vector<Ref<SceneObject>> destroyObjects;
+  std::vector<Ref<Component>> destroyComponents;
+  std::vector<std::unique_ptr<AsyncJob>> jobs;
+  uint64_t callOrder = 0;
+  double fixedAccumulator = 0;
+  int pendingScene = -1;
+  bool purgeNeeded = false;
+
+  void RunPendingStarts() {
+    if (pendingStart.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart);
+    for (Component* c : batch) {
+      auto& s = c->runtimeState();
+      if (s.removed || s.started) continue;
+      if (!c->isActiveAndEnabled() || s.destroyRequested) {
+        pendingStart.push_back(c);
+        continue;
+      }
+      s.started = true;
+      c->Start();
+    }
+  }
+
+  static void Dispatch(const std::vector<Tick>& list) {
+    // Index loop: callbacks may add components, which appends to the list.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      const Tick t = list[i];
+      if (Ticks(t.c)) t.fn(t.c);
+    }
+  }
+
+  void RunDueCalls() {
+    const double now = Time::timeExact();
+    std::vector<size_t> due;
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (!calls[i].dead && calls[i].due <= now) due.push_back(i);
+    std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+      return calls[a].due != calls[b].due ? calls[a].due < calls[b].due : calls[a].order < calls[b].order;
+    });
+    for (size_t i : due) {
+      if (calls[i].dead || calls[i].owner->runtimeState().removed) continue;
+      calls[i].dead = true;
+      auto fn = std::move(calls[i].fn);  // the call may schedule more, growing the vector
+      fn();
+    }
+    std::erase_if(calls, [](const Call& c) { return c.dead; });
+  }
+
+  void ResumeSequences() {
+    const double now = Time::timeExact();
+    const long long frame = Time::frameCount();
+    const bool advancing = Time::s().delta > 0;
+    const size_t n = sequences.size();
+    for (size_t i = 0; i < n; ++i) {
+      Sequence& s = sequences[i];
+      if (s.dead || s.lastResumedFrame == frame) continue;
+      Component* owner = s.owner;
+      if (owner->runtimeState().removed || !owner->object().activeInHierarchy()) continue;
+      auto h = s.seq.handle();
+      auto& p = h.promise();
+      bool wake = p.wake == TimedSequence::promise_type::Wake::Time ? now >= p.resumeAt : advancing;
+      if (!wake) continue;
+      s.lastResumedFrame = frame;
+      h.resume();
+      if (sequences[i].seq.done()) sequences[i].dead = true;
+    }
+    std::erase_if(sequences, [](const Sequence& s) { return s.dead; });
+  }
+
+  void Purge() {
+    auto removed = [](Component* c) { return c->runtimeState().removed; };
+    std::erase_if(updates, [&](const Tick& t) { return removed(t.c); });
+    std::erase_if(lateUpdates, [&](const Tick& t) { return removed(t.c); });
+    std::erase_if(fixedUpdates, [&](const Tick& t) { return removed(t.c); });
+    std::erase_if(pendingStart, removed);
+    std::erase_if(calls, [&](const Call& c) { return removed(c.owner); });
+    // Destroying a coroutine frame runs its locals' destructors: do it while the owner lives.
+    std::erase_if(sequences, [&](const Sequence& s) { return removed(s.owner); });
+    purgeNeeded = false;
+  }
+};
+
+Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
+  g_current = this;
+  Time::s() = Time::State{};
+}
+
+Runtime::~Runtime() {
+  for (auto& j : impl_->jobs)
+    if (j->worker.joinable()) j->worker.join();
+  if (scene_) {
+    for (auto& r : scene_->roots())
+      for (Component* c : r->GetComponentsInChildren<Component>(true)) c->runtimeState().removed = true;
+    impl_->Purge();
+    scene_.reset();
+  }
+  if (g_current == this) g_current = nullptr;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+bool Runtime::LoadBuildList(const std::string& scenesDir, std::string& error) {
+  scenesDir_ = scenesDir;
+  std::string path = scenesDir + "/build.json";
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot open the build list";
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    error = path + ": not a build list (expected {\"scenes\": [...]})";
+    return false;
+  }
+  build_.clear();
+  for (auto& e : j["scenes"]) {
+    if (!e.is_object() || !e.contains("index") || !e["index"].is_number_integer() || !e.contains("name") ||
+        !e["name"].is_string() || !e.contains("file") || !e["file"].is_string()) {
+      error = path + ": entry " + std::to_string(build_.size()) + " needs an integer index, a name and a file";
+      return false;
+    }
+    BuildEntry b{e["index"].get<int>(), e["name"].get<std::string>(), e["file"].get<std::string>()};
+    if (b.index != static_cast<int>(build_.size())) {
+      error = path + ": scene '" + b.name + "' has index " + std::to_string(b.index) + ", expected " +
+              std::to_string(build_.size());
+      return false;
+    }
+    build_.push_back(std::move(b));
+  }
+  return true;
+}
+
+int Runtime::IndexOf(std::string_view name) const {
+  for (auto& b : build_)
+    if (b.name == name) return b.index;
+  return -1;
+}
+
+void Runtime::RemoveSubsystem(Subsystem* s) { std::erase(subsystems_, s); }
+
+Scene& Runtime::OpenEmptyScene(std::string name) {
+  if (scene_) {
+    for (Subsystem* s : subsystems_) s->BeforeSceneUnload();
+    DestroyScene();
+  }
+  scene_ = std::make_unique<Scene>(-1, std::move(name));
+  return *scene_;
+}
+
+void Runtime::DestroyScene() {
+  if (!scene_) return;
+  std::vector<Component*> all;
+  for (auto& r : scene_->roots())
+    for (Component* c : r->GetComponentsInChildren<Component>(true)) all.push_back(c);
+  for (Component* c : all) {
+    auto& s = c->runtimeState();
+    if (s.enableNotified) {
+      s.enableNotified = false;
+      c->OnDisable();
+    }
+  }
+  for (Component* c : all) {
+    auto& s = c->runtimeState();
+    if (s.awoken) c->OnDestroy();
+    s.removed = true;
+  }
+  impl_->Purge();
+  impl_->destroyObjects.clear();
+  impl_->destroyComponents.clear();
+  scene_.reset();
+}
+
+bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error) {
+  auto fresh = std::make_unique<Scene>(index, build_[index].name);
+  for (Subsystem* s : subsystems_) s->BeforeSceneUnload();
+  DestroyScene();
+  LoadError err;
+  if (!BuildScene(desc, *fresh, err)) {
+    error = err.ToString();
+    return false;
+  }
+  scene_ = std::move(fresh);
+  std::vector<SceneObject*> roots;
+  for (auto& r : scene_->roots()) roots.push_back(r.get());
+  WakeRoots(roots);
+  for (Subsystem* s : subsystems_) s->AfterSceneLoad();
+  return true;
+}
+
+bool Runtime::OpenScene(int buildIndex, std::string& error) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+    error = "no scene with build index " + std::to_string(buildIndex);
+    return false;
+  }
+  LoadError err;
+  auto desc = ParseSceneFile(scenesDir_ + "/" + build_[buildIndex].file, scenesDir_, err);
+  if (!desc) {
+    error = err.ToString();
+    return false;
+  }
+  return ActivateScene(buildIndex, *desc, error);
+}
+
+void Runtime::WakeTree(SceneObject& root) { WakeRoots({&root}); }
+
+void Runtime::WakeRoots(const std::vector<SceneObject*>& roots) {
+  std::vector<Component*> comps;
+  for (SceneObject* r : roots)
+    for (Component* c : r->GetComponentsInChildren<Component>(false)) comps.push_back(c);
+  for (Component* c : comps) {
+    auto& s = c->runtimeState();
+    if (s.awoken || s.removed || !c->object().activeInHierarchy()) continue;
+    s.awoken = true;
+    RegisterTicks(*c);
+    c->Awake();
+  }
+  for (Component* c : comps) {
+    auto& s = c->runtimeState();
+    if (!s.awoken || s.enableNotified || s.removed || !c->isActiveAndEnabled()) continue;
+    s.enableNotified = true;
+    c->OnEnable();
+    if (!s.started) impl_->pendingStart.push_back(c);
+  }
+}
+
+void Runtime::RegisterTicks(Component& c) {
+  auto& s = c.runtimeState();
+  if (s.ticksRegistered) return;
+  s.ticksRegistered = true;
+  if (s.hooks.update) impl_->updates.push_back({&c, s.hooks.update});
+  if (s.hooks.lateUpdate) impl_->lateUpdates.push_back({&c, s.hooks.lateUpdate});
+  if (s.hooks.fixedUpdate) impl_->fixedUpdates.push_back({&c, s.hooks.fixedUpdate});
+}
+
+void Runtime::ComponentAdded(Component& c) {
+  if (c.object().activeInHierarchy()) WakeTree(c.object());
+}
+
+void Runtime::ObjectBecameActive(SceneObject& o) { WakeTree(o); }
+
+void Runtime::RequestDestroy(SceneObject& o) {
+  if (o.destroyRequested()) return;
+  o.MarkDestroyRequested();
+  for (Component* c : o.GetComponentsInChildren<Component>(true)) c->runtimeState().destroyRequested = true;
+  impl_->destroyObjects.push_back(Ref<SceneObject>(&o));
+}
+
+void Runtime::RequestDestroy(Component& c) {
+  if (c.runtimeState().destroyRequested) return;
+  c.runtimeState().destroyRequested = true;
+  impl_->destroyComponents.push_back(Ref<Component>(&c));
+}
+
+void Runtime::ScheduleCall(Component& owner, std::string_view name, float delay, std::function<void()> fn) {
+  if (owner.runtimeState().removed) return;
+  impl_->calls.push_back({&owner, std::string(name), Time::timeExact() + std::max(0.f, delay),
+                          impl_->callOrder++, std::move(fn)});
+}
+
+void Runtime::CancelCalls(Component& owner, std::string_view name, bool all) {
+  for (auto& c : impl_->calls)
+    if (c.owner == &owner && (all || c.name == name)) c.dead = true;
+}
+
+bool Runtime::HasCall(const Component& owner, std::string_view name) const {
+  for (auto& c : impl_->calls)
+    if (!c.dead && c.owner == &owner && c.name == name) return true;
+  return false;
+}
+
+void Runtime::StartSequence(Component& owner, TimedSequence seq) {
+  if (owner.runtimeState().removed || seq.done()) return;
+  auto h = seq.handle();
+  h.resume();  // the first step runs at once
+  if (seq.done()) return;
+  impl_->sequences.push_back({&owner, std::move(seq), Time::frameCount()});
+}
+
+void Runtime::StopSequences(Component& owner) {
+  // Marked, not erased: this may run from inside one of the owner's own sequences.
+  for (auto& s : impl_->sequences)
+    if (s.owner == &owner) s.dead = true;
+}
+
+void Runtime::RequestScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+    Log::Write("no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  impl_->pendingScene = buildIndex;
+}
+
+std::shared_ptr<AsyncSceneLoad> Runtime::RequestSceneAsync(int buildIndex) {
+  auto op = std::make_shared<AsyncSceneLoad>(buildIndex);
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+    Log::Write("no scene with build index " + std::to_string(buildIndex));
+    return op;
+  }
+  auto job = std::make_unique<AsyncJob>();
+  job->op = op;
+  AsyncJob* raw = job.get();
+  std::string path = scenesDir_ + "/" + build_[buildIndex].file, dir = scenesDir_;
+  // The file is read and parsed off the frame; objects are built on the main thread.
+  raw->worker = std::thread([raw, path, dir] {
+    LoadError err;
+    auto desc = ParseSceneFile(path, dir, err, [raw](float f) { raw->op->SetProgress(std::clamp(f, 0.f, 1.f) * 0.9f * 0.999f); });
+    std::lock_guard lock(raw->m);
+    raw->desc = std::move(desc);
+    raw->error = err;
+    raw->ready = true;
+  });
+  impl_->jobs.push_back(std::move(job));
+  return op;
+}
+
+SceneObject* Runtime::Instantiate(const Template& t, Vec3 pos, Quat rot, SceneObject* parent) {
+  if (!t || !scene_) {
+    Log::Write("instantiate: empty template");
+    return nullptr;
+  }
+  LoadError err;
+  SceneObject* obj = BuildObject(*t.desc(), *scene_, parent, pos, rot, err);
+  if (!obj) {
+    Log::Write("instantiate " + t.name() + ": " + err.ToString());
+    return nullptr;
+  }
+  if (obj->activeInHierarchy()) WakeTree(*obj);
+  return obj;
+}
+
+size_t Runtime::tickedComponentCount() const { return impl_->updates.size(); }
+
+void Runtime::ApplySceneChanges() {
+  if (impl_->pendingScene >= 0) {
+    int index = impl_->pendingScene;
+    impl_->pendingScene = -1;
+    std::string error;
+    if (!OpenScene(index, error)) fatalError_ = error;
+    return;
+  }
+  for (size_t i = 0; i < impl_->jobs.size(); ++i) {
+    AsyncJob& j = *impl_->jobs[i];
+    bool ready;
+    {
+      std::lock_guard lock(j.m);
+      ready = j.ready;
+    }
+    if (!ready) continue;
+    if (!j.acknowledged) {
+      // Show the finished bar for one frame before the scene is replaced.
+      j.acknowledged = true;
+      j.op->SetProgress(0.9f);
+      continue;
+    }
+    j.worker.join();
+    auto job = std::move(impl_->jobs[i]);
+    impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i));
+    std::string error;
+    if (!job->desc) {
+      fatalError_ = job->error.ToString();
+    } else if (!ActivateScene(job->op->buildIndex(), *job->desc, error)) {
+      fatalError_ = error;
+    }
+    job->op->SetDone();
+    return;  // one activation per frame
+  }
+}
+
+void Runtime::AdvanceTime(double realDelta) {
+  auto& t = Time::s();
+  t.unscaledDelta = std::min(realDelta, 1.0 / 3.0);
+  t.delta = t.unscaledDelta * t.timeScale;
+  t.gameTime += t.delta;
+  t.realTime += t.unscaledDelta;
+  ++t.frame;
+}
+
+void Runtime::FixedSteps() {
+  auto& t = Time::s();
+  impl_->fixedAccumulator += t.delta;
+  const double step = t.fixedDelta;
+  int steps = 0;
+  // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
+  while (impl_->fixedAccumulator + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
+    impl_->fixedAccumulator -= step;
+    ++steps;
+    t.inFixedStep = true;
+    Impl::Dispatch(impl_->fixedUpdates);
+    for (Subsystem* s : subsystems_) s->PhysicsStep(static_cast<float>(step));
+    for (Subsystem* s : subsystems_) s->DeliverContacts();
+    t.inFixedStep = false;
+  }
+  if (steps == kMaxFixedStepsPerFrame) impl_->fixedAccumulator = 0;  // don't spiral after a stall
+}
+
+void Runtime::ProcessDestroys() {
+  for (int round = 0; round < 8 && (!impl_->destroyObjects.empty() || !impl_->destroyComponents.empty()); ++round) {
+    auto objects = std::move(impl_->destroyObjects);
+    auto comps = std::move(impl_->destroyComponents);
+    impl_->destroyObjects.clear();
+    impl_->destroyComponents.clear();
+    std::vector<Component*> doomed;
+    for (auto& r : objects)
+      if (SceneObject* o = r.get())
+        for (Component* c : o->GetComponentsInChildren<Component>(true)) doomed.push_back(c);
+    for (auto& r : comps)
+      if (Component* c = r.get()) doomed.push_back(c);
+    for (Component* c : doomed) {
+      auto& s = c->runtimeState();
+      if (s.removed) continue;
+      if (s.enableNotified) {
+        s.enableNotified = false;
+        c->OnDisable();
+      }
+    }
+    for (Component* c : doomed) {
+      auto& s = c->runtimeState();
+      if (s.removed) continue;
+      if (s.awoken) c->OnDestroy();
+      s.removed = true;
+    }
+    impl_->Purge();
+    for (auto& r : comps)
+      if (Component* c = r.get()) c->object().RemoveComponentNow(c);
+    for (auto& r : objects) {
+      SceneObject* o = r.get();
+      if (!o) continue;  // went with an ancestor
+      if (SceneObject* p = o->parent()) p->DetachChild(o);
+      else if (scene_) scene_->DetachRoot(o);
+    }
+  }
+}
+
+void Runtime::Frame(double realDeltaSeconds) {
+  g_current = this;
+  AdvanceTime(realDeltaSeconds);
+  ApplySceneChanges();                                  // 1
+  for (Subsystem* s : subsystems_) s->PollInput();      // 2
+  impl_->RunPendingStarts();
+  FixedSteps();                                         // 3
+  impl_->RunPendingStarts();                            // 4
+  for (Subsystem* s : subsystems_) s->DeliverUiEvents();
+  Impl::Dispatch(impl_->updates);
+  impl_->RunDueCalls();                                 // 5
+  impl_->ResumeSequences();
+  Impl::Dispatch(impl_->lateUpdates);                   // 6
+  for (Subsystem* s : subsystems_) s->Render();         // 7
+  ProcessDestroys();                                    // 8
+  for (Subsystem* s : subsystems_) s->EndFrame();
+}
+
+}  // namespace sr

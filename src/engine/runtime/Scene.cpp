@@ -1,0 +1,52 @@
+#include "engine/runtime/Scene.h"
+
+namespace sr {
+
+Scene::~Scene() = default;
+
+SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
+  SceneObject* raw = obj.get();
+  raw->SetSceneRecursive(this);
+  roots_.push_back(std::move(obj));
+  return raw;
+}
+
+std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* obj) {
+  for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+    if (it->get() == obj) {
+      auto out = std::move(*it);
+      roots_.erase(it);
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+static SceneObject* FindDepthFirst(const SceneObject& o, std::string_view name) {
+  for (auto& c : o.children()) {
+    if (c->name() == name) return c.get();
+    if (auto* f = FindDepthFirst(*c, name)) return f;
+  }
+  return nullptr;
+}
+
+SceneObject* Scene::FindByName(std::string_view name) const {
+  for (auto& r : roots_)
+    if (r->name() == name) return r.get();
+  for (auto& r : roots_)
+    if (auto* f = FindDepthFirst(*r, name)) return f;
+  return nullptr;
+}
+
+SceneObject* Scene::FindPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  if (slash == std::string_view::npos) return FindByName(path);
+  std::string_view head = path.substr(0, slash), rest = path.substr(slash + 1);
+  for (auto& r : roots_)
+    if (r->name() == head)
+      if (auto* f = r->Find(rest)) return f;
+  return nullptr;
+}
+
+}  // namespace sr

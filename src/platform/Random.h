@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace sr {
+
+// Uniform random numbers from one seeded generator (--seed N), so runs can be repeated.
+class Random {
+ public:
+  static int Range(int minInclusive, int maxInclusive);  // both ends included
+  static float Value();                                  // [0, 1)
+  static float Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
+  static void Seed(uint64_t seed);
+};
+
+// Opens an http or https address in the system browser, without a shell; anything else is
+// refused with a log line. Returns whether a browser was asked.
+bool OpenUrl(const char* url);
+
+}  // namespace sr

@@ -1,0 +1,136 @@
+#include "race/GameManagerForChapter.h"
+
+#include <limits>
+#include <string>
+
+#include "frontend/LoadingPage.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
+#include "progress/StoreKeys.h"
+
+namespace sr {
+
+namespace {
+void Show(const Ref<SceneObject>& o, bool on) {
+  if (SceneObject* p = o.get()) p->SetActive(on);
+}
+
+// A balance that wrapped past the top would read as a debt: stop at the largest value instead.
+int SaturatingAdd(int a, int b) {
+  long long s = static_cast<long long>(a) + b;
+  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(s);
+}
+}  // namespace
+
+void GameManagerForChapter::Awake() {
+  StartSequence(startingaccess());
+  Show(rewindButtonForm, false);
+}
+
+void GameManagerForChapter::Start() { Invoke("AccessRewindForm", &GameManagerForChapter::AccessRewindForm, 2.f); }
+
+TimedSequence GameManagerForChapter::startingaccess() {
+  Show(startingpanel, true);
+  co_await Wait(1.f);
+  Show(startingpanel, false);
+}
+
+void GameManagerForChapter::WintheGame() {
+  if (iswin) return;
+  iswin = true;
+  Invoke("WaitForsecond", &GameManagerForChapter::WaitForsecond, endingtimehold);
+}
+
+void GameManagerForChapter::LossTheGame() {
+  if (iswin) return;
+  Show(failpanel, true);
+  Log::Write("loss the match");
+  iswin = true;
+}
+
+void GameManagerForChapter::PausetheGame() {
+  Time::SetTimeScale(0);
+  Show(pausepanel, true);
+}
+
+void GameManagerForChapter::ResumetheGame() {
+  Time::SetTimeScale(1);
+  Show(pausepanel, false);
+}
+
+void GameManagerForChapter::MainMenutheGame() {
+  Time::SetTimeScale(1);
+  Scenes::Load("mainmenu");
+}
+
+void GameManagerForChapter::ResetTheGame() {
+  Time::SetTimeScale(1);
+  Scenes::Load(ProgressStore::GetInt(keys::kScene));
+}
+
+void GameManagerForChapter::NextGame() {
+  if (LoadingPage* page = LoadingPage::loadingpage.get()) page->Loadlevel(1);
+  else Log::Write("no loading page registered");
+}
+
+void GameManagerForChapter::WaitForsecond() {
+  Show(FinishingPanel, true);
+  CalltheFinishingrewardFunction();
+}
+
+void GameManagerForChapter::AccessRewindForm() { Show(rewindButtonForm, true); }
+
+void GameManagerForChapter::CalltheFinishingrewardFunction() {
+  const int n = ProgressStore::GetInt(keys::kSpawnpoint);
+  StageNumber = n;
+  Log::Write("stage number", n);
+  Money = ProgressStore::GetInt(keys::kMoney);
+  Gold = ProgressStore::GetInt(keys::kGold);
+  const int scene = ProgressStore::GetInt(keys::kScene);
+  if (n < 1 || n > kStages) return;
+  const int moneyPrize = Moneyprice[n - 1], goldPrize = WiningGold[n - 1];
+  Money = SaturatingAdd(Money, moneyPrize);
+  Gold = SaturatingAdd(Gold, goldPrize);
+  if (TextLabel* t = Pricetext.get()) t->SetText(std::to_string(moneyPrize));
+  if (TextLabel* t = GoldText.get()) t->SetText(std::to_string(goldPrize));
+  ProgressStore::SetInt(keys::kMoney, Money);
+  ProgressStore::SetInt(keys::kGold, Gold);
+  if (scene >= 2 && scene <= 11) ProgressStore::SetInt(keys::kUnlocked, 23 * (scene - 2) + n + 1);
+  if (n == 1) Log::Write("winning  match seducle0", ProgressStore::GetInt(keys::kUnlocked));
+  ProgressStore::SetInt(keys::kBatches, n);
+}
+
+SR_REGISTER_COMPONENT(GameManagerForChapter) {
+  r.Field("startingpanel", &GameManagerForChapter::startingpanel);
+  r.Field("GoldText", &GameManagerForChapter::GoldText);
+  r.Field("Pricetext", &GameManagerForChapter::Pricetext);
+  r.Field("pausepanel", &GameManagerForChapter::pausepanel);
+  r.Field("FinishingPanel", &GameManagerForChapter::FinishingPanel);
+  r.Field("failpanel", &GameManagerForChapter::failpanel);
+  r.Field("StageNumber", &GameManagerForChapter::StageNumber);
+  r.Field("rewindButtonForm", &GameManagerForChapter::rewindButtonForm);
+  r.Numbered("Moneyprice", &GameManagerForChapter::Moneyprice);
+  r.Numbered("WiningGold", &GameManagerForChapter::WiningGold);
+  r.Method("WintheGame", &GameManagerForChapter::WintheGame);
+  r.Method("LossTheGame", &GameManagerForChapter::LossTheGame);
+  r.Method("PausetheGame", &GameManagerForChapter::PausetheGame);
+  r.Method("ResumetheGame", &GameManagerForChapter::ResumetheGame);
+  r.Method("MainMenutheGame", &GameManagerForChapter::MainMenutheGame);
+  r.Method("ResetTheGame", &GameManagerForChapter::ResetTheGame);
+  r.Method("NextGame", &GameManagerForChapter::NextGame);
+  r.Method("WaitForsecond", &GameManagerForChapter::WaitForsecond);
+  r.Method("AccessRewindForm", &GameManagerForChapter::AccessRewindForm);
+  r.Method("CalltheFinishingrewardFunction", &GameManagerForChapter::CalltheFinishingrewardFunction);
+  r.Method("AddverShow", &GameManagerForChapter::AddverShow);
+  r.Method("MyInterShow", &GameManagerForChapter::MyInterShow);
+  r.Method("MyBan", &GameManagerForChapter::MyBan);
+  r.Method("loadInt", &GameManagerForChapter::loadInt);
+  r.Method("CarControllerAccessmanagement", &GameManagerForChapter::CarControllerAccessmanagement);
+}
+
+}  // namespace sr

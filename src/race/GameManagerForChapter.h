@@ -1,0 +1,58 @@
+#pragma once
+// Controller of a chapter race scene: start panel, rewind control reveal, one end per race,
+// the result panels' buttons and the stage payout.
+#include <array>
+
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+
+namespace sr {
+
+class GameManagerForChapter : public Component {
+ public:
+  static constexpr int kStages = 23;
+
+  Ref<SceneObject> startingpanel;
+  Ref<TextLabel> GoldText;
+  Ref<TextLabel> Pricetext;
+  Ref<SceneObject> pausepanel;
+  Ref<SceneObject> FinishingPanel;
+  Ref<SceneObject> failpanel;
+  int StageNumber = 0;
+  Ref<SceneObject> rewindButtonForm;
+  std::array<int, kStages> Moneyprice{};
+  std::array<int, kStages> WiningGold{};
+
+  void Awake() override;
+  void Start() override;
+
+  void WintheGame();
+  void LossTheGame();
+  void PausetheGame();
+  void ResumetheGame();
+  void MainMenutheGame();
+  void ResetTheGame();
+  void NextGame();
+  void WaitForsecond();
+  void AccessRewindForm();
+  void CalltheFinishingrewardFunction();
+  // Advertising hooks of this controller: intentionally empty.
+  void AddverShow() {}
+  void MyInterShow() {}
+  void MyBan() {}
+  void loadInt() {}
+  void CarControllerAccessmanagement() {}
+
+  bool raceOver() const { return iswin; }
+
+ private:
+  TimedSequence startingaccess();
+
+  bool iswin = false;
+  float endingtimehold = 3;
+  int Money = 0;
+  int Gold = 0;
+};
+
+}  // namespace sr
