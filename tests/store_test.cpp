@@ -1,0 +1,517 @@
+// Progress store: the in-memory table, its SQLite file, damaged and unusable files, crash
+// safety, and the `stagerush store` tool.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/store/StoreService.h"
+#include "engine/store/StoreTool.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
+#include "progress/StoreKeys.h"
+
+namespace sr {
+namespace {
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "store_test.XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Collects log lines for the length of a test.
+class LogCapture {
+ public:
+  LogCapture() { Log::SetSink(&LogCapture::Take, this); }
+  ~LogCapture() { Log::SetSink(nullptr, nullptr); }
+  std::string all() const { return all_; }
+
+ private:
+  static void Take(std::string_view line, void* self) {
+    static_cast<LogCapture*>(self)->all_ += std::string(line) + "\n";
+  }
+  std::string all_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void RunSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A store file holding a few known keys, flushed and closed.
+void MakeStore(const std::string& path, int extraKeys = 0) {
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(path, report)) << report;
+  s.table().SetInt("Money", 120);
+  s.table().SetFloat("Sound", 0.1f);
+  s.table().SetString("ProfileName", "Ana\tMaria");
+  for (int i = 0; i < extraKeys; ++i) s.table().SetString("filler" + std::to_string(i), std::string(200, 'x'));
+  ASSERT_TRUE(s.Flush());
+}
+
+// ---- in-memory table -------------------------------------------------------------------
+
+TEST(StoreTable, AbsentKeysAndOtherKindsReadAsNothing) {
+  StoreTable t;
+  EXPECT_EQ(t.GetInt("Money"), 0);
+  EXPECT_EQ(t.GetFloat("Sound"), 0.f);
+  EXPECT_EQ(t.GetString("ProfileName"), "");
+
+  t.SetInt("I", 7);
+  t.SetFloat("F", 0.5f);
+  t.SetString("S", "OK");
+  EXPECT_EQ(t.GetInt("I"), 7);
+  EXPECT_EQ(t.GetFloat("I"), 0.f);
+  EXPECT_EQ(t.GetString("I"), "");
+  EXPECT_EQ(t.GetFloat("F"), 0.5f);
+  EXPECT_EQ(t.GetInt("F"), 0);
+  EXPECT_EQ(t.GetString("S"), "OK");
+  EXPECT_EQ(t.GetInt("S"), 0);
+  EXPECT_EQ(t.GetInt("i"), 0) << "keys are case-sensitive";
+
+  t.SetFloat("I", 2.f);  // a later write of another kind replaces the value
+  EXPECT_EQ(t.GetInt("I"), 0);
+  EXPECT_EQ(t.GetFloat("I"), 2.f);
+}
+
+TEST(StoreTable, OnlyRealChangesAreMarkedForTheNextFlush) {
+  StoreTable t;
+  t.SetInt("Money", 5);
+  t.SetFloat("Sound", 0.25f);
+  t.SetString("ProfileName", "Ana");
+  t.MarkClean();
+
+  t.SetInt("Money", 5);
+  t.SetFloat("Sound", 0.25f);
+  t.SetString("ProfileName", "Ana");
+  EXPECT_FALSE(t.dirty());
+
+  t.SetFloat("Money", 5.f);  // same number, other kind
+  t.SetInt("Money", 5);
+  t.SetInt("Money", 6);      // one key changed three times is one row to write
+  int rows = 0;
+  t.ForEachChanged([&](std::string_view key, const StoredValue& v) {
+    ++rows;
+    EXPECT_EQ(key, "Money");
+    EXPECT_EQ(v.i, 6);
+  });
+  EXPECT_EQ(rows, 1);
+}
+
+TEST(ProgressStore, WorksInMemoryWithoutAServiceAndFollowsTheInstalledOne) {
+  ProgressStore::SetInt("Purchase 2", 2);
+  EXPECT_EQ(ProgressStore::GetInt("Purchase 2"), 2);
+  {
+    StoreService service;
+    std::string report;
+    ASSERT_TRUE(service.Open(":memory:", report));
+    service.Install();
+    EXPECT_EQ(ProgressStore::GetInt("Purchase 2"), 0);
+    ProgressStore::SetString("playerTiming", "01:02");
+    EXPECT_EQ(service.table().GetString("playerTiming"), "01:02");
+    ProgressStore::DeleteAll();
+    EXPECT_EQ(ProgressStore::GetString("playerTiming"), "");
+  }
+  // A destroyed service no longer serves; the built-in table is back.
+  EXPECT_EQ(ProgressStore::GetInt("Purchase 2"), 2);
+  ProgressStore::DeleteAll();
+  EXPECT_EQ(ProgressStore::GetInt("Purchase 2"), 0);
+}
+
+TEST(StoreKeys, NumberedFamiliesAreSpelledAsStored) {
+  EXPECT_EQ(PurchaseKey(2), "Purchase 2");
+  EXPECT_EQ(PurchaseKey(12), "Purchase 12");
+  EXPECT_EQ(CarSpeedKey(7), "Car7Speed");
+  EXPECT_EQ(EnvironmentLevelKey(3), "EnvironmentLevel3");
+  EXPECT_EQ(EnvironmentLevelUnlockedKey(5), "EnvironmentLevel5Unlocked");
+  EXPECT_EQ(PreviousStageKey(1), "Previousstage1");
+}
+
+// ---- the store file --------------------------------------------------------------------
+
+TEST(StoreFile, ValuesOfEveryKindSurviveReopening) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path);
+  {
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(s.table().GetInt("Money"), 120);
+    EXPECT_EQ(s.table().GetFloat("Sound"), 0.1f);
+    EXPECT_EQ(s.table().GetString("ProfileName"), "Ana\tMaria");
+    s.table().SetFloat("Money", 1.5f);        // kind change reaches the file
+    s.table().SetInt("Purchase 2", 2);
+    static_cast<Subsystem&>(s).EndFrame();    // the runtime's end of frame flushes
+  }
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(path, report));
+  EXPECT_EQ(s.table().GetInt("Money"), 0);
+  EXPECT_EQ(s.table().GetFloat("Money"), 1.5f);
+  EXPECT_EQ(s.table().GetInt("Purchase 2"), 2);
+}
+
+TEST(StoreFile, FlushWritesOnlyChangedKeysAndNothingWhenNothingChanged) {
+  TempDir dir;
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(dir / "progress.db", report));
+  s.table().SetInt("Money", 10);
+  s.table().SetInt("Gold", 3);
+  ASSERT_TRUE(s.Flush());
+
+  uint64_t steps = s.database().stepsRun();
+  ASSERT_TRUE(s.Flush());
+  s.table().SetInt("Money", 10);
+  s.table().SetInt("Gold", 3);
+  ASSERT_TRUE(s.Flush());
+  EXPECT_EQ(s.database().stepsRun(), steps) << "unchanged values cost no SQLite call";
+
+  s.table().SetInt("Gold", 4);
+  ASSERT_TRUE(s.Flush());
+  EXPECT_EQ(s.database().stepsRun(), steps + 3) << "begin, one row, commit";
+}
+
+TEST(StoreFile, DeleteAllEmptiesTheFileAtTheNextFlush) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path);
+  {
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    s.table().DeleteAll();
+    s.table().SetInt("Rewind", 2);  // written after the wipe, in the same frame
+    ASSERT_TRUE(s.Flush());
+  }
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(path, report));
+  EXPECT_EQ(s.table().size(), 1u);
+  EXPECT_EQ(s.table().GetInt("Rewind"), 2);
+}
+
+TEST(StoreFile, AKilledProcessKeepsEveryFlushedFrame) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    StoreService s;
+    std::string report;
+    if (!s.Open(path, report)) _exit(3);
+    s.table().SetInt("Money", 250);
+    s.table().SetString("Purchase 2", "flushed");
+    if (!s.Flush()) _exit(4);
+    s.table().SetInt("Gold", 9);  // the frame in progress: may be lost, must not corrupt
+    raise(SIGKILL);
+    _exit(5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exit code " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(path, report));
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(s.table().GetInt("Money"), 250);
+  EXPECT_EQ(s.table().GetString("Purchase 2"), "flushed");
+  EXPECT_EQ(s.table().GetInt("Gold"), 0);
+}
+
+TEST(StoreFile, AFailedWriteKeepsTheChangesAndRetries) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(path, report));
+  LogCapture log;
+
+  sqlite3* other = nullptr;  // another writer holds the file's write lock
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s.table().SetInt("Money", 77);
+  EXPECT_FALSE(s.Flush());
+  EXPECT_FALSE(s.Flush());
+  EXPECT_EQ(s.table().GetInt("Money"), 77);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(s.Flush());
+
+  EXPECT_NE(log.all().find("cannot write to " + path), std::string::npos) << log.all();
+  EXPECT_EQ(log.all().find("cannot write", log.all().find("cannot write") + 1), std::string::npos)
+      << "one line per failing stretch, not one per frame";
+  StoreService again;
+  ASSERT_TRUE(again.Open(path, report));
+  EXPECT_EQ(again.table().GetInt("Money"), 77);
+}
+
+// ---- damaged and unusable files --------------------------------------------------------
+
+struct DamagedCase {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+const DamagedCase kDamaged[] = {
+    {"garbage", [](const std::string& p) {
+       WriteFile(p, std::string(4096, '\x5a'));
+       WriteFile(p + "-wal", "stale wal");
+     }},
+    {"truncated", [](const std::string& p) {
+       MakeStore(p, 200);
+       fs::resize_file(p, fs::file_size(p) / 2);
+     }},
+    {"header only", [](const std::string& p) {
+       MakeStore(p);
+       fs::resize_file(p, 60);
+     }},
+    {"other tables", [](const std::string& p) { RunSql(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+    {"wrong columns", [](const std::string& p) {
+       RunSql(p, "CREATE TABLE progress (key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID");
+     }},
+    {"not strict", [](const std::string& p) {
+       RunSql(p, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER,"
+                 " fval REAL, sval TEXT) WITHOUT ROWID");
+     }},
+};
+
+TEST(StoreFile, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
+  for (const DamagedCase& c : kDamaged) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    c.make(path);
+    const std::string original = ReadFile(path);
+    const bool hadWal = fs::exists(path + "-wal");
+    LogCapture log;
+
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report)) << report;
+    EXPECT_EQ(s.table().size(), 0u);
+
+    std::string aside;
+    for (const std::string& n : dir.Names())
+      if (n.rfind("progress.db.corrupt-", 0) == 0 && n.find("-wal") == std::string::npos &&
+          n.find("-shm") == std::string::npos)
+        aside = dir / n;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(ReadFile(aside), original) << "kept byte for byte";
+    if (hadWal) {
+      EXPECT_EQ(ReadFile(aside + "-wal"), "stale wal");
+    }
+    // progress.db.corrupt-20261222T201500Z
+    EXPECT_EQ(fs::path(aside).filename().string().size(), std::string("progress.db.corrupt-20261222T201500Z").size());
+    EXPECT_NE(report.find(path), std::string::npos) << report;
+    EXPECT_NE(report.find(aside), std::string::npos) << report;
+    EXPECT_NE(log.all().find(report), std::string::npos);
+
+    s.table().SetInt("Money", 1);
+    ASSERT_TRUE(s.Flush());
+    StoreService again;
+    ASSERT_TRUE(again.Open(path, report));
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(again.table().GetInt("Money"), 1);
+  }
+}
+
+TEST(StoreFile, AnEmptyFileIsAFreshStoreWithNothingMovedAside) {
+  TempDir dir;
+  WriteFile(dir / "progress.db", "");
+  {
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(dir / "progress.db", report));
+    EXPECT_EQ(report, "");
+  }
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"progress.db"});
+}
+
+TEST(StoreFile, AFileThatCannotBeOpenedIsLeftAloneAndTheGameGoesOnInMemory) {
+  TempDir dir;
+  fs::create_directory(dir / "progress.db");  // in the way, not damaged
+  WriteFile(dir / "plainfile", "x");
+  for (const std::string& path : {dir / "progress.db", dir / "plainfile/progress.db"}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    StoreService s;
+    std::string report;
+    EXPECT_FALSE(s.Open(path, report));
+    EXPECT_FALSE(s.persistent());
+    EXPECT_NE(report.find("cannot open " + path), std::string::npos) << report;
+    EXPECT_NE(log.all().find(report), std::string::npos);
+
+    s.table().SetInt("Money", 3);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(s.table().GetInt("Money"), 3);
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"plainfile", "progress.db"}));
+  EXPECT_TRUE(fs::is_directory(dir / "progress.db"));
+  EXPECT_EQ(ReadFile(dir / "plainfile"), "x");
+}
+
+TEST(StoreFile, DefaultPathFollowsTheDataHomeRules) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* want;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/data/xdg/stagerush/progress.db"},
+      {"relative/xdg", "/home/tester/.local/share/stagerush/progress.db"},
+      {"", "/home/tester/.local/share/stagerush/progress.db"},
+      {nullptr, "/home/tester/.local/share/stagerush/progress.db"},
+  };
+  const char* oldHome = std::getenv("HOME");
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedHome = oldHome ? oldHome : "", savedXdg = oldXdg ? oldXdg : "";
+  setenv("HOME", "/home/tester", 1);
+  for (const Case& c : cases) {
+    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DefaultStorePath(), c.want) << (c.xdg ? c.xdg : "(unset)");
+  }
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+// ---- the store tool --------------------------------------------------------------------
+
+struct ToolRun {
+  int code;
+  std::string out, err;
+};
+
+ToolRun Tool(const std::string& store, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--store", store});
+  std::ostringstream out, err;
+  int code = RunStoreTool(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(StoreTool, SetGetAndListRoundTrip) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  EXPECT_EQ(Tool(path, {"set", "Purchase 2", "2", "--kind", "int"}).code, 0);
+  EXPECT_EQ(Tool(path, {"set", "Sound", "0.1", "--kind", "float"}).code, 0);
+  EXPECT_EQ(Tool(path, {"--kind", "string", "set", "ProfileName", "Ana Maria"}).code, 0);
+  EXPECT_EQ(Tool(path, {"set", "Money", "-2147483648", "--kind", "int"}).code, 0);
+
+  ToolRun get = Tool(path, {"get", "Sound"});
+  EXPECT_EQ(get.code, 0);
+  EXPECT_EQ(get.out, "0.1\n");
+  EXPECT_EQ(Tool(path, {"get", "Purchase 2"}).out, "2\n");
+
+  ToolRun list = Tool(path, {"list"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.out,
+            "Money\tint\t-2147483648\n"
+            "ProfileName\tstring\tAna Maria\n"
+            "Purchase 2\tint\t2\n"
+            "Sound\tfloat\t0.1\n");
+
+  StoreService s;  // the game sees what the tool wrote
+  std::string report;
+  ASSERT_TRUE(s.Open(path, report));
+  EXPECT_EQ(s.table().GetInt("Purchase 2"), 2);
+  EXPECT_EQ(s.table().GetFloat("Sound"), 0.1f);
+}
+
+TEST(StoreTool, AnAbsentKeyPrintsNothingAndExitsOne) {
+  TempDir dir;
+  ToolRun get = Tool(dir / "progress.db", {"get", "Money"});
+  EXPECT_EQ(get.code, 1);
+  EXPECT_EQ(get.out, "");
+  EXPECT_EQ(Tool(dir / "progress.db", {"get", "money"}).code, 1);
+}
+
+TEST(StoreTool, BadCommandsAndValuesAreRejectedAndChangeNothing) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  ASSERT_EQ(Tool(path, {"set", "Money", "5", "--kind", "int"}).code, 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"set", "Money", "abc", "--kind", "int"}, "not an integer"},
+      {{"set", "Money", "2147483648", "--kind", "int"}, "outside the int range"},
+      {{"set", "Money", "-2147483649", "--kind", "int"}, "outside the int range"},
+      {{"set", "Money", "1.5", "--kind", "int"}, "not an integer"},
+      {{"set", "Money", "", "--kind", "int"}, "not an integer"},
+      {{"set", "Money", "nan", "--kind", "float"}, "not a finite float"},
+      {{"set", "Money", "1e60", "--kind", "float"}, "not a finite float"},
+      {{"set", "Money", "1", "--kind", "bool"}, "unknown kind"},
+      {{"set", "Money", "1"}, "needs --kind"},
+      {{"get", "Money", "--kind", "int"}, "--kind belongs to set"},
+      {{"get"}, "get takes 1"},
+      {{"list", "extra"}, "list takes 0"},
+      {{"frob"}, "unknown command"},
+      {{}, "missing command"},
+      {{"list", "--kind"}, "--kind needs a value"},
+      {{"--verbose", "list"}, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = Tool(path, c.args);
+    EXPECT_EQ(r.code, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos);
+  }
+  EXPECT_EQ(Tool(path, {"list"}).out, "Money\tint\t5\n");
+}
+
+TEST(StoreTool, AnUnusableStoreIsAnErrorNotASilentMemoryStore) {
+  TempDir dir;
+  fs::create_directory(dir / "progress.db");
+  ToolRun r = Tool(dir / "progress.db", {"set", "Money", "5", "--kind", "int"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot open"), std::string::npos) << r.err;
+}
+
+TEST(StoreTool, HelpDocumentsTheAbsentKeyExit) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunStoreTool({"--help"}, out, err), 0);
+  EXPECT_NE(out.str().find("absent key prints nothing and exits 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sr
