@@ -1,0 +1,244 @@
+#include "engine/scenefile/ObjectParser.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/scenefile/DescLookup.h"
+
+namespace sr {
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kObjectKeys = {"name",  "tag",        "active",  "position",
+                                                         "rotation", "scale", "components", "children"};
+
+bool IsObjectKey(std::string_view k, bool isInstance) {
+  if (isInstance && k == "template") return true;
+  return std::find(kObjectKeys.begin(), kObjectKeys.end(), k) != kObjectKeys.end();
+}
+
+std::string ChildPath(const std::string& parent, const std::string& name) {
+  return parent.empty() ? name : parent + "/" + name;
+}
+
+}  // namespace
+
+std::string JsonEcho(const Json& j) {
+  std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  return s;
+}
+
+ObjectParser::ObjectParser(std::string file, std::string scenesDir, LoadError& err,
+                           std::vector<std::string>& templateStack)
+    : file_(std::move(file)), scenesDir_(std::move(scenesDir)), err_(err), templateStack_(templateStack) {}
+
+bool ObjectParser::Fail(const std::string& objectPath, const std::string& field, const std::string& message) {
+  if (err_.ok()) err_ = {file_, objectPath, field, message};
+  return false;
+}
+
+std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const Json& j, const std::string& parentPath,
+                                                      size_t index, const std::string& defaultName) {
+  // Until the name is known, the object is called by its place among its siblings.
+  std::string where = ChildPath(parentPath, "#" + std::to_string(index));
+  if (!j.is_object()) {
+    Fail(where, "", "an object must be a JSON object, got " + JsonEcho(j));
+    return nullptr;
+  }
+  bool isInstance = j.contains("template");
+  if (!CheckObjectKeys(j, where, isInstance)) return nullptr;
+
+  std::shared_ptr<ObjectDesc> d;
+  if (isInstance) {
+    d = StartInstance(j, where);
+    if (!d) return nullptr;
+  } else {
+    d = std::make_shared<ObjectDesc>();
+    d->name = defaultName;
+  }
+  d->file = file_;
+  if (!ReadHeader(j, *d, where)) return nullptr;
+  d->path = ChildPath(parentPath, d->name);
+
+  size_t firstOwnComponent = d->components.size();
+  if (!ParseComponents(j, *d)) return nullptr;
+  CollectFixups(*d, firstOwnComponent);
+  if (isInstance) scopeStack_.push_back(d.get());
+  bool childrenOk = ParseChildren(j, *d);
+  if (isInstance) scopeStack_.pop_back();
+  if (!childrenOk) return nullptr;
+  if (onObject_) onObject_();
+  return d;
+}
+
+bool ObjectParser::CheckObjectKeys(const Json& j, const std::string& path, bool isInstance) {
+  for (auto& [key, value] : j.items())
+    if (!IsObjectKey(key, isInstance))
+      return Fail(path, key, "unknown key of an object (expected name, tag, active, position, rotation, "
+                             "scale, components, children" + std::string(isInstance ? ", template)" : ")"));
+  return true;
+}
+
+std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const Json& j, const std::string& path) {
+  const Json& t = j["template"];
+  if (!t.is_string() || t.get_ref<const std::string&>().empty()) {
+    Fail(path, "template", "expected a template name, got " + JsonEcho(t));
+    return nullptr;
+  }
+  const std::string& name = t.get_ref<const std::string&>();
+  if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
+    Fail(path, "template", "template '" + name + "' contains itself");
+    return nullptr;
+  }
+  LoadError nested;
+  bool notFound = false;
+  auto tmpl = LoadTemplateNested(name, scenesDir_, nested, templateStack_, &notFound);
+  if (!tmpl) {
+    if (notFound) Fail(path, "template", "unknown template '" + name + "': " + nested.message);
+    else err_ = nested;
+    return nullptr;
+  }
+  // A shallow copy: the template's children are shared, only the root takes overrides.
+  auto d = std::make_shared<ObjectDesc>(*tmpl);
+  d->templateName = name;
+  d->prototypeName = tmpl->name;
+  return d;
+}
+
+bool ObjectParser::ReadHeader(const Json& j, ObjectDesc& d, const std::string& path) {
+  if (auto it = j.find("name"); it != j.end()) {
+    if (!it->is_string() || it->get_ref<const std::string&>().empty())
+      return Fail(path, "name", "expected a non-empty string, got " + JsonEcho(*it));
+    d.name = it->get<std::string>();
+  }
+  if (d.name.empty()) return Fail(path, "name", "missing: every object needs a name");
+  if (d.name.find('/') != std::string::npos)
+    return Fail(path, "name", "'" + d.name + "' contains '/', which separates path parts");
+  std::string named = path.substr(0, path.rfind('#')) + d.name;
+  if (auto it = j.find("tag"); it != j.end()) {
+    if (!it->is_string()) return Fail(named, "tag", "expected a string, got " + JsonEcho(*it));
+    d.tag = it->get<std::string>();
+  }
+  if (auto it = j.find("active"); it != j.end()) {
+    if (!it->is_boolean()) return Fail(named, "active", "expected true or false, got " + JsonEcho(*it));
+    d.active = it->get<bool>();
+  }
+  return ReadPose(j, "position", d.position, named) && ReadPose(j, "rotation", d.rotation, named) &&
+         ReadPose(j, "scale", d.scale, named);
+}
+
+bool ObjectParser::ReadPose(const Json& j, const char* key, Vec3& out, const std::string& path) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  std::string why;
+  float v[3];
+  if (!ParseVector(*it, 3, v, why)) return Fail(path, key, why);
+  out = {v[0], v[1], v[2]};
+  return true;
+}
+
+bool ObjectParser::ParseComponents(const Json& j, ObjectDesc& d) {
+  auto it = j.find("components");
+  if (it == j.end()) return true;
+  if (!it->is_array()) return Fail(d.path, "components", "expected an array, got " + JsonEcho(*it));
+  d.components.reserve(d.components.size() + it->size());
+  for (size_t k = 0; k < it->size(); ++k)
+    if (!ParseComponent((*it)[k], d, k)) return false;
+  return true;
+}
+
+bool ObjectParser::ParseComponent(const Json& j, ObjectDesc& d, size_t index) {
+  std::string where = "components[" + std::to_string(index) + "]";
+  if (!j.is_object()) return Fail(d.path, where, "a component must be a JSON object, got " + JsonEcho(j));
+  auto t = j.find("type");
+  if (t == j.end() || !t->is_string()) return Fail(d.path, "type", "missing: " + where + " needs a \"type\"");
+  const std::string& typeName = t->get_ref<const std::string&>();
+  const TypeInfo* type = ComponentRegistry::Get().Find(typeName);
+  if (!type) return Fail(d.path, "type", "unknown component type '" + typeName + "'");
+
+  ComponentDesc c;
+  c.type = type;
+  c.fields.reserve(j.size() - 1);
+  for (auto& [key, value] : j.items()) {
+    if (key == "type") continue;
+    const FieldInfo* info = type->FindField(key);
+    if (!info) return Fail(d.path, key, "unknown field of " + typeName);
+    FieldDesc f;
+    f.info = info;
+    std::string why;
+    if (!ParseValue(value, info->kind, info->element, f.value, why)) {
+      if (nestedFailure_) return false;
+      return Fail(d.path, key, why);
+    }
+    c.fields.push_back(std::move(f));
+  }
+  d.components.push_back(std::move(c));
+  return true;
+}
+
+bool ObjectParser::ParseChildren(const Json& j, ObjectDesc& d) {
+  auto it = j.find("children");
+  if (it == j.end()) return true;
+  if (!it->is_array()) return Fail(d.path, "children", "expected an array, got " + JsonEcho(*it));
+  d.children.reserve(d.children.size() + it->size());
+  for (size_t k = 0; k < it->size(); ++k) {
+    auto child = ParseObject((*it)[k], d.path, k);
+    if (!child) return false;
+    d.children.push_back(std::move(child));
+  }
+  return true;
+}
+
+// The components' vectors are final once an object's own components are read, so pointers
+// into them stay good until the whole file is done.
+void ObjectParser::CollectFixups(ObjectDesc& d, size_t firstComponent) {
+  for (size_t k = firstComponent; k < d.components.size(); ++k)
+    for (auto& f : d.components[k].fields) CollectFixups(f.value, d, f.info->name);
+}
+
+void ObjectParser::CollectFixups(ValueDesc& v, const ObjectDesc& holder, const std::string& field) {
+  if (v.kind == FieldKind::Template && !v.path.empty() && !v.prototype) {
+    std::vector<const ObjectDesc*> scopes(scopeStack_.rbegin(), scopeStack_.rend());
+    fixups_.push_back({&v, &holder, std::move(scopes), field});
+  }
+  for (auto& e : v.list) CollectFixups(e, holder, field);
+}
+
+bool ObjectParser::ResolvePrototypes(const std::vector<std::shared_ptr<ObjectDesc>>& roots,
+                                     bool isTemplateFile) {
+  for (auto& f : fixups_) {
+    Fixup withRoot = f;
+    if (isTemplateFile && !roots.empty()) withRoot.scopes.push_back(roots.front().get());
+    if (!ResolveFixup(withRoot, isTemplateFile ? std::vector<std::shared_ptr<ObjectDesc>>{} : roots))
+      return false;
+  }
+  fixups_.clear();
+  return true;
+}
+
+bool ObjectParser::ResolveFixup(const Fixup& f, const std::vector<std::shared_ptr<ObjectDesc>>& roots) {
+  const std::string& path = f.value->path;
+  std::string_view head = std::string_view(path).substr(0, path.find('/'));
+  std::string_view rest = head.size() < path.size() ? std::string_view(path).substr(head.size() + 1) : "";
+  std::shared_ptr<const ObjectDesc> hit;
+  bool isScopeRoot = false;
+  for (const ObjectDesc* s : f.scopes) {
+    if (head == s->name || head == s->prototypeName) {
+      if (rest.empty()) { isScopeRoot = true; break; }
+      if ((hit = FindDescBelow(*s, rest))) break;
+    }
+    if ((hit = FindDescBelow(*s, path))) break;
+  }
+  if (!hit && !isScopeRoot) hit = FindDescInRoots(roots, path);
+  if (!hit && !isScopeRoot)
+    return Fail(f.holder->path, f.field, "no object '" + path + "' to use as a template");
+  // An object that holds a copy of itself (or of a parent) would never be freed.
+  if (isScopeRoot || DescContains(*hit, f.holder))
+    return Fail(f.holder->path, f.field, "'" + path + "' contains this object; a template cannot contain its user");
+  f.value->prototype = std::move(hit);
+  return true;
+}
+
+}  // namespace sr

@@ -1,0 +1,222 @@
+#include "engine/scenefile/SceneFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/scenefile/ObjectParser.h"
+#include "engine/scenefile/TemplateCache.h"
+
+namespace sr {
+
+namespace {
+
+// Share of the progress bar for each stage; converting objects is the bulk of the work.
+constexpr float kReadShare = 0.3f;
+constexpr float kParsedAt = 0.4f;
+constexpr float kConvertedAt = 0.97f;
+
+// Reports progress only when it has visibly moved, and never backwards.
+class ProgressReporter {
+ public:
+  explicit ProgressReporter(const std::function<void(float)>& fn) : fn_(fn) {}
+  void operator()(float f) {
+    if (!fn_ || f < last_ + 0.005f) return;
+    last_ = f > 1 ? 1 : f;
+    fn_(last_);
+  }
+  void Finish() {
+    if (fn_ && last_ < 1) fn_(last_ = 1);
+  }
+
+ private:
+  const std::function<void(float)>& fn_;
+  float last_ = -1;
+};
+
+bool ReadFile(const std::string& path, std::string& out, std::string& why,
+              const std::function<void(float)>& onFraction = {}) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    why = std::string("cannot open: ") + std::strerror(errno);
+    return false;
+  }
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  // In chunks, so a background load can report that the bytes are really arriving.
+  constexpr size_t kChunk = 64 * 1024;
+  size_t done = 0;
+  while (done < out.size()) {
+    size_t n = std::fread(out.data() + done, 1, std::min(kChunk, out.size() - done), f);
+    if (n == 0) break;
+    done += n;
+    if (onFraction) onFraction(static_cast<float>(done) / static_cast<float>(out.size()));
+  }
+  bool failed = std::ferror(f) != 0 || done != out.size();
+  std::fclose(f);
+  if (failed) why = "read error";
+  return !failed;
+}
+
+void LineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& column) {
+  line = 1;
+  column = 1;
+  for (size_t k = 0; k < byte && k < text.size(); ++k) {
+    if (text[k] == '\n') { ++line; column = 1; }
+    else ++column;
+  }
+}
+
+bool ParseJson(const std::string& file, const std::string& text, Json& out, LoadError& err) {
+  try {
+    out = Json::parse(text);
+    return true;
+  } catch (const Json::parse_error& e) {
+    size_t line, column;
+    // The byte index points just past the offending character.
+    LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
+    std::string reason = e.what();
+    if (size_t at = reason.find("column"); at != std::string::npos)
+      if (size_t colon = reason.find(": ", at); colon != std::string::npos) reason = reason.substr(colon + 2);
+    err = {file, "", "",
+           "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason};
+    return false;
+  }
+}
+
+size_t CountJsonObjects(const Json& list) {
+  size_t n = 0;
+  if (!list.is_array()) return 0;
+  for (auto& o : list) {
+    ++n;
+    if (o.is_object())
+      if (auto it = o.find("children"); it != o.end()) n += CountJsonObjects(*it);
+  }
+  return n;
+}
+
+size_t CountDescs(const ObjectDesc& d) {
+  size_t n = 1;
+  for (auto& c : d.children) n += CountDescs(*c);
+  return n;
+}
+
+bool CheckTopLevel(const std::string& file, const Json& j, LoadError& err) {
+  if (!j.is_object()) {
+    err = {file, "", "", "a scene file must be a JSON object with \"objects\""};
+    return false;
+  }
+  for (auto& [key, value] : j.items())
+    if (key != "objects") {
+      err = {file, "", key, "unknown key of a scene file (expected objects)"};
+      return false;
+    }
+  auto it = j.find("objects");
+  if (it == j.end() || !it->is_array()) {
+    err = {file, "", "objects", "expected an array of objects"};
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<SceneDesc> ParseScene(const std::string& path, const std::string& scenesDir, LoadError& err,
+                                      const std::function<void(float)>& progress) {
+  ProgressReporter report(progress);
+  std::string text, why;
+  if (!ReadFile(path, text, why, [&](float f) { report(f * kReadShare); })) {
+    err = {path, "", "", why};
+    return nullptr;
+  }
+  Json j;
+  if (!ParseJson(path, text, j, err) || !CheckTopLevel(path, j, err)) return nullptr;
+  report(kParsedAt);
+
+  const Json& objects = j["objects"];
+  size_t total = CountJsonObjects(objects), converted = 0;
+  std::vector<std::string> templateStack;
+  ObjectParser parser(path, scenesDir, err, templateStack);
+  parser.SetObjectCallback([&] {
+    ++converted;
+    report(kParsedAt + (kConvertedAt - kParsedAt) * static_cast<float>(converted) / static_cast<float>(total));
+  });
+  auto scene = std::make_shared<SceneDesc>();
+  scene->file = path;
+  scene->roots.reserve(objects.size());
+  for (size_t k = 0; k < objects.size(); ++k) {
+    auto root = parser.ParseObject(objects[k], "", k);
+    if (!root) return nullptr;
+    scene->roots.push_back(std::move(root));
+  }
+  if (!parser.ResolvePrototypes(scene->roots, false)) return nullptr;
+  for (auto& r : scene->roots) scene->objectCount += CountDescs(*r);
+  report.Finish();
+  return scene;
+}
+
+}  // namespace
+
+std::string LoadError::ToString() const {
+  std::string s = file.empty() ? std::string("scene file") : file;
+  if (!objectPath.empty()) s += ": object '" + objectPath + "'";
+  if (!field.empty()) s += ": field '" + field + "'";
+  return s + ": " + message;
+}
+
+std::string TemplateFile(const std::string& name, const std::string& scenesDir) {
+  return scenesDir + "/templates/" + name + ".json";
+}
+
+std::shared_ptr<const ObjectDesc> LoadTemplateNested(const std::string& name, const std::string& scenesDir,
+                                                     LoadError& err, std::vector<std::string>& stack,
+                                                     bool* notFound) {
+  std::string file = TemplateFile(name, scenesDir);
+  if (name.empty() || name.find("..") != std::string::npos) {
+    if (notFound) *notFound = true;
+    err = {file, "", "", "template names are plain file names below templates/"};
+    return nullptr;
+  }
+  if (auto hit = TemplateCache::Get().Find(file)) return hit;
+  std::string text, why;
+  if (!ReadFile(file, text, why)) {
+    if (notFound) *notFound = true;
+    err = {file, "", "", why};
+    return nullptr;
+  }
+  Json j;
+  if (!ParseJson(file, text, j, err)) return nullptr;
+  stack.push_back(name);
+  ObjectParser parser(file, scenesDir, err, stack);
+  auto root = parser.ParseObject(j, "", 0, name);
+  bool ok = root && parser.ResolvePrototypes({root}, true);
+  stack.pop_back();
+  if (!ok) return nullptr;
+  return TemplateCache::Get().Store(file, std::move(root));
+}
+
+std::shared_ptr<const ObjectDesc> LoadTemplate(const std::string& name, const std::string& scenesDir,
+                                               LoadError& err) {
+  err = {};
+  std::vector<std::string> stack;
+  try {
+    return LoadTemplateNested(name, scenesDir, err, stack);
+  } catch (const std::exception& e) {
+    err = {TemplateFile(name, scenesDir), "", "", std::string("could not be loaded: ") + e.what()};
+    return nullptr;
+  }
+}
+
+std::shared_ptr<SceneDesc> ParseSceneFile(const std::string& path, const std::string& scenesDir,
+                                          LoadError& err, const std::function<void(float)>& progress) {
+  err = {};
+  // Type checks come before every access, so this only catches the unforeseen (out of memory).
+  try {
+    return ParseScene(path, scenesDir, err, progress);
+  } catch (const std::exception& e) {
+    err = {path, "", "", std::string("could not be loaded: ") + e.what()};
+    return nullptr;
+  }
+}
+
+}  // namespace sr
