@@ -435,11 +435,13 @@ TEST(StoreTool, SetGetAndListRoundTrip) {
   EXPECT_EQ(Tool(path, {"set", "Sound", "0.1", "--kind", "float"}).code, 0);
   EXPECT_EQ(Tool(path, {"--kind", "string", "set", "ProfileName", "Ana Maria"}).code, 0);
   EXPECT_EQ(Tool(path, {"set", "Money", "-2147483648", "--kind", "int"}).code, 0);
+  EXPECT_EQ(Tool(path, {"set", "playerTiming", "a\tb\\c", "--kind", "string"}).code, 0);
 
   ToolRun get = Tool(path, {"get", "Sound"});
   EXPECT_EQ(get.code, 0);
   EXPECT_EQ(get.out, "0.1\n");
   EXPECT_EQ(Tool(path, {"get", "Purchase 2"}).out, "2\n");
+  EXPECT_EQ(Tool(path, {"get", "playerTiming"}).out, "a\tb\\c\n") << "get prints the string as stored";
 
   ToolRun list = Tool(path, {"list"});
   EXPECT_EQ(list.code, 0);
@@ -447,7 +449,8 @@ TEST(StoreTool, SetGetAndListRoundTrip) {
             "Money\tint\t-2147483648\n"
             "ProfileName\tstring\tAna Maria\n"
             "Purchase 2\tint\t2\n"
-            "Sound\tfloat\t0.1\n");
+            "Sound\tfloat\t0.1\n"
+            "playerTiming\tstring\ta\\tb\\\\c\n");
 
   StoreService s;  // the game sees what the tool wrote
   std::string report;

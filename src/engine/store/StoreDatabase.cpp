@@ -197,6 +197,7 @@ StoreDatabase::Check StoreDatabase::Connect(const std::string& path, std::string
     why = "the file is read-only";
     return Check::Unusable;
   }
+  // Opening may meet another process in the middle of a write; a frame's flush should not.
   sqlite3_busy_timeout(db_, 250);
   return Check::Good;
 }
@@ -264,7 +265,13 @@ StoreDatabase::Check StoreDatabase::Prepare(std::string& why) {
     int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) return Classify(rc, why);
   }
+  sqlite3_busy_timeout(db_, busyWaitMs_);
   return Check::Good;
+}
+
+void StoreDatabase::SetBusyWait(int milliseconds) {
+  busyWaitMs_ = milliseconds;
+  if (db_ && begin_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
 StoreDatabase::Check StoreDatabase::OpenAndLoad(const std::string& path, StoreTable& table, std::string& why) {

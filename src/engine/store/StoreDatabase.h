@@ -36,6 +36,10 @@ class StoreDatabase {
   // clean only when the transaction committed, so a failed write is retried by the next flush.
   bool WriteChanges(StoreTable& table, std::string& error);
 
+  // How long a write waits for another process's lock before the flush gives up (and is
+  // retried by the next one).
+  void SetBusyWait(int milliseconds);
+
   // Every sqlite3_step this object made: tests use it to see that a flush did no I/O.
   uint64_t stepsRun() const { return steps_; }
 
@@ -61,6 +65,7 @@ class StoreDatabase {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* wipe_ = nullptr;
   uint64_t steps_ = 0;
+  int busyWaitMs_ = 5;
 };
 
 // Moves a damaged store file, with its -wal and -shm companions, to

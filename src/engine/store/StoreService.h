@@ -30,6 +30,8 @@ class StoreService : public Subsystem {
   // later flush, so no change is dropped while the game runs.
   bool Flush();
   void EndFrame() override { Flush(); }
+  // A frame waits only a few milliseconds for a lock; the store tool can afford to wait longer.
+  void SetWriteWait(int milliseconds) { db_.SetBusyWait(milliseconds); }
 
   StoreTable& table() { return table_; }
   const StoreDatabase& database() const { return db_; }

@@ -18,7 +18,8 @@ constexpr const char* kUsage =
     "        (tab, newline and backslash in strings are shown as \\t, \\n, \\\\)\n"
     "  get   prints the value of KEY; an absent key prints nothing and exits 1\n"
     "  set   writes VALUE under KEY with the given kind\n"
-    "  Quote keys with spaces: \"Purchase 2\". Without --store the game's own store is used.\n"
+    "  Quote keys with spaces: \"Purchase 2\". Without --store the game's own store is used;\n"
+    "  a running game sees a change at its next start and may overwrite it before then.\n"
     "  Exit codes: 0 done, 1 absent key or store not usable, 2 usage error or bad value.\n";
 
 struct Command {
@@ -169,6 +170,7 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!problem.empty()) return Usage(err, problem);
 
   StoreService store;
+  store.SetWriteWait(2000);  // the running game may be in the middle of its frame's flush
   std::string report;
   bool usable = store.Open(cmd.store.value_or(DefaultStorePath()), report);
   if (!report.empty()) err << report << "\n";
