@@ -505,9 +505,10 @@ TEST(StoreTool, BadCommandsAndValuesAreRejectedAndChangeNothing) {
 TEST(StoreTool, AnUnusableStoreIsAnErrorNotASilentMemoryStore) {
   TempDir dir;
   fs::create_directory(dir / "progress.db");
+  LogCapture log;
   ToolRun r = Tool(dir / "progress.db", {"set", "Money", "5", "--kind", "int"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("cannot open"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot use the store at " + dir / "progress.db"), std::string::npos) << r.err;
 }
 
 TEST(StoreTool, HelpDocumentsTheAbsentKeyExit) {

@@ -172,9 +172,12 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   StoreService store;
   store.SetWriteWait(2000);  // the running game may be in the middle of its frame's flush
   std::string report;
-  bool usable = store.Open(cmd.store.value_or(DefaultStorePath()), report);
-  if (!report.empty()) err << report << "\n";
-  if (!usable) return 1;
+  const std::string path = cmd.store.value_or(DefaultStorePath());
+  // Open has already logged why; the tool adds only its verdict.
+  if (!store.Open(path, report)) {
+    err << "store: cannot use the store at " << path << "\n";
+    return 1;
+  }
   const std::string& verb = cmd.words[0];
   if (verb == "list") return List(store.table(), out);
   if (verb == "get") return Get(store.table(), cmd.words[1], out);
