@@ -55,6 +55,14 @@ class Timer : public Component {
   }
 };
 
+// Attaches a labelled recorder; the label must be set before the lifecycle starts.
+Recorder* AddRecorder(SceneObject& o, const std::string& label) {
+  auto c = std::make_unique<Recorder>();
+  c->Attach(o, &ComponentTypeName<Recorder>(), HooksOf<Recorder>());
+  c->label = label;
+  return static_cast<Recorder*>(o.AdoptComponent(std::move(c), true));
+}
+
 struct RuntimeTest : ::testing::Test {
   Runtime rt;
   std::vector<std::string> trace;
@@ -74,7 +82,7 @@ TEST_F(RuntimeTest, FrameOrderMatchesTheWrittenPage) {
   Probe probe;
   rt.AddSubsystem(&probe);
   SceneObject* o = Add("A");
-  o->AddComponent<Recorder>()->label = "a";
+  AddRecorder(*o, "a");
   // Created at once, awake then enable; started before the first step it takes part in.
   EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   trace.clear();
@@ -84,9 +92,9 @@ TEST_F(RuntimeTest, FrameOrderMatchesTheWrittenPage) {
                                              "Render", "EndFrame"}));
   trace.clear();
   Scenes::Destroy(o);
-  rt.Frame(0.01);  // less than a fixed step: no physics this frame
-  EXPECT_EQ(trace, (std::vector<std::string>{"PollInput", "UiEvents", "a.Update", "a.LateUpdate", "Render",
-                                             "a.OnDisable", "a.OnDestroy", "EndFrame"}));
+  rt.Frame(0.01);  // less than a fixed step: no physics; an object on its way out is not ticked
+  EXPECT_EQ(trace, (std::vector<std::string>{"PollInput", "UiEvents", "Render", "a.OnDisable", "a.OnDestroy",
+                                             "EndFrame"}));
   rt.RemoveSubsystem(&probe);
 }
 
@@ -135,11 +143,12 @@ TEST_F(RuntimeTest, TimeScaleZeroFreezesDelayedCallsAndSequences) {
   Time::SetTimeScale(1);
   Frames(16);
   EXPECT_EQ(t->fired, 1);
-  Frames(45);
+  int guard = 0;
+  while (t->stamps.size() < 2 && guard++ < 120) Frames(1);
   ASSERT_EQ(t->stamps.size(), 2u);
   EXPECT_NEAR(t->stamps[1] - t->stamps[0], 1.f, 1.5f / 60);
   Frames(1);
-  EXPECT_EQ(t->stamps.size(), 3u);
+  EXPECT_EQ(t->stamps.size(), 3u) << "NextFrame resumes one frame later";
 }
 
 TEST_F(RuntimeTest, CancelledAndOwnerlessCallsNeverRun) {
@@ -185,7 +194,7 @@ TEST_F(RuntimeTest, ComponentsAddedDuringUpdateStartNextFrame) {
   struct Spawner : Component {
     int frames = 0;
     void Update() {
-      if (frames++ == 0) object().AddComponent<Recorder>()->label = "n";
+      if (frames++ == 0) AddRecorder(object(), "n");
     }
   };
   Add("S")->AddComponent<Spawner>();

@@ -70,7 +70,7 @@ void GameManagerForChapter::MainMenutheGame() {
 
 void GameManagerForChapter::ResetTheGame() {
   Time::SetTimeScale(1);
-  Scenes::Load(ProgressStore::GetInt(keys::kScene));
+  Scenes::Load(ProgressStore::GetInt(kScene));
 }
 
 void GameManagerForChapter::NextGame() {
@@ -86,23 +86,23 @@ void GameManagerForChapter::WaitForsecond() {
 void GameManagerForChapter::AccessRewindForm() { Show(rewindButtonForm, true); }
 
 void GameManagerForChapter::CalltheFinishingrewardFunction() {
-  const int n = ProgressStore::GetInt(keys::kSpawnpoint);
+  const int n = ProgressStore::GetInt(kSpawnpoint);
   StageNumber = n;
   Log::Write("stage number", n);
-  Money = ProgressStore::GetInt(keys::kMoney);
-  Gold = ProgressStore::GetInt(keys::kGold);
-  const int scene = ProgressStore::GetInt(keys::kScene);
+  Money = ProgressStore::GetInt(kMoney);
+  Gold = ProgressStore::GetInt(kGold);
+  const int scene = ProgressStore::GetInt(kScene);
   if (n < 1 || n > kStages) return;
   const int moneyPrize = Moneyprice[n - 1], goldPrize = WiningGold[n - 1];
   Money = SaturatingAdd(Money, moneyPrize);
   Gold = SaturatingAdd(Gold, goldPrize);
   if (TextLabel* t = Pricetext.get()) t->SetText(std::to_string(moneyPrize));
   if (TextLabel* t = GoldText.get()) t->SetText(std::to_string(goldPrize));
-  ProgressStore::SetInt(keys::kMoney, Money);
-  ProgressStore::SetInt(keys::kGold, Gold);
-  if (scene >= 2 && scene <= 11) ProgressStore::SetInt(keys::kUnlocked, 23 * (scene - 2) + n + 1);
-  if (n == 1) Log::Write("winning  match seducle0", ProgressStore::GetInt(keys::kUnlocked));
-  ProgressStore::SetInt(keys::kBatches, n);
+  ProgressStore::SetInt(kMoney, Money);
+  ProgressStore::SetInt(kGold, Gold);
+  if (scene >= 2 && scene <= 11) ProgressStore::SetInt(kUnlocked, 23 * (scene - 2) + n + 1);
+  if (n == 1) Log::Write("winning  match seducle0", ProgressStore::GetInt(kUnlocked));
+  ProgressStore::SetInt(kBatches, n);
 }
 
 SR_REGISTER_COMPONENT(GameManagerForChapter) {

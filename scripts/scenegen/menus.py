@@ -1,0 +1,147 @@
+"""Menu, map and race-interface scenes."""
+from ui import (binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch)
+
+BUILD = [
+    ("mainmenu", "mainmenu.json"),
+    ("MAPPING", "mapping.json"),
+    ("Environment 1", "environment1.json"),
+    ("Environment 2", "environment2.json"),
+    ("Environment 3", "environment3.json"),
+    ("Environment 4", "environment4.json"),
+    ("Environment 5", "environment5.json"),
+    ("RACE 01", "race01.json"),
+    ("Race 02", "race02.json"),
+    ("Circuit 1", "circuit1.json"),
+    ("Circuit 2", "circuit2.json"),
+    ("Circuit 3", "circuit3.json"),
+]
+
+BG = (0.05, 0.09, 0.18, 1)
+BG2 = (0.01, 0.02, 0.05, 1)
+GREEN = (0.15, 0.7, 0.3, 1)
+RED = (0.85, 0.2, 0.2, 1)
+ORANGE = (0.95, 0.55, 0.1, 1)
+
+
+def changer():
+    return obj("Scenes", [{"type": "SceneChanger"}])
+
+
+def to_scene(index):
+    return binding("@Scenes", "SceneChanger", "LoadScene", index)
+
+
+def main_menu():
+    ui = canvas("MenuCanvas", [
+        panel("Background", stretch(), color=BG, color2=BG2, radius=0),
+        label("Title", "STAGE RUSH", centered(1000, 120, 0, -220), size=96, bold=True,
+              color=(1, 0.78, 0.15, 1)),
+        label("Subtitle", "rally stages against the clock", centered(900, 50, 0, -140), size=30,
+              color=(0.8, 0.85, 1, 1)),
+        button("PlayButton", "PLAY", centered(360, 110, 0, 10),
+               [binding("@Scenes", "SceneChanger", "LoadBehindLoadingScreen", 1)], color=GREEN, size=44),
+        button("ChapterButton", "CHAPTER RACE", centered(360, 80, 0, 150),
+               [binding("@Scenes", "SceneChanger", "LoadSceneNamed", "RACE 01")], color=ORANGE),
+    ])
+    return {"objects": [changer(), ui] + loading_page()}
+
+
+def mapping():
+    cards = []
+    for i in range(5):
+        x = -440 + i * 220
+        cards.append(button(f"Environment{i + 1}", f"ENV {i + 1}", centered(190, 190, x, 40),
+                            [to_scene(2 + i)], color=(0.12 + 0.1 * i, 0.35, 0.65 - 0.08 * i, 1)))
+    ui = canvas("MapCanvas", [
+        panel("Background", stretch(), color=(0.08, 0.2, 0.12, 1), color2=(0.02, 0.06, 0.03, 1), radius=0),
+        label("Title", "CHOOSE YOUR ROAD", centered(1000, 90, 0, -260), size=64, bold=True),
+        button("ChapterOne", "CHAPTER 1", centered(300, 80, -170, 250),
+               [binding("@Scenes", "SceneChanger", "LoadSceneNamed", "RACE 01")], color=ORANGE),
+        button("ChapterTwo", "CHAPTER 2", centered(300, 80, 170, 250),
+               [binding("@Scenes", "SceneChanger", "LoadSceneNamed", "Race 02")], color=ORANGE),
+        button("BackButton", "BACK", rect((0, 0), (0, 0), (30, 30), (210, 100)), [to_scene(0)], color=RED),
+    ] + cards)
+    return {"objects": [changer(), ui] + loading_page()}
+
+
+def placeholder(title):
+    ui = canvas("Canvas", [
+        panel("Background", stretch(), color=BG, color2=BG2, radius=0),
+        label("Title", title, centered(1000, 100, 0, -60), size=64, bold=True),
+        label("Note", "This stage is being built.", centered(1000, 60, 0, 30), size=30),
+        button("BackButton", "MAIN MENU", centered(360, 90, 0, 160), [to_scene(0)], color=RED),
+    ])
+    return {"objects": [changer(), ui]}
+
+
+def gm(method, arg=None):
+    return binding("@GameManager", "GameManagerForChapter", method, arg)
+
+
+def chapter_interface():
+    """DriveCanvas of a chapter race: pause, rewind, and the start/pause/finishing/fail panels."""
+    small = dict(size=30)
+    return canvas("DriveCanvas", [
+        button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame")],
+               color=(0.1, 0.1, 0.15, 0.8), size=40),
+        button("RewindButton", "REWIND", rect((0, 1), (0, 1), (30, -250), (210, -170)), [],
+               color=(0.45, 0.25, 0.85, 0.9), **small),
+        panel("StartPanel", centered(700, 200, 0, -150), children=[
+            label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
+        panel("PausePanel", centered(620, 460), active=False, children=[
+            label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
+            button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame")], color=GREEN, **small),
+            button("Retry", "RETRY", centered(400, 80, 0, 60), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+        panel("FinishingPanel", centered(700, 520), active=False, children=[
+            label("Title", "STAGE CLEAR!", centered(600, 90, 0, -190), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
+            label("MoneyCaption", "MONEY", centered(250, 50, -150, -90), size=28),
+            label("GoldCaption", "GOLD", centered(250, 50, 150, -90), size=28),
+            label("Money", "0", centered(250, 70, -150, -30), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
+            label("Gold", "0", centered(250, 70, 150, -30), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+            button("Next", "NEXT", centered(420, 80, 0, 80), [gm("NextGame")], color=GREEN, **small),
+            button("Retry", "RETRY", centered(200, 70, -110, 190), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MENU", centered(200, 70, 110, 190), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+        panel("FailPanel", centered(620, 400), active=False, children=[
+            label("Title", "TIME UP", centered(500, 90, 0, -120), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
+            button("Retry", "RETRY", centered(400, 80, 0, 10), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MAIN MENU", centered(400, 80, 0, 120), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+    ])
+
+
+def chapter_controller(money, gold):
+    c = {"type": "GameManagerForChapter",
+         "startingpanel": "@DriveCanvas/StartPanel",
+         "GoldText": "@DriveCanvas/FinishingPanel/Gold",
+         "Pricetext": "@DriveCanvas/FinishingPanel/Money",
+         "pausepanel": "@DriveCanvas/PausePanel",
+         "FinishingPanel": "@DriveCanvas/FinishingPanel",
+         "failpanel": "@DriveCanvas/FailPanel",
+         "rewindButtonForm": "@DriveCanvas/RewindButton"}
+    for i in range(23):
+        c[f"Moneyprice{i + 1}"] = money[i]
+        c[f"WiningGold{i + 1}"] = gold[i]
+    return c
+
+
+def chapter_fixture(first_stage):
+    money = [100 + 25 * i for i in range(23)]
+    gold = [2 + i // 3 for i in range(23)]
+    ui = chapter_interface()
+    ui["children"].append(button("FinishLine", "FINISH", rect((0.5, 1), (0.5, 1), (-120, -120), (120, -30)),
+                                 [gm("WintheGame")], color=GREEN))
+    return {"objects": [obj("GameManager", [chapter_controller(money, gold)]), ui] + loading_page()}
+
+
+def all_scenes():
+    yield "mainmenu.json", main_menu()
+    yield "mapping.json", mapping()
+    for i in range(1, 6):
+        yield f"environment{i}.json", placeholder(f"ENVIRONMENT {i}")
+    yield "race01.json", chapter_fixture(1)
+    yield "race02.json", chapter_fixture(16)
+    for i in range(1, 4):
+        yield f"circuit{i}.json", placeholder(f"CIRCUIT {i}")

@@ -1,0 +1,50 @@
+#include "app/App.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "engine/store/StoreTool.h"
+
+namespace sr {
+
+namespace fs = std::filesystem;
+
+std::string FindScenesDir(const std::string& requested) {
+  auto ok = [](const fs::path& p) { return fs::exists(p / "build.json"); };
+  if (!requested.empty()) return requested;
+  if (const char* env = std::getenv("STAGERUSH_SCENES"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path p : {exe.parent_path().parent_path() / "scenes", exe.parent_path() / "scenes"})
+      if (ok(p)) return p.string();
+  }
+  return std::string(STAGERUSH_SOURCE_DIR) + "/scenes";
+}
+
+int RunApp(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "store")
+    return RunStoreTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  Options options;
+  std::string error;
+  if (!ParseOptions(args, options, error)) {
+    std::cerr << "stagerush: " << error << "\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  options.scenesDir = FindScenesDir(options.scenesDir);
+  GameSession session(options);
+  if (options.verifyStages) return session.VerifyStages();
+  return session.Run();
+}
+
+}  // namespace sr

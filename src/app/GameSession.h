@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace sr {
+
+class Runtime;
+class StoreService;
+
+// One run of the game: the runtime with every engine service attached, in a window or headless.
+class GameSession {
+ public:
+  explicit GameSession(Options options);
+  ~GameSession();
+
+  int Run();           // the game loop; exit code
+  int VerifyStages();  // drives every chapter stage headless and prints one row per stage
+
+  // For tests that drive a session frame by frame.
+  bool Start(std::string& error);
+  bool Step();  // one frame; false once the run should stop
+  Runtime& runtime();
+
+ private:
+  struct Services;
+  bool OpenStore();
+  bool ResolveScene(int& index, std::string& error) const;
+  void Report(const std::string& line) const;
+
+  Options options_;
+  std::unique_ptr<Services> services_;
+  long long framesRun_ = 0;
+};
+
+}  // namespace sr
