@@ -41,12 +41,14 @@ bool ObjectParser::Fail(const std::string& objectPath, const std::string& field,
 
 std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const Json& j, const std::string& parentPath,
                                                       size_t index, const std::string& defaultName) {
-  // Until the name is known, the object is called by its place among its siblings.
+  // An object without a usable name is called by its place among its siblings.
   std::string where = ChildPath(parentPath, "#" + std::to_string(index));
   if (!j.is_object()) {
     Fail(where, "", "an object must be a JSON object, got " + JsonEcho(j));
     return nullptr;
   }
+  if (auto n = j.find("name"); n != j.end() && n->is_string() && !n->get_ref<const std::string&>().empty())
+    where = ChildPath(parentPath, n->get<std::string>());
   bool isInstance = j.contains("template");
   if (!CheckObjectKeys(j, where, isInstance)) return nullptr;
 
@@ -82,7 +84,7 @@ bool ObjectParser::CheckObjectKeys(const Json& j, const std::string& path, bool 
 }
 
 std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const Json& j, const std::string& path) {
-  const Json& t = j["template"];
+  const Json& t = j.at("template");
   if (!t.is_string() || t.get_ref<const std::string&>().empty()) {
     Fail(path, "template", "expected a template name, got " + JsonEcho(t));
     return nullptr;
@@ -96,7 +98,7 @@ std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const Json& j, const std
   bool notFound = false;
   auto tmpl = LoadTemplateNested(name, scenesDir_, nested, templateStack_, &notFound);
   if (!tmpl) {
-    if (notFound) Fail(path, "template", "unknown template '" + name + "': " + nested.message);
+    if (notFound) Fail(path, "template", "unknown template '" + name + "' (" + nested.file + ": " + nested.message + ")");
     else err_ = nested;
     return nullptr;
   }
@@ -116,7 +118,7 @@ bool ObjectParser::ReadHeader(const Json& j, ObjectDesc& d, const std::string& p
   if (d.name.empty()) return Fail(path, "name", "missing: every object needs a name");
   if (d.name.find('/') != std::string::npos)
     return Fail(path, "name", "'" + d.name + "' contains '/', which separates path parts");
-  std::string named = path.substr(0, path.rfind('#')) + d.name;
+  std::string named = path.substr(0, path.size() - path.substr(path.rfind('/') + 1).size()) + d.name;
   if (auto it = j.find("tag"); it != j.end()) {
     if (!it->is_string()) return Fail(named, "tag", "expected a string, got " + JsonEcho(*it));
     d.tag = it->get<std::string>();
@@ -233,10 +235,10 @@ bool ObjectParser::ResolveFixup(const Fixup& f, const std::vector<std::shared_pt
   }
   if (!hit && !isScopeRoot) hit = FindDescInRoots(roots, path);
   if (!hit && !isScopeRoot)
-    return Fail(f.holder->path, f.field, "no object '" + path + "' to use as a template");
+    return Fail(f.holder->path, f.field, "no object '@" + path + "' to use as a template");
   // An object that holds a copy of itself (or of a parent) would never be freed.
   if (isScopeRoot || DescContains(*hit, f.holder))
-    return Fail(f.holder->path, f.field, "'" + path + "' contains this object; a template cannot contain its user");
+    return Fail(f.holder->path, f.field, "'@" + path + "' contains this object; a template cannot contain its user");
   f.value->prototype = std::move(hit);
   return true;
 }

@@ -173,7 +173,7 @@ bool ObjectParser::ParseTemplateRef(const Json& j, ValueDesc& out, std::string& 
   bool notFound = false;
   if (!LoadTemplateNested(out.templateName, scenesDir_, nested, templateStack_, &notFound)) {
     if (notFound) {
-      why = "unknown template '" + out.templateName + "': " + nested.message;
+      why = "unknown template '" + out.templateName + "' (" + nested.file + ": " + nested.message + ")";
       return false;
     }
     // The template exists but is broken: point at the broken spot, not at this reference.
