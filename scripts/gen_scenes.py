@@ -7,9 +7,11 @@ this script.
 import json
 import os
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "scenegen"))
+import chapters  # noqa: E402
 import menus  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes")
@@ -25,9 +27,26 @@ def write(name, scene):
         f.write(text + "\n")
 
 
+def available_types():
+    """Component types the built game registers (build/stagerush --list-components)."""
+    exe = os.path.join(ROOT, "..", "build", "stagerush")
+    try:
+        out = subprocess.run([exe, "--list-components"], capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return set()
+    return {line.split()[0] for line in out.splitlines() if line.strip()}
+
+
 def main():
+    available = available_types()
+    real = {"gameRally", "GameRallyChapterTwo", "Spawncar", "RoadBuilder", "RoadPlacer", "Camera"} <= available
     for file_name, scene in menus.all_scenes():
+        if real and file_name in ("race01.json", "race02.json"):
+            continue
         write(file_name, scene)
+    if real:
+        write("race01.json", chapters.race01(available))
+        write("race02.json", chapters.race02(available))
     build = {"scenes": [{"index": i, "name": n, "file": f} for i, (n, f) in enumerate(menus.BUILD)]}
     write("build.json", build)
 

@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/store/StoreTool.h"
+#include "platform/ComponentRegistry.h"
 
 namespace sr {
 
@@ -39,6 +40,14 @@ int RunApp(const std::vector<std::string>& args) {
   }
   if (options.help) {
     std::cout << UsageText();
+    return 0;
+  }
+  if (options.listComponents) {
+    for (const TypeInfo* t : ComponentRegistry::Get().All()) {
+      std::cout << t->name;
+      for (const FieldInfo& f : t->fields) std::cout << ' ' << f.name;
+      std::cout << '\n';
+    }
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);

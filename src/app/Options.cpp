@@ -30,6 +30,7 @@ Options:
   --fullscreen          start in fullscreen (Alt+Enter / F11 toggle)
   --verify-stages       drive every chapter stage headless and report the margins
   --scenes DIR          folder with build.json and the scene files
+  --list-components     print every component type scene files may use, with its fields
   --help                this text
 )";
 }
@@ -60,6 +61,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--verify-stages") o.verifyStages = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--list-components") o.listComponents = true;
     else if (a == "--store") { if (!value(o.store)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }

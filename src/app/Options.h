@@ -11,6 +11,7 @@ struct Options {
   bool autoplay = false;
   bool verifyStages = false;
   bool help = false;
+  bool listComponents = false;
   int windowWidth = 1280, windowHeight = 720;
   long long frames = -1;            // -1: until the window closes
   std::optional<int> stage;

@@ -1,0 +1,140 @@
+"""Rally stages of the two chapter scenes, generated from seeded road shapes.
+
+The 23 stages form one long route: stage N starts where stage N - 1 finishes, so the prop group
+of the next stage, which a stage shows beside its own, stands on the road ahead.
+"""
+import math
+import random
+
+from ui import binding, obj
+
+STAGE_COUNT = 23
+
+
+def stage_length(n):
+    return 900 + 75 * (n - 1)  # m: about 35 s for stage 1 to 100 s for stage 23 at race pace
+
+
+def road_points(n, start, heading):
+    """Control points (relative to start) and the heading at the end."""
+    rng = random.Random(1000 + n)
+    pts, widths = [[0.0, 0.0, 0.0]], [13.0]
+    x = z = y = 0.0
+    h = heading
+    length = stage_length(n)
+    step = 70.0
+    travelled = 0.0
+    # A straight run-up so the car is released on a level, straight road.
+    for _ in range(2):
+        x += math.sin(h) * step
+        z += math.cos(h) * step
+        travelled += step
+        pts.append([round(x, 2), round(y, 2), round(z, 2)])
+        widths.append(13.0)
+    bend = 0.0
+    while travelled < length:
+        if rng.random() < 0.45:
+            bend = math.radians(rng.uniform(12, 34)) * rng.choice((-1, 1))
+        elif rng.random() < 0.5:
+            bend = 0.0
+        h += bend
+        y = max(-6.0, min(14.0, y + rng.uniform(-3.5, 3.5)))
+        x += math.sin(h) * step
+        z += math.cos(h) * step
+        travelled += step
+        narrow = rng.random() < 0.18
+        pts.append([round(x, 2), round(y, 2), round(z, 2)])
+        widths.append(9.5 if narrow else round(rng.uniform(11.5, 14.0), 1))
+    # A straight finish.
+    for _ in range(2):
+        x += math.sin(h) * step
+        z += math.cos(h) * step
+        pts.append([round(x, 2), round(y, 2), round(z, 2)])
+        widths.append(13.0)
+    end = [start[0] + x, start[1] + y, start[2] + z]
+    return pts, widths, end, h
+
+
+def route():
+    """(start, points, widths) for every stage along one route."""
+    out = []
+    start, heading = [0.0, 0.0, 0.0], 0.0
+    for n in range(1, STAGE_COUNT + 1):
+        pts, widths, end, heading = road_points(n, start, heading)
+        out.append((list(start), pts, widths))
+        start = [end[0] + math.sin(heading) * 40, end[1], end[2] + math.cos(heading) * 40]
+    return out
+
+
+def placer(road, distance, lateral=0.0, height=0.0, yaw=0.0, fit=False, align=True):
+    p = {"type": "RoadPlacer", "road": road, "distance": distance, "lateral": lateral, "height": height,
+         "yaw": yaw, "alignToRoad": align}
+    if fit:
+        p["fitWidth"] = True
+    return p
+
+
+def box(name, pos, scale, color, shadow=False, extra=()):
+    return obj(name, [{"type": "MeshRenderer", "shape": "box", "color": list(color), "castShadow": shadow}]
+               + list(extra), position=pos, scale=scale)
+
+
+def shape(name, kind, pos, scale, color):
+    return obj(name, [{"type": "MeshRenderer", "shape": kind, "color": list(color)}], position=pos, scale=scale)
+
+
+def road_object(start, pts, widths, n):
+    tint = 0.25 + 0.03 * (n % 4)
+    return obj("Road", [{"type": "RoadBuilder", "points": pts, "widths": widths, "width": 13,
+                         "roadColor": [tint, tint + 0.01, tint + 0.03, 1]}], position=start)
+
+
+def start_point(road_ref, templates):
+    spawn = {"type": "Spawncar"}
+    for i in range(1, 13):
+        spawn[f"car{i}"] = f"template:car{i}"
+    return obj("Start", [placer(road_ref, 14, height=0.9), spawn])
+
+
+def finish_line(road_ref, controller):
+    on_enter = [binding(controller, "GameManagerForChapter", "WintheGame")]
+    return obj("Finish", [placer(road_ref, -40, height=2.5, fit=True),
+                          {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]},
+                          {"type": "TriggerEvents", "tagFilter": "Player", "onEnter": on_enter}],
+               children=[box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
+                         box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
+                         box("Banner", [0, 5.2, 0], [17.6, 1.6, 0.3], (0.95, 0.75, 0.1, 1))])
+
+
+def scenery(road_ref, length, n):
+    """Trees, rocks and houses beside the road, kept clear of the barriers."""
+    rng = random.Random(5000 + n)
+    kids = []
+    d = 30.0
+    i = 0
+    while d < length - 30:
+        side = rng.choice((-1, 1))
+        lateral = side * rng.uniform(16, 55)
+        kind = rng.random()
+        i += 1
+        if kind < 0.6:
+            h = rng.uniform(5, 10)
+            green = (0.12 + rng.random() * 0.1, 0.35 + rng.random() * 0.2, 0.12, 1)
+            kids.append(obj(f"Tree{i}", [placer(road_ref, round(d, 1), round(lateral, 1), align=False)], children=[
+                shape("Trunk", "cylinder", [0, h * 0.25, 0], [0.6, h * 0.5, 0.6], (0.4, 0.26, 0.12, 1)),
+                shape("Crown", "cone" if rng.random() < 0.6 else "sphere", [0, h * 0.65, 0],
+                      [h * 0.45, h * 0.6, h * 0.45], green)]))
+        elif kind < 0.85:
+            s = rng.uniform(1.5, 4.5)
+            kids.append(obj(f"Rock{i}", [placer(road_ref, round(d, 1), round(lateral, 1), yaw=rng.uniform(0, 90)),
+                                         {"type": "MeshRenderer", "shape": "sphere",
+                                          "color": [0.45, 0.43, 0.4, 1]}], scale=[s * 1.4, s * 0.8, s]))
+        else:
+            w = rng.uniform(6, 10)
+            wall = (0.75 + rng.random() * 0.2, 0.7, 0.6, 1)
+            lat = side * rng.uniform(28, 60)
+            kids.append(obj(f"House{i}", [placer(road_ref, round(d, 1), round(lat, 1))], children=[
+                box("Walls", [0, 2.5, 0], [w, 5, w * 0.8], wall, shadow=True),
+                box("Roof", [0, 5.6, 0], [w * 1.1, 1.2, w * 0.9], (0.6, 0.18, 0.12, 1))]))
+        d += rng.uniform(12, 28)
+    return kids

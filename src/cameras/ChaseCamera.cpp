@@ -1,0 +1,46 @@
+#include "cameras/ChaseCamera.h"
+
+#include <cmath>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
+
+namespace sr {
+
+SceneObject* ChaseCamera::Target() {
+  if (!target && !targetName.empty()) target = Scenes::Find(targetName);
+  return target.get();
+}
+
+void ChaseCamera::LateUpdate() {
+  SceneObject* t = Target();
+  if (!t) return;
+  Transform& car = t->transform();
+  Vec3 forward = car.forward();
+  forward.y = 0;
+  forward = Length(forward) > 1e-3f ? Normalize(forward) : Vec3{0, 0, 1};
+  Vec3 wanted = car.position() - forward * distance + Vec3{0, height, 0};
+  Vec3 look = car.position() + Vec3{0, lookHeight, 0};
+  Transform& me = transform();
+  // Unscaled time: the view keeps settling while the game is paused.
+  float dt = Time::unscaledDeltaTime();
+  float kp = placed_ ? 1 - std::exp(-positionSharpness * dt) : 1;
+  float kr = placed_ ? 1 - std::exp(-rotationSharpness * dt) : 1;
+  placed_ = true;
+  me.SetPosition(Lerp(me.position(), wanted, kp));
+  Quat aim = Quat::LookRotation(look - me.position());
+  me.SetRotation(Slerp(me.rotation(), aim, kr));
+}
+
+SR_REGISTER_COMPONENT(ChaseCamera) {
+  r.Field("targetName", &ChaseCamera::targetName);
+  r.Field("target", &ChaseCamera::target);
+  r.Field("distance", &ChaseCamera::distance);
+  r.Field("height", &ChaseCamera::height);
+  r.Field("lookHeight", &ChaseCamera::lookHeight);
+  r.Field("positionSharpness", &ChaseCamera::positionSharpness);
+  r.Field("rotationSharpness", &ChaseCamera::rotationSharpness);
+}
+
+}  // namespace sr

@@ -1,0 +1,97 @@
+// The game as a player or a script starts it: the headless runner, the store tool across
+// restarts, a damaged store, and a broken scene file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Result Run(const std::string& args) {
+  std::string cmd = std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct AppTest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("stagerush_app_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Store() const { return "'" + (dir / "progress.db").string() + "'"; }
+};
+
+TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
+  Result r = Run("--headless --store " + Store() + " --scene 0 --frames 10");
+  EXPECT_EQ(r.code, 0) << r.output;
+  Result help = Run("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* flag : {"--headless", "--store", "--scene", "--stage", "--autoplay", "--frames", "--screenshot",
+                           "--seed", "--window", "--fullscreen", "--help"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+  EXPECT_EQ(Run("--frames lots").code, 2);
+}
+
+TEST_F(AppTest, AStoredValueSurvivesARestartOfTheGame) {
+  ASSERT_EQ(Run("store --store " + Store() + " set Money 1234 --kind int").code, 0);
+  ASSERT_EQ(Run("--headless --store " + Store() + " --scene 0 --frames 5").code, 0);
+  Result get = Run("store --store " + Store() + " get Money");
+  EXPECT_EQ(get.code, 0);
+  EXPECT_EQ(get.output, "1234\n");
+}
+
+TEST_F(AppTest, AGarbageStoreIsKeptAsideAndTheGameStillStarts) {
+  {
+    std::ofstream f(dir / "progress.db", std::ios::binary);
+    f << "this is not a database, but somebody's progress might be in here";
+  }
+  Result r = Run("--headless --store " + Store() + " --scene 0 --frames 5");
+  EXPECT_EQ(r.code, 0) << r.output;
+  int kept = 0;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with("progress.db.corrupt-")) {
+      ++kept;
+      std::ifstream in(e.path());
+      std::string first;
+      std::getline(in, first);
+      EXPECT_EQ(first, "this is not a database, but somebody's progress might be in here");
+    }
+  EXPECT_EQ(kept, 1);
+  EXPECT_NE(r.output.find("corrupt"), std::string::npos) << "the log says what happened: " << r.output;
+}
+
+TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
+  fs::path scenes = dir / "scenes";
+  fs::create_directories(scenes);
+  std::ofstream(scenes / "build.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}]})";
+  std::ofstream(scenes / "m.json") << R"({"objects": [{"name": "Canvas", "children": [
+      {"name": "Title", "components": [{"type": "TextLabel", "txet": "hello"}]}]}]})";
+  Result r = Run("--headless --store :memory: --scenes '" + scenes.string() + "' --frames 3");
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.output.find("m.json"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Canvas/Title"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("txet"), std::string::npos) << r.output;
+}
+
+}  // namespace
