@@ -18,7 +18,7 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-Result Run(const std::string& args) {
+Result RunGame(const std::string& args) {
   std::string cmd = std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -43,20 +43,20 @@ struct AppTest : ::testing::Test {
 };
 
 TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
-  Result r = Run("--headless --store " + Store() + " --scene 0 --frames 10");
+  Result r = RunGame("--headless --store " + Store() + " --scene 0 --frames 10");
   EXPECT_EQ(r.code, 0) << r.output;
-  Result help = Run("--help");
+  Result help = RunGame("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--headless", "--store", "--scene", "--stage", "--autoplay", "--frames", "--screenshot",
                            "--seed", "--window", "--fullscreen", "--help"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
-  EXPECT_EQ(Run("--frames lots").code, 2);
+  EXPECT_EQ(RunGame("--frames lots").code, 2);
 }
 
 TEST_F(AppTest, AStoredValueSurvivesARestartOfTheGame) {
-  ASSERT_EQ(Run("store --store " + Store() + " set Money 1234 --kind int").code, 0);
-  ASSERT_EQ(Run("--headless --store " + Store() + " --scene 0 --frames 5").code, 0);
-  Result get = Run("store --store " + Store() + " get Money");
+  ASSERT_EQ(RunGame("store --store " + Store() + " set Money 1234 --kind int").code, 0);
+  ASSERT_EQ(RunGame("--headless --store " + Store() + " --scene 0 --frames 5").code, 0);
+  Result get = RunGame("store --store " + Store() + " get Money");
   EXPECT_EQ(get.code, 0);
   EXPECT_EQ(get.output, "1234\n");
 }
@@ -66,7 +66,7 @@ TEST_F(AppTest, AGarbageStoreIsKeptAsideAndTheGameStillStarts) {
     std::ofstream f(dir / "progress.db", std::ios::binary);
     f << "this is not a database, but somebody's progress might be in here";
   }
-  Result r = Run("--headless --store " + Store() + " --scene 0 --frames 5");
+  Result r = RunGame("--headless --store " + Store() + " --scene 0 --frames 5");
   EXPECT_EQ(r.code, 0) << r.output;
   int kept = 0;
   for (auto& e : fs::directory_iterator(dir))
@@ -87,7 +87,7 @@ TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
   std::ofstream(scenes / "build.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}]})";
   std::ofstream(scenes / "m.json") << R"({"objects": [{"name": "Canvas", "children": [
       {"name": "Title", "components": [{"type": "TextLabel", "txet": "hello"}]}]}]})";
-  Result r = Run("--headless --store :memory: --scenes '" + scenes.string() + "' --frames 3");
+  Result r = RunGame("--headless --store :memory: --scenes '" + scenes.string() + "' --frames 3");
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.output.find("m.json"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Canvas/Title"), std::string::npos) << r.output;
