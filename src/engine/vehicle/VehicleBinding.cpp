@@ -1,0 +1,266 @@
+#include "engine/vehicle/VehicleBinding.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "platform/SceneObject.h"
+#include "platform/VehicleController.h"
+
+namespace sr {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.f;
+constexpr const char* kWheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+const Vec3 kDefaultWheels[] = {{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f},
+                               {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
+
+// Drive available below a speed cap: full until the last percent, none at the cap.
+float DriveFade(float speedKmh, float capKmh) {
+  float band = std::max(2.f, capKmh * 0.01f);
+  return Clamp01((capKmh - speedKmh) / band);
+}
+
+}  // namespace
+
+// The wheels' rays skip the car itself and anything that only senses (triggers).
+struct VehicleBinding::Raycaster : btVehicleRaycaster {
+  Raycaster(btDynamicsWorld& w, const btCollisionObject* self) : world(w), chassis(self) {}
+  struct Callback : btCollisionWorld::ClosestRayResultCallback {
+    Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), chassis(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return obj != chassis && obj->hasContactResponse();
+    }
+    const btCollisionObject* chassis;
+  };
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& out) override {
+    Callback cb(from, to, chassis);
+    world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return nullptr;
+    out.m_hitPointInWorld = cb.m_hitPointWorld;
+    out.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    out.m_distFraction = cb.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+  }
+  btDynamicsWorld& world;
+  const btCollisionObject* chassis;
+};
+
+// Runs the raycast vehicle inside the world's step, except while the body is kinematic.
+struct VehicleBinding::Action : btActionInterface {
+  explicit Action(btRaycastVehicle& v) : vehicle(v) {}
+  void updateAction(btCollisionWorld*, btScalar dt) override {
+    if (active) vehicle.updateVehicle(dt);
+  }
+  void debugDraw(btIDebugDraw*) override {}
+  btRaycastVehicle& vehicle;
+  bool active = true;
+};
+
+VehicleBinding::VehicleBinding(VehicleController& c) : car(c) {}
+VehicleBinding::~VehicleBinding() { Leave(); }
+
+void VehicleBinding::Join(PhysicsWorld& w) {
+  if (world == &w) return;
+  Leave();
+  world = &w;
+  world->AddAttachment(*this);
+}
+
+void VehicleBinding::Leave() {
+  Unbind();
+  if (world) world->RemoveAttachment(*this);
+  world = nullptr;
+}
+
+void VehicleBinding::WorldClosing() {
+  Unbind();
+  world = nullptr;
+}
+
+void VehicleBinding::BodyLeaving(btRigidBody& body) {
+  if (&body == chassis_) Unbind();
+}
+
+void VehicleBinding::Unbind() {
+  if (action_ && world) world->dynamics().removeAction(action_.get());
+  action_.reset();
+  vehicle_.reset();
+  raycaster_.reset();
+  chassis_ = nullptr;
+}
+
+bool VehicleBinding::Bind() {
+  Rigidbody* rb = car.body();
+  btRigidBody* body = rb ? PhysicsWorld::BulletBody(*rb) : nullptr;
+  if (!body) return false;
+  chassis_ = body;
+  world->SetNeverSleep(*rb->physicsProxy());
+  // Fast cars on thin barriers: sweep the chassis instead of letting it tunnel.
+  body->setCcdMotionThreshold(0.5f);
+  body->setCcdSweptSphereRadius(0.4f);
+  com_ = rb->centerOfMass;
+  raycaster_ = std::make_unique<Raycaster>(world->dynamics(), body);
+  btRaycastVehicle::btVehicleTuning tuning;
+  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body, raycaster_.get());
+  vehicle_->setCoordinateSystem(0, 1, 2);
+  ResolveWheels();
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    Vec3 hardpoint = wheels_[i].centre - com_ + Vec3{0, car.suspensionRestLength, 0};
+    vehicle_->addWheel(ToBt(hardpoint), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                       car.suspensionRestLength, car.wheelRadius, tuning, i < 2);
+  }
+  ApplyTuning();
+  vehicle_->resetSuspension();
+  action_ = std::make_unique<Action>(*vehicle_);
+  world->dynamics().addAction(action_.get());
+  return true;
+}
+
+void VehicleBinding::ResolveWheels() {
+  // A rebind keeps what the first bind saw of each visual: by now it has been steered and spun.
+  std::vector<Wheel> before;
+  before.swap(wheels_);
+  const Transform& root = car.transform();
+  Quat rootInv = root.rotation().Inverse();
+  std::vector<Ref<SceneObject>> visuals = car.wheels;
+  if (visuals.empty())
+    for (const char* n : kWheelNames)
+      if (SceneObject* o = car.object().Find(n)) visuals.emplace_back(o);
+  size_t count = !car.wheelPositions.empty() ? car.wheelPositions.size()
+                 : !visuals.empty()          ? visuals.size()
+                                             : 4;
+  for (size_t i = 0; i < count; ++i) {
+    Wheel w;
+    SceneObject* v = i < visuals.size() ? visuals[i].get() : nullptr;
+    w.visual = Ref<SceneObject>(v);
+    if (v) w.visualRotation = rootInv * v->transform().rotation();
+    if (i < car.wheelPositions.size()) w.centre = car.wheelPositions[i];
+    else if (v) w.centre = root.InverseTransformPoint(v->transform().position());
+    else w.centre = kDefaultWheels[i % 4];
+    for (const Wheel& old : before)
+      if (v && old.visual.get() == v) {
+        w.visualRotation = old.visualRotation;
+        if (i >= car.wheelPositions.size()) w.centre = old.centre;
+      }
+    wheels_.push_back(w);
+  }
+  wheelbase = 0;
+  if (wheels_.size() >= 4) wheelbase = std::fabs(wheels_[0].centre.z - wheels_[2].centre.z);
+  if (wheelbase < 0.5f) wheelbase = 2.6f;
+}
+
+bool VehicleBinding::Driven(int wheel) const {
+  bool front = wheel < 2;
+  if (car.drive == "front") return front;
+  if (car.drive == "all") return true;
+  return !front;
+}
+
+void VehicleBinding::ApplyTuning() {
+  float mass = car.body() ? std::max(car.body()->mass, 1.f) : 1000.f;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    btWheelInfo& w = vehicle_->getWheelInfo(i);
+    w.m_suspensionStiffness = car.suspensionStiffness;
+    w.m_wheelsDampingCompression = car.suspensionCompression;
+    w.m_wheelsDampingRelaxation = car.suspensionDamping;
+    w.m_maxSuspensionTravelCm = car.suspensionTravel * 100.f;
+    w.m_frictionSlip = car.frictionSlip;
+    w.m_rollInfluence = car.rollInfluence;
+    w.m_wheelsRadius = car.wheelRadius;
+    // Any one wheel may carry the whole car over a bump.
+    w.m_maxSuspensionForce = mass * 9.81f * 2.f;
+  }
+}
+
+void VehicleBinding::ApplyInputs(float dt) {
+  int n = vehicle_->getNumWheels();
+  int driven = 0;
+  for (int i = 0; i < n; ++i) driven += Driven(i) ? 1 : 0;
+  float v = car.ForwardSpeed();
+  float drive = 0, brake = 0;
+  if (!car.enable) {
+    brake = car.brakeForce;
+  } else {
+    float t = car.throttleInput();
+    if (t > 0) drive = car.engineForce * t * DriveFade(v, car.maxspeed);
+    if (t < 0) drive = car.engineForce * t * DriveFade(-v, car.reverseSpeed);
+    // Over the cap (a boost just ended) the engine holds back until the car is under it.
+    if (v > car.maxspeed)
+      drive = std::min(drive, -car.engineForce * 0.3f * Clamp01((v - car.maxspeed) / std::max(2.f, car.maxspeed * 0.01f)));
+    brake = car.brakeForce * car.brakeInput();
+    if (t == 0 && brake == 0) brake = car.rollingResistance;
+    if (brake > 0 && car.brakeInput() > 0) drive = 0;  // Bullet ignores brakes on driven wheels
+  }
+  float steer = car.steerInput() * car.SteerAngleNow() * kDegToRad;
+  for (int i = 0; i < n; ++i) {
+    bool engine = drive != 0 && Driven(i);
+    vehicle_->applyEngineForce(engine ? drive / driven : 0.f, i);
+    // Bullet takes the brake as the largest impulse per step a wheel may use to stop.
+    vehicle_->setBrake(engine ? 0.f : brake / n * dt, i);
+    vehicle_->setSteeringValue(i < 2 ? -steer : 0.f, i);
+  }
+}
+
+void VehicleBinding::ApplyDrag() {
+  btVector3 vel = chassis_->getLinearVelocity();
+  float speed = vel.length();
+  if (speed > 1e-3f) chassis_->applyCentralForce(-vel * (car.dragCoefficient * speed));
+}
+
+void VehicleBinding::BeforeStep(PhysicsWorld&, float dt) {
+  if (!vehicle_ && !Bind()) return;
+  bool dynamic = !chassis_->isKinematicObject();
+  action_->active = dynamic;
+  if (!dynamic) return;
+  ApplyTuning();
+  ApplyInputs(dt);
+  ApplyDrag();
+}
+
+void VehicleBinding::AfterStep(PhysicsWorld&, float dt) {
+  if (vehicle_) PoseWheels(dt);
+}
+
+void VehicleBinding::PoseWheels(float dt) {
+  const Transform& root = car.transform();
+  Quat rootRot = root.rotation();
+  float v = car.ForwardSpeed() / 3.6f;
+  for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheels_.size()); ++i) {
+    Wheel& w = wheels_[i];
+    const btWheelInfo& info = vehicle_->getWheelInfo(i);
+    if (info.m_raycastInfo.m_isInContact) w.spin += v * dt / std::max(0.05f, car.wheelRadius);
+    w.spin = std::fmod(w.spin, 6.2831853f);
+    SceneObject* visual = w.visual.get();
+    if (!visual) continue;
+    float drop = car.suspensionRestLength - info.m_raycastInfo.m_suspensionLength;
+    Vec3 local = w.centre + Vec3{0, drop, 0};
+    Quat steer = Quat::AxisAngle({0, 1, 0}, -info.m_steering);
+    Quat spin = Quat::AxisAngle({1, 0, 0}, w.spin);
+    visual->transform().SetPositionAndRotation(root.TransformPoint(local),
+                                               rootRot * steer * spin * w.visualRotation);
+  }
+}
+
+void VehicleBinding::ResetSuspension() {
+  if (!vehicle_) return;
+  vehicle_->resetSuspension();
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    vehicle_->applyEngineForce(0, i);
+    vehicle_->getWheelInfo(i).m_deltaRotation = 0;
+  }
+}
+
+int VehicleBinding::wheelsOnGround() const {
+  if (!vehicle_) return 0;
+  int n = 0;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+    n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+  return n;
+}
+
+}  // namespace sr

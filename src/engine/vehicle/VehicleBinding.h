@@ -1,0 +1,64 @@
+#pragma once
+// Engine side of a VehicleController: a btRaycastVehicle on the car's body, fed with the
+// controller's inputs and tuning before each step, posing the wheel visuals after it.
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsAttachment.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace sr {
+
+class SceneObject;
+class VehicleController;
+class PhysicsWorld;
+
+struct VehicleBinding : PhysicsAttachment {
+  explicit VehicleBinding(VehicleController& c);
+  ~VehicleBinding() override;
+
+  void Join(PhysicsWorld& w);
+  void Leave();
+  void ResetSuspension();
+  int wheelsOnGround() const;
+
+  void BeforeStep(PhysicsWorld& w, float dt) override;
+  void AfterStep(PhysicsWorld& w, float dt) override;
+  void BodyLeaving(btRigidBody& body) override;
+  void WorldClosing() override;
+
+  VehicleController& car;
+  PhysicsWorld* world = nullptr;
+  float wheelbase = 0;
+
+ private:
+  struct Wheel {
+    Vec3 centre;             // at rest, car-local
+    Ref<SceneObject> visual;
+    Quat visualRotation;     // the visual's rotation relative to the car when bound
+    float spin = 0;          // radians
+  };
+  struct Action;
+  struct Raycaster;
+
+  bool Bind();
+  void Unbind();
+  void ResolveWheels();
+  void ApplyTuning();
+  void ApplyInputs(float dt);
+  void ApplyDrag();
+  void PoseWheels(float dt);
+  bool Driven(int wheel) const;
+
+  btRigidBody* chassis_ = nullptr;
+  std::unique_ptr<Raycaster> raycaster_;
+  std::unique_ptr<btRaycastVehicle> vehicle_;
+  std::unique_ptr<Action> action_;
+  std::vector<Wheel> wheels_;
+  Vec3 com_;
+};
+
+}  // namespace sr

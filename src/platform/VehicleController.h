@@ -1,0 +1,79 @@
+#pragma once
+// Drive controller of a raycast car. Needs a Rigidbody on the same object (its mass is the
+// car's mass). Inputs come from a driver component each physics step; tuning fields may be
+// changed at any time and apply from the next step (wheel positions only when enabled).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Rigidbody.h"
+
+namespace sr {
+
+class SceneObject;
+struct VehicleBinding;  // engine side, opaque here
+
+class VehicleController : public Component {
+ public:
+  VehicleController();
+  ~VehicleController() override;
+
+  bool enable = true;           // false: no drive, brakes held
+  float maxspeed = 220;         // km/h; the drive fades out at this speed
+  float reverseSpeed = 40;      // km/h
+  float engineForce = 9000;     // N at full throttle, shared by the driven wheels
+  float brakeForce = 14000;     // N at full brake, shared by all wheels
+  float maxSteerAngle = 30;     // degrees at walking pace
+  float highSpeedSteerAngle = 7;  // degrees at steerFadeSpeed and above
+  float steerFadeSpeed = 180;   // km/h
+  std::string drive = "rear";   // driven wheels: "front", "rear" or "all"
+
+  float suspensionStiffness = 35;    // per unit of car mass (Bullet's convention)
+  float suspensionCompression = 3.f; // damping while compressing
+  float suspensionDamping = 4.f;     // damping while extending
+  float suspensionRestLength = 0.25f;
+  float suspensionTravel = 0.2f;     // m
+  float wheelRadius = 0.34f;
+  float frictionSlip = 2.f;          // tyre grip, about the sideways g the car can pull
+  float rollInfluence = 0.1f;        // 1: physical body roll, 0: none
+  float dragCoefficient = 0.35f;     // N per (m/s)^2
+  float rollingResistance = 200;     // N while coasting
+
+  // Wheel centres at rest, car-local, in the order front-left, front-right, rear-left,
+  // rear-right (more pairs may follow; the first two steer). Empty: the wheel objects' own
+  // positions.
+  std::vector<Vec3> wheelPositions;
+  // Wheel visuals posed each step (steer and spin). Empty: children named "WheelFL",
+  // "WheelFR", "WheelRL", "WheelRR".
+  std::vector<Ref<SceneObject>> wheels;
+
+  // steer -1 (left) .. 1 (right); throttle -1 (reverse) .. 1; brake 0 .. 1.
+  void SetInput(float steer, float throttle, float brake);
+  float steerInput() const { return steer_; }
+  float throttleInput() const { return throttle_; }
+  float brakeInput() const { return brake_; }
+
+  float CurrentSpeed() const;   // km/h, always >= 0
+  float ForwardSpeed() const;   // km/h along the car's nose, negative when reversing
+  float SteerAngleNow() const;  // degrees available at the current speed
+  int wheelsOnGround() const;
+  float wheelbase() const;      // m between the axles, once enabled
+  Rigidbody* body() const;
+  // Teleport for respawn and rewind: pose set, motion and suspension state cleared.
+  void ResetPose(Vec3 position, Quat rotation);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // For the engine.
+  VehicleBinding* binding() const { return binding_.get(); }
+
+ private:
+  float steer_ = 0, throttle_ = 0, brake_ = 0;
+  std::unique_ptr<VehicleBinding> binding_;
+};
+
+}  // namespace sr
