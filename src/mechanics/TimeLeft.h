@@ -1,0 +1,33 @@
+#pragma once
+// The stage time limit of a chapter race: counts the chosen stage's limit down and, when it is
+// spent, tells the chapter race controller the stage is lost.
+#include <array>
+
+#include "platform/Component.h"
+#include "platform/UI.h"
+#include "race/GameManagerForChapter.h"
+
+namespace sr {
+
+class TimeLeft : public Component {
+ public:
+  static constexpr int kStages = 23;
+
+  Ref<TextLabel> secondleft;
+  Ref<TextLabel> minuteleft;
+  Ref<GameManagerForChapter> gamemanager;
+  std::array<int, kStages> levelminute{};        // level1minute .. level23minute
+  std::array<float, kStages> leveltimesecond{};  // level1timesecond .. level23timesecond
+  float timesecond = 0;
+  int minute = 0;
+  int stagenumber = 0;
+
+  void Start() override;
+  void Update();
+
+ private:
+  void ShowTime();
+  void Expire();
+};
+
+}  // namespace sr

@@ -1,0 +1,42 @@
+#include "mechanics/WatchTimer.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/ProgressStore.h"
+#include "platform/Time.h"
+#include "progress/StoreKeys.h"
+#include "race/SceneLinks.h"
+
+namespace sr {
+
+void WatchTimer::Awake() { time = this; }
+
+void WatchTimer::Update() {
+  Tick(Time::deltaTime());
+  timers = std::to_string(minute) + ":" + std::to_string(second) + ":" + WholeNumberText(millisecond);
+  if (TextLabel* t = Minutetext.get()) t->SetText(timers);
+}
+
+void WatchTimer::Tick(float dt) {
+  millisecond += 10 * dt;
+  if (millisecond < 10) return;
+  ++second;
+  millisecond = 0;
+  if (second == 60) {
+    ++minute;
+    second = 0;
+  }
+}
+
+void WatchTimer::Timesave() { ProgressStore::SetString(kPlayerTiming, timers); }
+
+SR_REGISTER_COMPONENT(WatchTimer) {
+  r.Field("Minutetext", &WatchTimer::Minutetext);
+  r.Field("SecondText", &WatchTimer::SecondText);
+  r.Field("millisecond", &WatchTimer::millisecond);
+  r.Field("second", &WatchTimer::second);
+  r.Field("minute", &WatchTimer::minute);
+  r.Field("timers", &WatchTimer::timers);
+  r.Method("Timesave", &WatchTimer::Timesave);
+}
+
+}  // namespace sr

@@ -1,0 +1,32 @@
+#pragma once
+// The rival race's stopwatch: counts up in minutes, seconds and tenths and, on request, keeps
+// its reading in the store for the result panel.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/UI.h"
+
+namespace sr {
+
+class WatchTimer : public Component {
+ public:
+  // The most recently created stopwatch.
+  static inline Ref<WatchTimer> time;
+
+  Ref<TextLabel> Minutetext;
+  Ref<TextLabel> SecondText;  // on the display, but the reading goes to Minutetext whole
+  float millisecond = 0;
+  int second = 0;
+  int minute = 0;
+  std::string timers;
+
+  void Awake() override;
+  void Update();
+
+  void Timesave();
+
+ private:
+  void Tick(float dt);
+};
+
+}  // namespace sr

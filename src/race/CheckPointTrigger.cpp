@@ -1,0 +1,47 @@
+#include "race/CheckPointTrigger.h"
+
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/ProgressStore.h"
+#include "platform/Scenes.h"
+#include "progress/StoreKeys.h"
+#include "race/SceneLinks.h"
+#include "race/TriggerEnaDis.h"
+
+namespace sr {
+
+void CheckPointTrigger::Awake() {
+  RewardPanel = Scenes::Find("DriveCanvas/RewardPanel");
+  Invoke("Rewardacccess", &CheckPointTrigger::Rewardacccess, 2.f);
+  timeout = FindComponentOn("GameManager", "TimeOUt");
+  triggerenable = object().GetComponentInParent<TriggerEnaDis>();
+}
+
+// Pays and adds time whatever the state of the race: only the player's car counts.
+void CheckPointTrigger::OnTriggerEnter(Collider& other) {
+  if (!other.object().CompareTag("Player")) return;
+  AddClockSeconds();
+  SetShown(ThisGameobject, false);
+  SetShown(RewardPanel, true);
+  ProgressStore::SetInt(kMoney, SaturatingAdd(ProgressStore::GetInt(kMoney), kMoneyBonus));
+  Invoke("Rewardacccess", &CheckPointTrigger::Rewardacccess, 1.5f);
+  if (TriggerEnaDis* seq = triggerenable.get()) ++seq->triggercount;
+}
+
+// The clock folds seconds above 60 into minutes itself; a scene without one has no clock.
+void CheckPointTrigger::AddClockSeconds() {
+  if (Component* clock = timeout.get()) CallRegistered(clock, "AddSeconds", timesec);
+}
+
+void CheckPointTrigger::Rewardacccess() { SetShown(RewardPanel, false); }
+
+SR_REGISTER_COMPONENT(CheckPointTrigger) {
+  r.Field("timeout", &CheckPointTrigger::timeout);
+  r.Field("ThisGameobject", &CheckPointTrigger::ThisGameobject);
+  r.Field("triggerenable", &CheckPointTrigger::triggerenable);
+  r.Field("RewardPanel", &CheckPointTrigger::RewardPanel);
+  r.Field("timesec", &CheckPointTrigger::timesec);
+  r.Method("Rewardacccess", &CheckPointTrigger::Rewardacccess);
+}
+
+}  // namespace sr

@@ -1,0 +1,22 @@
+#include "race/FinishingPointTrigger.h"
+
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/SceneObject.h"
+#include "race/SceneLinks.h"
+
+namespace sr {
+
+void FinishingPointTrigger::Start() { gamemanager = FindComponentOn("GameManager", "GameManagerFly"); }
+
+// Fires on every entry; the controller keeps the first end of the race.
+void FinishingPointTrigger::OnTriggerEnter(Collider& other) {
+  if (!other.object().CompareTag("Player")) return;
+  if (Component* gm = gamemanager.get()) CallRegistered(gm, "WinMatch");
+}
+
+SR_REGISTER_COMPONENT(FinishingPointTrigger) {
+  r.Field("gamemanager", &FinishingPointTrigger::gamemanager);
+}
+
+}  // namespace sr

@@ -1,0 +1,35 @@
+#include "race/Spawncar.h"
+
+#include <string>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
+#include "platform/Scenes.h"
+#include "platform/Transform.h"
+#include "progress/StoreKeys.h"
+
+namespace sr {
+
+void Spawncar::Awake() {
+  int n = ProgressStore::GetInt(kPlayerCarSelection);
+  if (n == 0) {
+    n = 1;
+    ProgressStore::SetInt(kPlayerCarSelection, n);
+  }
+  Log::Write(std::to_string(n));
+  if (n < 1 || n > kCars) return;
+  const Template& t = car[static_cast<size_t>(n - 1)];
+  if (!t) {
+    Log::Write("no car template for car ", n);
+    return;
+  }
+  SceneObject* copy = Scenes::Instantiate(t, transform().position(), transform().rotation());
+  if (!copy) return;
+  copy->SetName(kPlayerCarName);
+  spawned_ = copy;
+}
+
+SR_REGISTER_COMPONENT(Spawncar) { r.Numbered("car", &Spawncar::car); }
+
+}  // namespace sr

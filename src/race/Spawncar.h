@@ -1,0 +1,28 @@
+#pragma once
+// Creates the player's car, the one chosen in the garage, at the spawner's own place.
+#include <array>
+
+#include "platform/Component.h"
+#include "platform/Template.h"
+
+namespace sr {
+
+class SceneObject;
+
+class Spawncar : public Component {
+ public:
+  static constexpr int kCars = 12;
+  // Every race component finds the player's car by this name, whichever template it came from.
+  static constexpr const char* kPlayerCarName = "car1(Clone)";
+
+  std::array<Template, kCars> car{};  // car1 .. car12
+
+  void Awake() override;
+
+  SceneObject* spawned() const { return spawned_.get(); }
+
+ private:
+  Ref<SceneObject> spawned_;
+};
+
+}  // namespace sr

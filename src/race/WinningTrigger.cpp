@@ -1,0 +1,50 @@
+#include "race/WinningTrigger.h"
+
+#include "modes/DistanceFormula.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "race/SceneLinks.h"
+
+namespace sr {
+
+void WinningTrigger::OnTriggerEnter(Collider& other) {
+  if (isover) return;
+  const std::string& tag = other.object().tag();
+  Log::Write(tag);
+  if (tag == "Enemy") {
+    isover = true;
+    Log::Write("Enemy");
+    ShowFinish();
+    SetShown(lossmatchimage, true);
+    if (Component* gm = gameManager.get()) CallRegistered(gm, "LossTheGame");
+  } else if (tag == "Player") {
+    isover = true;
+    ShowFinish();
+    SetShown(positionfirstimage, true);
+    if (Component* gm = gameManager.get()) CallRegistered(gm, "WintheGame");
+    if (DistanceFormula* d = DistanceFormula::instance.get()) d->DisplayGame();
+  }
+}
+
+void WinningTrigger::ShowFinish() {
+  particleEffect();
+  SetShown(MainCameraacc, false);
+  SetShown(FinishingCamera, true);
+}
+
+void WinningTrigger::particleEffect() {
+  for (const Ref<SceneObject>& p : Finishingparticle) SetShown(p, true);
+}
+
+SR_REGISTER_COMPONENT(WinningTrigger) {
+  r.Field("positionfirstimage", &WinningTrigger::positionfirstimage);
+  r.Field("lossmatchimage", &WinningTrigger::lossmatchimage);
+  r.Field("MainCameraacc", &WinningTrigger::MainCameraacc);
+  r.Field("FinishingCamera", &WinningTrigger::FinishingCamera);
+  r.Field("Finishingparticle", &WinningTrigger::Finishingparticle);
+  r.Field("gameManager", &WinningTrigger::gameManager);
+  r.Method("particleEffect", &WinningTrigger::particleEffect);
+}
+
+}  // namespace sr
