@@ -24,12 +24,6 @@ std::string ChildPath(const std::string& parent, const std::string& name) {
 
 }  // namespace
 
-std::string JsonEcho(const Json& j) {
-  std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
-
 ObjectParser::ObjectParser(std::string file, std::string scenesDir, LoadError& err,
                            std::vector<std::string>& templateStack)
     : file_(std::move(file)), scenesDir_(std::move(scenesDir)), err_(err), templateStack_(templateStack) {}
@@ -39,7 +33,7 @@ bool ObjectParser::Fail(const std::string& objectPath, const std::string& field,
   return false;
 }
 
-std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const Json& j, const std::string& parentPath,
+std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const JsonValue& j, const std::string& parentPath,
                                                       size_t index, const std::string& defaultName) {
   // An object without a usable name is called by its place among its siblings.
   std::string where = ChildPath(parentPath, "#" + std::to_string(index));
@@ -47,8 +41,8 @@ std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const Json& j, const std::
     Fail(where, "", "an object must be a JSON object, got " + JsonEcho(j));
     return nullptr;
   }
-  if (auto n = j.find("name"); n != j.end() && n->is_string() && !n->get_ref<const std::string&>().empty())
-    where = ChildPath(parentPath, n->get<std::string>());
+  if (const JsonValue* n = j.find("name"); n && n->is_string() && !n->str().empty())
+    where = ChildPath(parentPath, std::string(n->str()));
   bool isInstance = j.contains("template");
   if (!CheckObjectKeys(j, where, isInstance)) return nullptr;
 
@@ -75,21 +69,21 @@ std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const Json& j, const std::
   return d;
 }
 
-bool ObjectParser::CheckObjectKeys(const Json& j, const std::string& path, bool isInstance) {
-  for (auto& [key, value] : j.items())
-    if (!IsObjectKey(key, isInstance))
-      return Fail(path, key, "unknown key of an object (expected name, tag, active, position, rotation, "
+bool ObjectParser::CheckObjectKeys(const JsonValue& j, const std::string& path, bool isInstance) {
+  for (size_t k = 0; k < j.size(); ++k)
+    if (!IsObjectKey(j.key(k), isInstance))
+      return Fail(path, std::string(j.key(k)), "unknown key of an object (expected name, tag, active, position, rotation, "
                              "scale, components, children" + std::string(isInstance ? ", template)" : ")"));
   return true;
 }
 
-std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const Json& j, const std::string& path) {
-  const Json& t = j.at("template");
-  if (!t.is_string() || t.get_ref<const std::string&>().empty()) {
+std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const JsonValue& j, const std::string& path) {
+  const JsonValue& t = *j.find("template");
+  if (!t.is_string() || t.str().empty()) {
     Fail(path, "template", "expected a template name, got " + JsonEcho(t));
     return nullptr;
   }
-  const std::string& name = t.get_ref<const std::string&>();
+  const std::string name(t.str());
   if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
     Fail(path, "template", "template '" + name + "' contains itself");
     return nullptr;
@@ -109,31 +103,31 @@ std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const Json& j, const std
   return d;
 }
 
-bool ObjectParser::ReadHeader(const Json& j, ObjectDesc& d, const std::string& path) {
-  if (auto it = j.find("name"); it != j.end()) {
-    if (!it->is_string() || it->get_ref<const std::string&>().empty())
+bool ObjectParser::ReadHeader(const JsonValue& j, ObjectDesc& d, const std::string& path) {
+  if (const JsonValue* it = j.find("name")) {
+    if (!it->is_string() || it->str().empty())
       return Fail(path, "name", "expected a non-empty string, got " + JsonEcho(*it));
-    d.name = it->get<std::string>();
+    d.name = it->str();
   }
   if (d.name.empty()) return Fail(path, "name", "missing: every object needs a name");
   if (d.name.find('/') != std::string::npos)
     return Fail(path, "name", "'" + d.name + "' contains '/', which separates path parts");
   std::string named = path.substr(0, path.size() - path.substr(path.rfind('/') + 1).size()) + d.name;
-  if (auto it = j.find("tag"); it != j.end()) {
+  if (const JsonValue* it = j.find("tag")) {
     if (!it->is_string()) return Fail(named, "tag", "expected a string, got " + JsonEcho(*it));
-    d.tag = it->get<std::string>();
+    d.tag = it->str();
   }
-  if (auto it = j.find("active"); it != j.end()) {
+  if (const JsonValue* it = j.find("active")) {
     if (!it->is_boolean()) return Fail(named, "active", "expected true or false, got " + JsonEcho(*it));
-    d.active = it->get<bool>();
+    d.active = it->boolean();
   }
   return ReadPose(j, "position", d.position, named) && ReadPose(j, "rotation", d.rotation, named) &&
          ReadPose(j, "scale", d.scale, named);
 }
 
-bool ObjectParser::ReadPose(const Json& j, const char* key, Vec3& out, const std::string& path) {
-  auto it = j.find(key);
-  if (it == j.end()) return true;
+bool ObjectParser::ReadPose(const JsonValue& j, const char* key, Vec3& out, const std::string& path) {
+  const JsonValue* it = j.find(key);
+  if (!it) return true;
   std::string why;
   float v[3];
   if (!ParseVector(*it, 3, v, why)) return Fail(path, key, why);
@@ -141,9 +135,9 @@ bool ObjectParser::ReadPose(const Json& j, const char* key, Vec3& out, const std
   return true;
 }
 
-bool ObjectParser::ParseComponents(const Json& j, ObjectDesc& d) {
-  auto it = j.find("components");
-  if (it == j.end()) return true;
+bool ObjectParser::ParseComponents(const JsonValue& j, ObjectDesc& d) {
+  const JsonValue* it = j.find("components");
+  if (!it) return true;
   if (!it->is_array()) return Fail(d.path, "components", "expected an array, got " + JsonEcho(*it));
   d.components.reserve(d.components.size() + it->size());
   for (size_t k = 0; k < it->size(); ++k)
@@ -151,28 +145,29 @@ bool ObjectParser::ParseComponents(const Json& j, ObjectDesc& d) {
   return true;
 }
 
-bool ObjectParser::ParseComponent(const Json& j, ObjectDesc& d, size_t index) {
+bool ObjectParser::ParseComponent(const JsonValue& j, ObjectDesc& d, size_t index) {
   std::string where = "components[" + std::to_string(index) + "]";
   if (!j.is_object()) return Fail(d.path, where, "a component must be a JSON object, got " + JsonEcho(j));
-  auto t = j.find("type");
-  if (t == j.end() || !t->is_string()) return Fail(d.path, "type", "missing: " + where + " needs a \"type\"");
-  const std::string& typeName = t->get_ref<const std::string&>();
+  const JsonValue* t = j.find("type");
+  if (!t || !t->is_string()) return Fail(d.path, "type", "missing: " + where + " needs a \"type\"");
+  const std::string typeName(t->str());
   const TypeInfo* type = ComponentRegistry::Get().Find(typeName);
   if (!type) return Fail(d.path, "type", "unknown component type '" + typeName + "'");
 
   ComponentDesc c;
   c.type = type;
   c.fields.reserve(j.size() - 1);
-  for (auto& [key, value] : j.items()) {
+  for (size_t k = 0; k < j.size(); ++k) {
+    std::string_view key = j.key(k);
     if (key == "type") continue;
     const FieldInfo* info = type->FindField(key);
-    if (!info) return Fail(d.path, key, "unknown field of " + typeName);
+    if (!info) return Fail(d.path, std::string(key), "unknown field of " + typeName);
     FieldDesc f;
     f.info = info;
     std::string why;
-    if (!ParseValue(value, info->kind, info->element, f.value, why)) {
+    if (!ParseValue(j.value(k), info->kind, info->element, f.value, why)) {
       if (nestedFailure_) return false;
-      return Fail(d.path, key, why);
+      return Fail(d.path, std::string(key), why);
     }
     c.fields.push_back(std::move(f));
   }
@@ -180,9 +175,9 @@ bool ObjectParser::ParseComponent(const Json& j, ObjectDesc& d, size_t index) {
   return true;
 }
 
-bool ObjectParser::ParseChildren(const Json& j, ObjectDesc& d) {
-  auto it = j.find("children");
-  if (it == j.end()) return true;
+bool ObjectParser::ParseChildren(const JsonValue& j, ObjectDesc& d) {
+  const JsonValue* it = j.find("children");
+  if (!it) return true;
   if (!it->is_array()) return Fail(d.path, "children", "expected an array, got " + JsonEcho(*it));
   d.children.reserve(d.children.size() + it->size());
   for (size_t k = 0; k < it->size(); ++k) {

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/scenefile/JsonDocument.h"
 #include "engine/scenefile/SceneFile.h"
 
 namespace sr {
-
-using Json = nlohmann::json;
 
 class ObjectParser {
  public:
@@ -25,7 +22,7 @@ class ObjectParser {
   void SetObjectCallback(std::function<void()> fn) { onObject_ = std::move(fn); }
 
   // Null on failure, with err filled in.
-  std::shared_ptr<ObjectDesc> ParseObject(const Json& j, const std::string& parentPath, size_t index,
+  std::shared_ptr<ObjectDesc> ParseObject(const JsonValue& j, const std::string& parentPath, size_t index,
                                           const std::string& defaultName = {});
   // After the whole file: finds the objects that Template fields name by "@Path". A template
   // file resolves within itself; a scene file within template instances first, then its roots.
@@ -40,29 +37,29 @@ class ObjectParser {
   };
 
   bool Fail(const std::string& objectPath, const std::string& field, const std::string& message);
-  bool CheckObjectKeys(const Json& j, const std::string& path, bool isInstance);
-  std::shared_ptr<ObjectDesc> StartInstance(const Json& j, const std::string& path);
-  bool ReadHeader(const Json& j, ObjectDesc& d, const std::string& path);
-  bool ReadPose(const Json& j, const char* key, Vec3& out, const std::string& path);
-  bool ParseComponents(const Json& j, ObjectDesc& d);
-  bool ParseComponent(const Json& j, ObjectDesc& d, size_t index);
-  bool ParseChildren(const Json& j, ObjectDesc& d);
+  bool CheckObjectKeys(const JsonValue& j, const std::string& path, bool isInstance);
+  std::shared_ptr<ObjectDesc> StartInstance(const JsonValue& j, const std::string& path);
+  bool ReadHeader(const JsonValue& j, ObjectDesc& d, const std::string& path);
+  bool ReadPose(const JsonValue& j, const char* key, Vec3& out, const std::string& path);
+  bool ParseComponents(const JsonValue& j, ObjectDesc& d);
+  bool ParseComponent(const JsonValue& j, ObjectDesc& d, size_t index);
+  bool ParseChildren(const JsonValue& j, ObjectDesc& d);
   void CollectFixups(ObjectDesc& d, size_t firstComponent);
   void CollectFixups(ValueDesc& v, const ObjectDesc& holder, const std::string& field);
   bool ResolveFixup(const Fixup& f, const std::vector<std::shared_ptr<ObjectDesc>>& roots);
 
   // Value kinds (ValueParser.cpp). False with why; nested template failures fill err directly
   // and set nestedFailure_.
-  bool ParseValue(const Json& j, FieldKind kind, FieldKind element, ValueDesc& out, std::string& why);
-  bool ParseScalar(const Json& j, FieldKind kind, ValueDesc& out, std::string& why);
-  bool ParseVector(const Json& j, size_t n, float* out, std::string& why);
-  bool ParseColor(const Json& j, Color& out, std::string& why);
-  bool ParseObjectRef(const Json& j, ValueDesc& out, std::string& why);
-  bool ParseComponentRef(const Json& j, ValueDesc& out, std::string& why);
-  bool ParseTemplateRef(const Json& j, ValueDesc& out, std::string& why);
-  bool ParseEvent(const Json& j, ValueDesc& out, std::string& why);
-  bool ParseBinding(const Json& j, BindingDesc& out, std::string& why);
-  bool ParseList(const Json& j, FieldKind element, ValueDesc& out, std::string& why);
+  bool ParseValue(const JsonValue& j, FieldKind kind, FieldKind element, ValueDesc& out, std::string& why);
+  bool ParseScalar(const JsonValue& j, FieldKind kind, ValueDesc& out, std::string& why);
+  bool ParseVector(const JsonValue& j, size_t n, float* out, std::string& why);
+  bool ParseColor(const JsonValue& j, Color& out, std::string& why);
+  bool ParseObjectRef(const JsonValue& j, ValueDesc& out, std::string& why);
+  bool ParseComponentRef(const JsonValue& j, ValueDesc& out, std::string& why);
+  bool ParseTemplateRef(const JsonValue& j, ValueDesc& out, std::string& why);
+  bool ParseEvent(const JsonValue& j, ValueDesc& out, std::string& why);
+  bool ParseBinding(const JsonValue& j, BindingDesc& out, std::string& why);
+  bool ParseList(const JsonValue& j, FieldKind element, ValueDesc& out, std::string& why);
 
   std::string file_, scenesDir_;
   LoadError& err_;
@@ -72,9 +69,6 @@ class ObjectParser {
   std::vector<Fixup> fixups_;
   bool nestedFailure_ = false;
 };
-
-// "1.5", "\"abc\"", "[1,2,...": a short echo of a value for messages.
-std::string JsonEcho(const Json& j);
 
 // Loads a template file with the caller's stack of templates in progress. notFound tells a
 // missing template (the caller's mistake) from a broken one (the template's).

@@ -12,8 +12,8 @@ namespace sr {
 namespace {
 
 // Share of the progress bar for each stage; converting objects is the bulk of the work.
-constexpr float kReadShare = 0.3f;
-constexpr float kParsedAt = 0.4f;
+constexpr float kReadShare = 0.2f;
+constexpr float kParsedAt = 0.35f;
 constexpr float kConvertedAt = 0.97f;
 
 // Reports progress only when it has visibly moved, and never backwards.
@@ -60,39 +60,23 @@ bool ReadFile(const std::string& path, std::string& out, std::string& why,
   return !failed;
 }
 
-void LineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& column) {
-  line = 1;
-  column = 1;
-  for (size_t k = 0; k < byte && k < text.size(); ++k) {
-    if (text[k] == '\n') { ++line; column = 1; }
-    else ++column;
-  }
+bool ParseJson(const std::string& file, std::string text, JsonDocument& doc, LoadError& err) {
+  std::string why;
+  size_t offset = 0;
+  if (doc.Parse(std::move(text), why, offset)) return true;
+  size_t line, column;
+  doc.LineAndColumn(offset, line, column);
+  err = {file, "", "",
+         "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why};
+  return false;
 }
 
-bool ParseJson(const std::string& file, const std::string& text, Json& out, LoadError& err) {
-  try {
-    out = Json::parse(text);
-    return true;
-  } catch (const Json::parse_error& e) {
-    size_t line, column;
-    // The byte index points just past the offending character.
-    LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-    std::string reason = e.what();
-    if (size_t at = reason.find("column"); at != std::string::npos)
-      if (size_t colon = reason.find(": ", at); colon != std::string::npos) reason = reason.substr(colon + 2);
-    err = {file, "", "",
-           "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason};
-    return false;
-  }
-}
-
-size_t CountJsonObjects(const Json& list) {
+size_t CountJsonObjects(const JsonValue& list) {
   size_t n = 0;
   if (!list.is_array()) return 0;
-  for (auto& o : list) {
+  for (size_t k = 0; k < list.size(); ++k) {
     ++n;
-    if (o.is_object())
-      if (auto it = o.find("children"); it != o.end()) n += CountJsonObjects(*it);
+    if (const JsonValue* children = list[k].find("children")) n += CountJsonObjects(*children);
   }
   return n;
 }
@@ -103,18 +87,18 @@ size_t CountDescs(const ObjectDesc& d) {
   return n;
 }
 
-bool CheckTopLevel(const std::string& file, const Json& j, LoadError& err) {
+bool CheckTopLevel(const std::string& file, const JsonValue& j, LoadError& err) {
   if (!j.is_object()) {
     err = {file, "", "", "a scene file must be a JSON object with \"objects\""};
     return false;
   }
-  for (auto& [key, value] : j.items())
-    if (key != "objects") {
-      err = {file, "", key, "unknown key of a scene file (expected objects)"};
+  for (size_t k = 0; k < j.size(); ++k)
+    if (j.key(k) != "objects") {
+      err = {file, "", std::string(j.key(k)), "unknown key of a scene file (expected objects)"};
       return false;
     }
-  auto it = j.find("objects");
-  if (it == j.end() || !it->is_array()) {
+  const JsonValue* it = j.find("objects");
+  if (!it || !it->is_array()) {
     err = {file, "", "objects", "expected an array of objects"};
     return false;
   }
@@ -129,11 +113,11 @@ std::shared_ptr<SceneDesc> ParseScene(const std::string& path, const std::string
     err = {path, "", "", why};
     return nullptr;
   }
-  Json j;
-  if (!ParseJson(path, text, j, err) || !CheckTopLevel(path, j, err)) return nullptr;
+  JsonDocument doc;
+  if (!ParseJson(path, std::move(text), doc, err) || !CheckTopLevel(path, doc.root(), err)) return nullptr;
   report(kParsedAt);
 
-  const Json& objects = j["objects"];
+  const JsonValue& objects = *doc.root().find("objects");
   size_t total = CountJsonObjects(objects), converted = 0;
   std::vector<std::string> templateStack;
   ObjectParser parser(path, scenesDir, err, templateStack);
@@ -184,11 +168,11 @@ std::shared_ptr<const ObjectDesc> LoadTemplateNested(const std::string& name, co
     err = {file, "", "", why};
     return nullptr;
   }
-  Json j;
-  if (!ParseJson(file, text, j, err)) return nullptr;
+  JsonDocument doc;
+  if (!ParseJson(file, std::move(text), doc, err)) return nullptr;
   stack.push_back(name);
   ObjectParser parser(file, scenesDir, err, stack);
-  auto root = parser.ParseObject(j, "", 0, name);
+  auto root = parser.ParseObject(doc.root(), "", 0, name);
   bool ok = root && parser.ResolvePrototypes({root}, true);
   stack.pop_back();
   if (!ok) return nullptr;
@@ -210,7 +194,7 @@ std::shared_ptr<const ObjectDesc> LoadTemplate(const std::string& name, const st
 std::shared_ptr<SceneDesc> ParseSceneFile(const std::string& path, const std::string& scenesDir,
                                           LoadError& err, const std::function<void(float)>& progress) {
   err = {};
-  // Type checks come before every access, so this only catches the unforeseen (out of memory).
+  // Nothing here throws by design; this only catches running out of memory.
   try {
     return ParseScene(path, scenesDir, err, progress);
   } catch (const std::exception& e) {

@@ -9,7 +9,7 @@ namespace sr {
 
 namespace {
 
-bool Expect(std::string& why, const char* what, const Json& got) {
+bool Expect(std::string& why, const char* what, const JsonValue& got) {
   why = std::string("expected ") + what + ", got " + JsonEcho(got);
   return false;
 }
@@ -21,7 +21,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool ParseHexColor(const std::string& s, Color& out) {
+bool ParseHexColor(std::string_view s, Color& out) {
   if (s.size() != 7 && s.size() != 9) return false;
   float ch[4] = {1, 1, 1, 1};
   for (size_t k = 0; k * 2 + 1 < s.size(); ++k) {
@@ -34,9 +34,9 @@ bool ParseHexColor(const std::string& s, Color& out) {
 }
 
 // "@Path" with a non-empty path; false for anything else.
-bool RefPath(const Json& j, std::string& path) {
+bool RefPath(const JsonValue& j, std::string& path) {
   if (!j.is_string()) return false;
-  const std::string& s = j.get_ref<const std::string&>();
+  std::string_view s = j.str();
   if (s.size() < 2 || s[0] != '@') return false;
   path = s.substr(1);
   return true;
@@ -53,7 +53,7 @@ std::string ArgKindName(ArgKind k) {
 
 }  // namespace
 
-bool ObjectParser::ParseValue(const Json& j, FieldKind kind, FieldKind element, ValueDesc& out,
+bool ObjectParser::ParseValue(const JsonValue& j, FieldKind kind, FieldKind element, ValueDesc& out,
                               std::string& why) {
   out.kind = kind;
   switch (kind) {
@@ -66,28 +66,26 @@ bool ObjectParser::ParseValue(const Json& j, FieldKind kind, FieldKind element, 
   }
 }
 
-bool ObjectParser::ParseScalar(const Json& j, FieldKind kind, ValueDesc& out, std::string& why) {
+bool ObjectParser::ParseScalar(const JsonValue& j, FieldKind kind, ValueDesc& out, std::string& why) {
   switch (kind) {
     case FieldKind::Bool:
       if (!j.is_boolean()) return Expect(why, "true or false", j);
-      out.b = j.get<bool>();
+      out.b = j.boolean();
       return true;
     case FieldKind::Int: {
       if (!j.is_number_integer()) return Expect(why, "an integer", j);
-      bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                         : j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
-      if (!fits) return Expect(why, "an integer that fits in 32 bits", j);
-      out.i = static_cast<int>(j.get<int64_t>());
+      if (j.integer() < INT_MIN || j.integer() > INT_MAX) return Expect(why, "an integer that fits in 32 bits", j);
+      out.i = static_cast<int>(j.integer());
       return true;
     }
     case FieldKind::Float:
       if (!j.is_number()) return Expect(why, "a number", j);
-      out.f = j.get<float>();
+      out.f = static_cast<float>(j.number());
       if (!std::isfinite(out.f)) return Expect(why, "a number within float range", j);
       return true;
     case FieldKind::String:
       if (!j.is_string()) return Expect(why, "a string", j);
-      out.s = j.get<std::string>();
+      out.s = j.str();
       return true;
     case FieldKind::Vec2: {
       float v[2];
@@ -107,20 +105,20 @@ bool ObjectParser::ParseScalar(const Json& j, FieldKind kind, ValueDesc& out, st
   }
 }
 
-bool ObjectParser::ParseVector(const Json& j, size_t n, float* out, std::string& why) {
+bool ObjectParser::ParseVector(const JsonValue& j, size_t n, float* out, std::string& why) {
   const char* what = n == 2 ? "an array of 2 numbers" : "an array of 3 numbers";
   if (!j.is_array() || j.size() != n) return Expect(why, what, j);
   for (size_t k = 0; k < n; ++k) {
     if (!j[k].is_number()) return Expect(why, what, j);
-    out[k] = j[k].get<float>();
+    out[k] = static_cast<float>(j[k].number());
   }
   return true;
 }
 
-bool ObjectParser::ParseColor(const Json& j, Color& out, std::string& why) {
+bool ObjectParser::ParseColor(const JsonValue& j, Color& out, std::string& why) {
   const char* what = "a colour: [r,g,b], [r,g,b,a] in 0..1, \"#RRGGBB\" or \"#RRGGBBAA\"";
   if (j.is_string()) {
-    const std::string& s = j.get_ref<const std::string&>();
+    std::string_view s = j.str();
     if (s.empty() || s[0] != '#' || !ParseHexColor(s, out)) return Expect(why, what, j);
     return true;
   }
@@ -128,20 +126,20 @@ bool ObjectParser::ParseColor(const Json& j, Color& out, std::string& why) {
   float ch[4] = {1, 1, 1, 1};
   for (size_t k = 0; k < j.size(); ++k) {
     // 0..255 values are the usual slip; catch them instead of clamping them to white.
-    if (!j[k].is_number() || j[k].get<double>() < 0 || j[k].get<double>() > 1) return Expect(why, what, j);
-    ch[k] = j[k].get<float>();
+    if (!j[k].is_number() || j[k].number() < 0 || j[k].number() > 1) return Expect(why, what, j);
+    ch[k] = static_cast<float>(j[k].number());
   }
   out = {ch[0], ch[1], ch[2], ch[3]};
   return true;
 }
 
-bool ObjectParser::ParseObjectRef(const Json& j, ValueDesc& out, std::string& why) {
+bool ObjectParser::ParseObjectRef(const JsonValue& j, ValueDesc& out, std::string& why) {
   if (j.is_null()) return true;
   if (!RefPath(j, out.path)) return Expect(why, "an object reference \"@Path\" or null", j);
   return true;
 }
 
-bool ObjectParser::ParseComponentRef(const Json& j, ValueDesc& out, std::string& why) {
+bool ObjectParser::ParseComponentRef(const JsonValue& j, ValueDesc& out, std::string& why) {
   if (j.is_null()) return true;
   if (!RefPath(j, out.path)) return Expect(why, "a component reference \"@Path\", \"@Path:Type\" or null", j);
   size_t colon = out.path.rfind(':');
@@ -156,14 +154,14 @@ bool ObjectParser::ParseComponentRef(const Json& j, ValueDesc& out, std::string&
   return true;
 }
 
-bool ObjectParser::ParseTemplateRef(const Json& j, ValueDesc& out, std::string& why) {
+bool ObjectParser::ParseTemplateRef(const JsonValue& j, ValueDesc& out, std::string& why) {
   if (j.is_null()) return true;
   const char* what = "a template \"template:name\", an object \"@Path\" or null";
   if (RefPath(j, out.path)) return true;  // resolved once the whole file is read
   if (!j.is_string()) return Expect(why, what, j);
-  const std::string& s = j.get_ref<const std::string&>();
+  std::string_view s = j.str();
   constexpr std::string_view kPrefix = "template:";
-  if (s.size() <= kPrefix.size() || s.compare(0, kPrefix.size(), kPrefix) != 0) return Expect(why, what, j);
+  if (s.size() <= kPrefix.size() || !s.starts_with(kPrefix)) return Expect(why, what, j);
   out.templateName = s.substr(kPrefix.size());
   out.templateFile = TemplateFile(out.templateName, scenesDir_);
   // A template may name itself (a spawner of its own kind): it is valid by being read right now.
@@ -184,7 +182,7 @@ bool ObjectParser::ParseTemplateRef(const Json& j, ValueDesc& out, std::string& 
   return true;
 }
 
-bool ObjectParser::ParseEvent(const Json& j, ValueDesc& out, std::string& why) {
+bool ObjectParser::ParseEvent(const JsonValue& j, ValueDesc& out, std::string& why) {
   if (!j.is_array()) return Expect(why, "an array of bindings", j);
   out.bindings.resize(j.size());
   for (size_t k = 0; k < j.size(); ++k) {
@@ -196,34 +194,34 @@ bool ObjectParser::ParseEvent(const Json& j, ValueDesc& out, std::string& why) {
   return true;
 }
 
-bool ObjectParser::ParseBinding(const Json& j, BindingDesc& out, std::string& why) {
+bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::string& why) {
   if (!j.is_object())
     return Expect(why, "{\"target\": \"@Path\", \"component\": \"Type\", \"method\": \"Name\", \"arg\": ...}", j);
-  for (auto& [key, value] : j.items())
+  for (size_t k = 0; k < j.size(); ++k) {
+    std::string_view key = j.key(k);
     if (key != "target" && key != "component" && key != "method" && key != "arg") {
-      why = "unknown key '" + key + "' (expected target, component, method, arg)";
+      why = "unknown key '" + std::string(key) + "' (expected target, component, method, arg)";
       return false;
     }
-  auto target = j.find("target"), comp = j.find("component"), method = j.find("method");
-  if (target == j.end() || !RefPath(*target, out.target))
-    return Expect(why, "\"target\": \"@Path\"", target == j.end() ? Json() : *target);
-  if (comp == j.end() || !comp->is_string())
-    return Expect(why, "\"component\": a component type name", comp == j.end() ? Json() : *comp);
-  if (method == j.end() || !method->is_string())
-    return Expect(why, "\"method\": a method name", method == j.end() ? Json() : *method);
-  const std::string& typeName = comp->get_ref<const std::string&>();
-  const std::string& methodName = method->get_ref<const std::string&>();
+  }
+  const JsonValue absent;
+  const JsonValue *target = j.find("target"), *comp = j.find("component"), *method = j.find("method");
+  if (!target || !RefPath(*target, out.target)) return Expect(why, "\"target\": \"@Path\"", target ? *target : absent);
+  if (!comp || !comp->is_string()) return Expect(why, "\"component\": a component type name", comp ? *comp : absent);
+  if (!method || !method->is_string()) return Expect(why, "\"method\": a method name", method ? *method : absent);
+  const std::string typeName(comp->str());
+  const std::string methodName(method->str());
   out.type = ComponentRegistry::Get().Find(typeName);
   if (!out.type) { why = "unknown component type '" + typeName + "'"; return false; }
   out.method = out.type->FindMethod(methodName);
   if (!out.method) { why = "unknown method '" + methodName + "' of " + typeName; return false; }
 
-  auto arg = j.find("arg");
-  ArgKind given = arg == j.end() ? ArgKind::None
+  const JsonValue* arg = j.find("arg");
+  ArgKind given = !arg                        ? ArgKind::None
                   : arg->is_number_integer() ? ArgKind::Int
-                  : arg->is_string() ? ArgKind::String
-                  : ArgKind::None;
-  bool badArg = arg != j.end() && given == ArgKind::None;
+                  : arg->is_string()         ? ArgKind::String
+                                             : ArgKind::None;
+  bool badArg = arg && given == ArgKind::None;
   if (badArg || given != out.method->arg) {
     why = typeName + "." + methodName + " takes " + ArgKindName(out.method->arg) + ", the binding gives " +
           (badArg ? JsonEcho(*arg) : ArgKindName(given));
@@ -231,14 +229,14 @@ bool ObjectParser::ParseBinding(const Json& j, BindingDesc& out, std::string& wh
   }
   out.arg.kind = given;
   if (given == ArgKind::Int) {
-    if (arg->get<int64_t>() < INT_MIN || arg->get<int64_t>() > INT_MAX) return Expect(why, "an int argument", *arg);
-    out.arg.i = arg->get<int>();
+    if (arg->integer() < INT_MIN || arg->integer() > INT_MAX) return Expect(why, "an int argument", *arg);
+    out.arg.i = static_cast<int>(arg->integer());
   }
-  if (given == ArgKind::String) out.arg.s = arg->get<std::string>();
+  if (given == ArgKind::String) out.arg.s = arg->str();
   return true;
 }
 
-bool ObjectParser::ParseList(const Json& j, FieldKind element, ValueDesc& out, std::string& why) {
+bool ObjectParser::ParseList(const JsonValue& j, FieldKind element, ValueDesc& out, std::string& why) {
   if (!j.is_array()) return Expect(why, "an array", j);
   if (element == FieldKind::List) { why = "lists of lists cannot be written in a file"; return false; }
   out.list.resize(j.size());
