@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/Scene.h"
+#include "engine/scenefile/JsonDocument.h"
 #include "engine/scenefile/SceneFile.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Event.h"
@@ -323,6 +324,78 @@ TEST(SceneFile, MissingFileAndWrongTopLevelFail) {
   EXPECT_NE(Load(list.path, scene).err.message.find("\"objects\""), std::string::npos);
   TempScene extra(R"({"objects": [], "scene": "x"})", "extra.json");
   EXPECT_EQ(Load(extra.path, scene).err.field, "scene");
+}
+
+// The reader under the loader: strict JSON, so a hand-edited file never loads "almost right".
+struct JsonCase {
+  const char* text;
+  const char* error;  // null: must parse
+  size_t offset;
+};
+
+TEST(JsonDocument, AcceptsJsonAndRejectsEverythingElseWithAPosition) {
+  const JsonCase cases[] = {
+      {R"({"a": [1, -2.5e3, true, false, null, "x\"\u00e9\ud83d\ude00"], "b": {}})", nullptr, 0},
+      {"\xEF\xBB\xBF[]", nullptr, 0},
+      {"[1, 2,]", "expected a value", 6},
+      {R"({"a": 1,})", "member name", 8},
+      {"[01]", "leading zero", 1},
+      {"[1.]", "digits must follow '.'", 1},
+      {"[.5]", "expected a value", 1},
+      {"[1e]", "exponent", 1},
+      {"// note\n[]", "expected a value", 0},
+      {"[\"a\tb\"]", "control character", 3},
+      {R"(["\x"])", "invalid escape", 2},
+      {R"(["\ud800"])", "unpaired surrogate", 2},
+      {"[\"\xC3\x28\"]", "invalid UTF-8", 2},
+      {R"({"a": 1, "a": 2})", "duplicate member name", 9},
+      {"[1e999]", "out of range", 1},
+      {"[tru]", "invalid literal", 1},
+      {"[1] 2", "after the end", 4},
+      {"[\"abc", "unterminated string", 1},
+      {"", "unexpected end of file", 0},
+  };
+  for (const JsonCase& c : cases) {
+    JsonDocument doc;
+    std::string why;
+    size_t at = 0;
+    bool ok = doc.Parse(c.text, why, at);
+    if (!c.error) {
+      EXPECT_TRUE(ok) << c.text << ": " << why;
+      continue;
+    }
+    EXPECT_FALSE(ok) << c.text;
+    EXPECT_NE(why.find(c.error), std::string::npos) << c.text << ": " << why;
+    EXPECT_EQ(at, c.offset) << c.text << ": " << why;
+  }
+  std::string deep(300, '[');
+  JsonDocument doc;
+  std::string why;
+  size_t at;
+  EXPECT_FALSE(doc.Parse(deep + std::string(300, ']'), why, at));
+  EXPECT_NE(why.find("nested too deeply"), std::string::npos);
+}
+
+TEST(JsonDocument, KeepsValuesAndTheirKinds) {
+  JsonDocument doc;
+  std::string why;
+  size_t at;
+  ASSERT_TRUE(doc.Parse(R"({"i": 3000000000, "f": 1.0, "big": 18446744073709551616, "s": "a\nb\u00e9",
+                           "list": [1, [2, 3]], "o": {"k": null}})", why, at)) << why;
+  const JsonValue& r = doc.root();
+  EXPECT_TRUE(r.find("i")->is_number_integer());
+  EXPECT_EQ(r.find("i")->integer(), 3000000000LL);
+  EXPECT_FALSE(r.find("f")->is_number_integer());  // 1.0 is written as a fraction
+  EXPECT_FALSE(r.find("big")->is_number_integer());
+  EXPECT_DOUBLE_EQ(r.find("big")->number(), 18446744073709551616.0);
+  EXPECT_EQ(r.find("s")->str(), "a\nb\xC3\xA9");
+  const JsonValue& list = *r.find("list");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1][1].integer(), 3);
+  EXPECT_TRUE(r.find("o")->find("k")->is_null());
+  EXPECT_EQ(r.find("missing"), nullptr);
+  EXPECT_EQ(JsonEcho(list), "[1, [2, 3]]");
+  EXPECT_EQ(JsonEcho(*r.find("f")), "1.0");
 }
 
 std::string GeneratedScene(int objects) {
