@@ -196,11 +196,13 @@ class TypeBuilder {
     return *this;
   }
 
-  // An array held in code as one member but named in files as prefix1 .. prefixN.
-  template <class E, size_t N> TypeBuilder& Numbered(const std::string& prefix, std::array<E, N> T::*member, int first = 1) {
+  // An array held in code as one member but named in files as prefix1 .. prefixN, or
+  // prefix1suffix .. prefixNsuffix ("level7minute").
+  template <class E, size_t N> TypeBuilder& Numbered(const std::string& prefix, std::array<E, N> T::*member, int first = 1,
+                                                     const std::string& suffix = {}) {
     for (size_t k = 0; k < N; ++k) {
       FieldInfo f;
-      f.name = prefix + std::to_string(first + static_cast<int>(k));
+      f.name = prefix + std::to_string(first + static_cast<int>(k)) + suffix;
       f.kind = detail::KindOf<E>();
       f.refType = detail::RefTypeOf<E>();
       f.set = [member, k](Component& c, const FieldValue& v, std::string& why) {
