@@ -2,12 +2,12 @@
 // object, a component with references and a prize table), from file to wired objects.
 // The budget for parse + build together is 30 ms.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/runtime/Scene.h"
 #include "engine/scenefile/SceneFile.h"
@@ -43,10 +43,13 @@ std::string ObjectJson(const std::string& name, const std::string& nextPath, int
   return R"({"name": ")" + name + R"(", "position": [)" + n + R"(, 0, 1.5], "rotation": [0, 90, 0],
   "components": [
     {"type": "MeshRenderer", "shape": "box", "color": [0.2, 0.4, 0.6, 1]},
-    {"type": "Button", "onClick": [{"target": "@)" + nextPath + R"(", "component": "Button", "method": "Click"}]},
-    {"type": "BenchLinks", "next": "@)" + nextPath + R"(", "button": "@)" + nextPath + R"(:Button",
+    {"type": "Button", "onClick": [{"target": "@)" +
+         nextPath + R"(", "component": "Button", "method": "Click"}]},
+    {"type": "BenchLinks", "next": "@)" +
+         nextPath + R"(", "button": "@)" + nextPath + R"(:Button",
      "Moneyprice1": 100, "Moneyprice2": 200, "Moneyprice3": 300, "Moneyprice4": 400,
-     "speed": 12.5, "label": "stage )" + n + R"("}]})";
+     "speed": 12.5, "label": "stage )" +
+         n + R"("}]})";
 }
 
 // Every object points at the next root, forward in the file, so nothing can be wired early.
@@ -57,7 +60,8 @@ std::string GenerateScene() {
     std::string next = "Root" + std::to_string((r + 1) % kRoots);
     std::string children;
     for (int c = 0; c < kChildrenPerRoot; ++c)
-      children += (c ? ",\n" : "") + ObjectJson("Item" + std::to_string(c), next + "/Item" + std::to_string(c), c);
+      children +=
+          (c ? ",\n" : "") + ObjectJson("Item" + std::to_string(c), next + "/Item" + std::to_string(c), c);
     std::string obj = ObjectJson(root, next, r);
     obj.insert(obj.size() - 1, ", \"children\": [" + children + "]");
     s += (r ? ",\n" : "") + obj;

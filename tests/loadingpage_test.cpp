@@ -1,4 +1,6 @@
 // The loading page: which page serves, what the bar and text read, which picture shows.
+#include "frontend/LoadingPage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "engine/runtime/Runtime.h"
-#include "frontend/LoadingPage.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -25,8 +26,8 @@ TEST(LoadingPage, BarAndPercentFollowTheProgress) {
     const char* text;
   };
   const Case cases[] = {
-      {0.f, 0.f, "0%"},      {0.09f, 0.1f, "10%"}, {0.45f, 0.5f, "50%"}, {0.899f, 0.99889f, "99%"},
-      {0.9f, 1.f, "100%"},   {1.f, 1.f, "100%"},   {-0.2f, 0.f, "0%"},
+      {0.f, 0.f, "0%"},    {0.09f, 0.1f, "10%"}, {0.45f, 0.5f, "50%"}, {0.899f, 0.99889f, "99%"},
+      {0.9f, 1.f, "100%"}, {1.f, 1.f, "100%"},   {-0.2f, 0.f, "0%"},
   };
   for (const Case& c : cases) {
     float bar = LoadingPage::BarFraction(c.progress);
@@ -43,7 +44,8 @@ struct LoadingPageTest : ::testing::Test {
   std::vector<std::string> log;
 
   void SetUp() override {
-    Log::SetSink([](std::string_view line, void* user) { static_cast<LoadingPageTest*>(user)->log.emplace_back(line); },
+    Log::SetSink([](std::string_view line,
+                    void* user) { static_cast<LoadingPageTest*>(user)->log.emplace_back(line); },
                  this);
   }
   void TearDown() override { Log::SetSink(nullptr, nullptr); }

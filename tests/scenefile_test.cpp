@@ -1,5 +1,7 @@
 // Scene files: a good file comes out fully wired; every kind of mistake fails with the file,
 // object path and field, and leaves the scene empty.
+#include "engine/scenefile/SceneFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 
 #include "engine/runtime/Scene.h"
 #include "engine/scenefile/JsonDocument.h"
-#include "engine/scenefile/SceneFile.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Event.h"
 
@@ -228,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"broken/unknown_type.json", "Canvas/Panel", "type", "unknown component type 'SfProbee'"},
         BrokenCase{"broken/unknown_field.json", "Canvas/Panel", "colr", "unknown field of SfProbe"},
-        BrokenCase{"broken/unknown_method.json", "Canvas/Button", "onDone", "unknown method 'Explode' of SfTarget"},
+        BrokenCase{"broken/unknown_method.json", "Canvas/Button", "onDone",
+                   "unknown method 'Explode' of SfTarget"},
         BrokenCase{"broken/wrong_kind.json", "GameManager", "count", "expected an integer, got 1.5"},
         BrokenCase{"broken/dangling_ref.json", "GameManager", "panel", "'@Canvas/Pannel' names no object"},
         BrokenCase{"broken/unknown_template.json", "Garage/Parked", "template", "unknown template 'sf_nope'"},
@@ -245,7 +247,8 @@ TEST(SceneFile, BrokenTemplatesAreReportedInsideTheTemplate) {
     Scene scene(0, "t");
     Loaded l = Load(file.path, scene);
     ASSERT_FALSE(l.desc) << c.file;
-    EXPECT_NE(l.err.file.find(std::string("templates/") + c.file + ".json"), std::string::npos) << l.err.ToString();
+    EXPECT_NE(l.err.file.find(std::string("templates/") + c.file + ".json"), std::string::npos)
+        << l.err.ToString();
     EXPECT_EQ(l.err.objectPath, c.objectPath) << l.err.ToString();
     EXPECT_EQ(l.err.field, c.field) << l.err.ToString();
     EXPECT_NE(l.err.message.find(c.message), std::string::npos) << l.err.ToString();
@@ -294,8 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{PROBE(R"("proto": "@Ghost")"), "A", "proto", "no object '@Ghost'"},
         InlineCase{PROBE(R"("onDone": [{"target": "@A", "component": "SfTarget", "method": "HitInt"}])"), "A",
                    "onDone", "takes an int argument, the binding gives no argument"},
-        InlineCase{PROBE(R"("onDone": [{"target": "@A", "component": "SfTarget", "method": "Hit", "arg": "x"}])"),
-                   "A", "onDone", "takes no argument"},
+        InlineCase{
+            PROBE(R"("onDone": [{"target": "@A", "component": "SfTarget", "method": "Hit", "arg": "x"}])"),
+            "A", "onDone", "takes no argument"},
         InlineCase{PROBE(R"("onDone": [{"target": "@A", "component": "SfTarget", "method": "Hit"}])"), "A",
                    "onDone", "binding 0: object A has no SfTarget"},
         InlineCase{PROBE(R"("onDone": [{"target": "@B", "component": "SfTarget", "method": "Hit"}])"), "A",
@@ -305,14 +309,15 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{R"([{"name": "A", "colour": [1, 0, 0]}])", "A", "colour", "unknown key of an object"},
         InlineCase{R"([{"tag": "Player"}])", "#0", "name", "missing"},
         InlineCase{R"([{"name": "A", "position": [0, "1", 0]}])", "A", "position", "3 numbers"},
-        InlineCase{R"([{"name": "A", "children": [{"name": "B", "components": [{"count": 1}]}]}])", "A/B", "type",
-                   "needs a \"type\""}));
+        InlineCase{R"([{"name": "A", "children": [{"name": "B", "components": [{"count": 1}]}]}])", "A/B",
+                   "type", "needs a \"type\""}));
 #undef PROBE
 
 TEST(SceneFile, ErrorTextNamesFileObjectAndField) {
   LoadError e{"scenes/x.json", "DriveCanvas/Panel", "colr", "unknown field of Image"};
   EXPECT_EQ(e.ToString(), "scenes/x.json: object 'DriveCanvas/Panel': field 'colr': unknown field of Image");
-  EXPECT_EQ((LoadError{"scenes/x.json", "", "", "malformed JSON"}).ToString(), "scenes/x.json: malformed JSON");
+  EXPECT_EQ((LoadError{"scenes/x.json", "", "", "malformed JSON"}).ToString(),
+            "scenes/x.json: malformed JSON");
   EXPECT_FALSE(e.ok());
   EXPECT_TRUE(LoadError{}.ok());
 }
@@ -381,7 +386,9 @@ TEST(JsonDocument, KeepsValuesAndTheirKinds) {
   std::string why;
   size_t at;
   ASSERT_TRUE(doc.Parse(R"({"i": 3000000000, "f": 1.0, "big": 18446744073709551616, "s": "a\nb\u00e9",
-                           "list": [1, [2, 3]], "o": {"k": null}})", why, at)) << why;
+                           "list": [1, [2, 3]], "o": {"k": null}})",
+                        why, at))
+      << why;
   const JsonValue& r = doc.root();
   EXPECT_TRUE(r.find("i")->is_number_integer());
   EXPECT_EQ(r.find("i")->integer(), 3000000000LL);
@@ -402,8 +409,9 @@ std::string GeneratedScene(int objects) {
   std::string s = "{\"objects\": [\n";
   for (int i = 0; i < objects; ++i) {
     s += i ? ",\n" : "";
-    s += R"({"name": "Obj)" + std::to_string(i) + R"(", "position": [1, 2, 3], "components": [{"type": "SfProbe", "count": )" +
-         std::to_string(i) + R"(, "label": "some padding to make the file a little longer"}]})";
+    s += R"({"name": "Obj)" + std::to_string(i) +
+         R"(", "position": [1, 2, 3], "components": [{"type": "SfProbe", "count": )" + std::to_string(i) +
+         R"(, "label": "some padding to make the file a little longer"}]})";
   }
   return s + "]}";
 }

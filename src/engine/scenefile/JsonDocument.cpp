@@ -43,9 +43,9 @@ size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
   if (n == 0 || static_cast<size_t>(end - p) < n) return 0;
   for (size_t k = 1; k < n; ++k)
     if ((p[k] & 0xC0) != 0x80) return 0;
-  uint32_t cp = n == 2 ? (c & 0x1Fu) << 6 | (p[1] & 0x3Fu)
-              : n == 3 ? (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)
-                       : (c & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+  uint32_t cp = n == 2   ? (c & 0x1Fu) << 6 | (p[1] & 0x3Fu)
+                : n == 3 ? (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)
+                         : (c & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
   bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
   bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
   return overlong || surrogate || cp > 0x10FFFF ? 0 : n;
@@ -173,7 +173,8 @@ class JsonDocument::Reader {
         ++p_;
         continue;
       }
-      size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(p_), reinterpret_cast<const unsigned char*>(end_));
+      size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(p_),
+                            reinterpret_cast<const unsigned char*>(end_));
       if (n == 0) return Fail("invalid UTF-8 in a string");
       p_ += n;
     }
@@ -190,11 +191,13 @@ class JsonDocument::Reader {
         SetString(out, s.data(), s.size());
         return true;
       }
-      if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in a string (write it as an escape)");
+      if (static_cast<unsigned char>(c) < 0x20)
+        return Fail("control character in a string (write it as an escape)");
       if (c != '\\') {
         size_t n = static_cast<unsigned char>(c) < 0x80
                        ? 1
-                       : Utf8Length(reinterpret_cast<const unsigned char*>(p_), reinterpret_cast<const unsigned char*>(end_));
+                       : Utf8Length(reinterpret_cast<const unsigned char*>(p_),
+                                    reinterpret_cast<const unsigned char*>(end_));
         if (n == 0) return Fail("invalid UTF-8 in a string");
         s.append(p_, n);
         p_ += n;
@@ -227,7 +230,8 @@ class JsonDocument::Reader {
       uint32_t low;
       if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return Fail("unpaired surrogate in \\u escape", at);
       p_ += 2;
-      if (!ReadHex4(low, at) || low < 0xDC00 || low > 0xDFFF) return Fail("unpaired surrogate in \\u escape", at);
+      if (!ReadHex4(low, at) || low < 0xDC00 || low > 0xDFFF)
+        return Fail("unpaired surrogate in \\u escape", at);
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
       return Fail("unpaired surrogate in \\u escape", at);

@@ -10,7 +10,7 @@ namespace sr {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kObjectKeys = {"name",  "tag",        "active",  "position",
+constexpr std::array<std::string_view, 8> kObjectKeys = {"name",     "tag",   "active",     "position",
                                                          "rotation", "scale", "components", "children"};
 
 bool IsObjectKey(std::string_view k, bool isInstance) {
@@ -72,8 +72,10 @@ std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const JsonValue& j, const 
 bool ObjectParser::CheckObjectKeys(const JsonValue& j, const std::string& path, bool isInstance) {
   for (size_t k = 0; k < j.size(); ++k)
     if (!IsObjectKey(j.key(k), isInstance))
-      return Fail(path, std::string(j.key(k)), "unknown key of an object (expected name, tag, active, position, rotation, "
-                             "scale, components, children" + std::string(isInstance ? ", template)" : ")"));
+      return Fail(path, std::string(j.key(k)),
+                  "unknown key of an object (expected name, tag, active, position, rotation, "
+                  "scale, components, children" +
+                      std::string(isInstance ? ", template)" : ")"));
   return true;
 }
 
@@ -92,8 +94,10 @@ std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const JsonValue& j, cons
   bool notFound = false;
   auto tmpl = LoadTemplateNested(name, scenesDir_, nested, templateStack_, &notFound);
   if (!tmpl) {
-    if (notFound) Fail(path, "template", "unknown template '" + name + "' (" + nested.file + ": " + nested.message + ")");
-    else err_ = nested;
+    if (notFound)
+      Fail(path, "template", "unknown template '" + name + "' (" + nested.file + ": " + nested.message + ")");
+    else
+      err_ = nested;
     return nullptr;
   }
   // A shallow copy: the template's children are shared, only the root takes overrides.
@@ -223,7 +227,10 @@ bool ObjectParser::ResolveFixup(const Fixup& f, const std::vector<std::shared_pt
   bool isScopeRoot = false;
   for (const ObjectDesc* s : f.scopes) {
     if (head == s->name || head == s->prototypeName) {
-      if (rest.empty()) { isScopeRoot = true; break; }
+      if (rest.empty()) {
+        isScopeRoot = true;
+        break;
+      }
       if ((hit = FindDescBelow(*s, rest))) break;
     }
     if ((hit = FindDescBelow(*s, path))) break;
@@ -233,7 +240,8 @@ bool ObjectParser::ResolveFixup(const Fixup& f, const std::vector<std::shared_pt
     return Fail(f.holder->path, f.field, "no object '@" + path + "' to use as a template");
   // An object that holds a copy of itself (or of a parent) would never be freed.
   if (isScopeRoot || DescContains(*hit, f.holder))
-    return Fail(f.holder->path, f.field, "'@" + path + "' contains this object; a template cannot contain its user");
+    return Fail(f.holder->path, f.field,
+                "'@" + path + "' contains this object; a template cannot contain its user");
   f.value->prototype = std::move(hit);
   return true;
 }

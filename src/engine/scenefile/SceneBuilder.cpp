@@ -44,8 +44,10 @@ std::shared_ptr<const ObjectDesc> TemplateForBuild(const ValueDesc& v, std::stri
 SceneBuilder::SceneBuilder(Scene& scene, LoadError& err, bool indexScene)
     : scene_(scene), err_(err), indexScene_(indexScene) {}
 
-SceneObject* SceneBuilder::Create(const ObjectDesc& d, SceneObject* parent, const std::string& copyName, bool isCopy) {
-  return CreateNode(d, parent, copyName, parent && indexScene_ ? parent->path() : std::string(), nullptr, isCopy);
+SceneObject* SceneBuilder::Create(const ObjectDesc& d, SceneObject* parent, const std::string& copyName,
+                                  bool isCopy) {
+  return CreateNode(d, parent, copyName, parent && indexScene_ ? parent->path() : std::string(), nullptr,
+                    isCopy);
 }
 
 SceneObject* SceneBuilder::CreateNode(const ObjectDesc& d, SceneObject* parent, const std::string& name,
@@ -186,7 +188,8 @@ bool SceneBuilder::ConvertEvent(const ValueDesc& v, const Scope* scope, FieldVal
     Component* c = obj ? obj->GetComponentByTypeName(b.type->name) : nullptr;
     if (!c) {
       why = "binding " + std::to_string(k) + ": " +
-            (obj ? "object " + obj->path() + " has no " + b.type->name : "target '@" + b.target + "' names no object");
+            (obj ? "object " + obj->path() + " has no " + b.type->name
+                 : "target '@" + b.target + "' names no object");
       return false;
     }
     Event::Binding eb;
@@ -199,7 +202,8 @@ bool SceneBuilder::ConvertEvent(const ValueDesc& v, const Scope* scope, FieldVal
   return true;
 }
 
-bool SceneBuilder::Fail(const ObjectDesc& owner, Component* at, const std::string& field, const std::string& message) {
+bool SceneBuilder::Fail(const ObjectDesc& owner, Component* at, const std::string& field,
+                        const std::string& message) {
   std::string where = at->object().path();
   // Template content is reported where it is written, with the copy it went wrong in.
   std::string note = where != owner.path ? " (in '" + where + "')" : "";
@@ -236,8 +240,10 @@ SceneObject* BuildObject(const ObjectDesc& desc, Scene& scene, SceneObject* pare
     copy->transform().SetRotation(rot);
     if (builder.Wire()) return copy;
   }
-  if (parent) parent->DetachChild(copy);
-  else scene.DetachRoot(copy);
+  if (parent)
+    parent->DetachChild(copy);
+  else
+    scene.DetachRoot(copy);
   return nullptr;
 }
 

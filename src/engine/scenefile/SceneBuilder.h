@@ -43,7 +43,8 @@ class SceneBuilder {
   SceneObject* FindInScope(const Scope& s, const std::string& path) const;
   SceneObject* FindInScene(const std::string& path) const;
 
-  bool Convert(const ValueDesc& v, const FieldInfo& info, const Scope* scope, FieldValue& out, std::string& why);
+  bool Convert(const ValueDesc& v, const FieldInfo& info, const Scope* scope, FieldValue& out,
+               std::string& why);
   bool ConvertRef(const ValueDesc& v, const Scope* scope, FieldValue& out, std::string& why);
   bool ConvertTemplate(const ValueDesc& v, FieldValue& out, std::string& why);
   bool ConvertEvent(const ValueDesc& v, const Scope* scope, FieldValue& out, std::string& why);

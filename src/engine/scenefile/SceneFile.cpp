@@ -66,8 +66,9 @@ bool ParseJson(const std::string& file, std::string text, JsonDocument& doc, Loa
   if (doc.Parse(std::move(text), why, offset)) return true;
   size_t line, column;
   doc.LineAndColumn(offset, line, column);
-  err = {file, "", "",
-         "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why};
+  err = {
+      file, "", "",
+      "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why};
   return false;
 }
 
@@ -123,7 +124,8 @@ std::shared_ptr<SceneDesc> ParseScene(const std::string& path, const std::string
   ObjectParser parser(path, scenesDir, err, templateStack);
   parser.SetObjectCallback([&] {
     ++converted;
-    report(kParsedAt + (kConvertedAt - kParsedAt) * static_cast<float>(converted) / static_cast<float>(total));
+    report(kParsedAt +
+           (kConvertedAt - kParsedAt) * static_cast<float>(converted) / static_cast<float>(total));
   });
   auto scene = std::make_shared<SceneDesc>();
   scene->file = path;

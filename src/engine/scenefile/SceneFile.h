@@ -40,10 +40,10 @@ struct ValueDesc {
   Vec2 v2;
   Vec3 v3;
   Color color;
-  std::string path;          // ObjectRef, ComponentRef, Template "@Path"; empty for null
-  std::string component;     // ComponentRef "@Path:Type"
-  std::string templateName;  // Template "template:name"
-  std::string templateFile;  // ... and the file it was found in
+  std::string path;                             // ObjectRef, ComponentRef, Template "@Path"; empty for null
+  std::string component;                        // ComponentRef "@Path:Type"
+  std::string templateName;                     // Template "template:name"
+  std::string templateFile;                     // ... and the file it was found in
   std::shared_ptr<const ObjectDesc> prototype;  // Template "@Path", found when the file is read
   std::vector<BindingDesc> bindings;
   std::vector<ValueDesc> list;
@@ -86,8 +86,7 @@ struct SceneDesc {
 // thread-safe) and validates every name: component types, fields, methods, value kinds.
 // progress(f) is called with rising values in [0,1] as the work is done.
 std::shared_ptr<SceneDesc> ParseSceneFile(const std::string& path, const std::string& scenesDir,
-                                          LoadError& err,
-                                          const std::function<void(float)>& progress = {});
+                                          LoadError& err, const std::function<void(float)>& progress = {});
 
 // Main thread: creates the objects of desc as roots of scene, fills every field, resolves
 // references and bindings. On failure the objects it made are removed again and err says why.
@@ -96,8 +95,8 @@ bool BuildScene(const SceneDesc& desc, Scene& scene, LoadError& err);
 
 // Main thread: a copy of desc under parent (null: a root of scene) at a world pose, named
 // desc.name + "(Clone)". References resolve within the copy first, then in the scene.
-SceneObject* BuildObject(const ObjectDesc& desc, Scene& scene, SceneObject* parent, Vec3 pos,
-                         Quat rot, LoadError& err);
+SceneObject* BuildObject(const ObjectDesc& desc, Scene& scene, SceneObject* parent, Vec3 pos, Quat rot,
+                         LoadError& err);
 
 // scenes/templates/NAME.json, parsed once per process.
 std::shared_ptr<const ObjectDesc> LoadTemplate(const std::string& name, const std::string& scenesDir,

@@ -74,7 +74,8 @@ bool ObjectParser::ParseScalar(const JsonValue& j, FieldKind kind, ValueDesc& ou
       return true;
     case FieldKind::Int: {
       if (!j.is_number_integer()) return Expect(why, "an integer", j);
-      if (j.integer() < INT_MIN || j.integer() > INT_MAX) return Expect(why, "an integer that fits in 32 bits", j);
+      if (j.integer() < INT_MIN || j.integer() > INT_MAX)
+        return Expect(why, "an integer that fits in 32 bits", j);
       out.i = static_cast<int>(j.integer());
       return true;
     }
@@ -100,7 +101,8 @@ bool ObjectParser::ParseScalar(const JsonValue& j, FieldKind kind, ValueDesc& ou
       return true;
     }
     case FieldKind::Color: return ParseColor(j, out.color, why);
-    default: why = std::string("fields of kind ") + FieldKindName(kind) + " cannot be written in a file";
+    default:
+      why = std::string("fields of kind ") + FieldKindName(kind) + " cannot be written in a file";
       return false;
   }
 }
@@ -196,7 +198,8 @@ bool ObjectParser::ParseEvent(const JsonValue& j, ValueDesc& out, std::string& w
 
 bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::string& why) {
   if (!j.is_object())
-    return Expect(why, "{\"target\": \"@Path\", \"component\": \"Type\", \"method\": \"Name\", \"arg\": ...}", j);
+    return Expect(why, "{\"target\": \"@Path\", \"component\": \"Type\", \"method\": \"Name\", \"arg\": ...}",
+                  j);
   for (size_t k = 0; k < j.size(); ++k) {
     std::string_view key = j.key(k);
     if (key != "target" && key != "component" && key != "method" && key != "arg") {
@@ -206,18 +209,27 @@ bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::strin
   }
   const JsonValue absent;
   const JsonValue *target = j.find("target"), *comp = j.find("component"), *method = j.find("method");
-  if (!target || !RefPath(*target, out.target)) return Expect(why, "\"target\": \"@Path\"", target ? *target : absent);
-  if (!comp || !comp->is_string()) return Expect(why, "\"component\": a component type name", comp ? *comp : absent);
-  if (!method || !method->is_string()) return Expect(why, "\"method\": a method name", method ? *method : absent);
+  if (!target || !RefPath(*target, out.target))
+    return Expect(why, "\"target\": \"@Path\"", target ? *target : absent);
+  if (!comp || !comp->is_string())
+    return Expect(why, "\"component\": a component type name", comp ? *comp : absent);
+  if (!method || !method->is_string())
+    return Expect(why, "\"method\": a method name", method ? *method : absent);
   const std::string typeName(comp->str());
   const std::string methodName(method->str());
   out.type = ComponentRegistry::Get().Find(typeName);
-  if (!out.type) { why = "unknown component type '" + typeName + "'"; return false; }
+  if (!out.type) {
+    why = "unknown component type '" + typeName + "'";
+    return false;
+  }
   out.method = out.type->FindMethod(methodName);
-  if (!out.method) { why = "unknown method '" + methodName + "' of " + typeName; return false; }
+  if (!out.method) {
+    why = "unknown method '" + methodName + "' of " + typeName;
+    return false;
+  }
 
   const JsonValue* arg = j.find("arg");
-  ArgKind given = !arg                        ? ArgKind::None
+  ArgKind given = !arg                       ? ArgKind::None
                   : arg->is_number_integer() ? ArgKind::Int
                   : arg->is_string()         ? ArgKind::String
                                              : ArgKind::None;
@@ -238,7 +250,10 @@ bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::strin
 
 bool ObjectParser::ParseList(const JsonValue& j, FieldKind element, ValueDesc& out, std::string& why) {
   if (!j.is_array()) return Expect(why, "an array", j);
-  if (element == FieldKind::List) { why = "lists of lists cannot be written in a file"; return false; }
+  if (element == FieldKind::List) {
+    why = "lists of lists cannot be written in a file";
+    return false;
+  }
   out.list.resize(j.size());
   for (size_t k = 0; k < j.size(); ++k) {
     if (!ParseValue(j[k], element, FieldKind::Int, out.list[k], why)) {
