@@ -53,7 +53,8 @@ class RoadBuilder : public Component {
   Vec2 OffsetFromCentre(Vec3 worldPoint, float distance) const;
   // Half the width available to cars (road plus kerbs) at distance.
   float HalfDrivableWidth(float distance) const;
-  float lowestHeight() const;  // world y of the ground top once built
+  // World height of the built surface at a lateral offset: road, verge, embankment or ground.
+  float SurfaceHeight(float distance, float lateral) const;
 
  private:
   void AddRoadObject();

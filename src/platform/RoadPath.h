@@ -39,6 +39,7 @@ class RoadPath {
   Vec2 Offset(Vec3 p, float distance) const;
 
  private:
+  void ComputeFrames();
   float ProjectRange(Vec3 p, int first, int count) const;
   std::vector<RoadSample> samples_;  // a closed road does not repeat the first sample
   float length_ = 0;

@@ -42,12 +42,16 @@ class WaypointDriver : public Component {
 
  private:
   bool BindRoute();
-  void Track(Vec3 position);
-  float TargetSpeed(float speedMs) const;
-  float SteerTowards(Vec3 target) const;
-  bool HandleRecovery(float speedKmh, float throttle);
-  void PutBackOnRoad();
+  const RoadPath* Path() const;
   RoadSample SampleAt(float d) const;
+  void Track(Vec3 position);
+  void BuildSpeedProfile();
+  float ProfileAt(float d) const;
+  float TargetSpeed(float speedMs);
+  float SteerTowards(Vec3 target) const;
+  bool Recover(float steer, bool wantsToGo);
+  void PutBackOnRoad();
+  float Grip() const;
 
   Ref<VehicleController> car_;
   RoadPath ownPath_;
@@ -55,6 +59,8 @@ class WaypointDriver : public Component {
   float along_ = 0;
   int lap_ = 0;
   float lateral_ = 0;
+  std::vector<float> profile_;  // highest speed (m/s) at each sample of the route
+  float profileKey_[3] = {-1, -1, -1};
   float stuckTime_ = 0, reverseTime_ = 0, offRoadTime_ = 0, upsideDownTime_ = 0;
   int recoveries_ = 0;
 };

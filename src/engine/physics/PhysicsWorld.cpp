@@ -310,7 +310,7 @@ void PhysicsWorld::AddBodyToWorld(BodyProxy& b) {
   if (b.kinematic || b.neverSleep) b.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+void PhysicsWorld::RemoveBody(Rigidbody& rb, bool rehome) {
   BodyProxy* b = rb.physicsProxy();
   if (!b || b->world != this) return;
   for (PhysicsAttachment* a : attachments_) a->BodyLeaving(*b->body);
@@ -330,8 +330,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   rb.SetPhysicsProxy(nullptr);
   EraseOwned(bodies_, b);
   // Colliders staying behind become scenery (or part of an outer body).
-  for (Collider* c : riders)
-    if (c->isActiveAndEnabled()) AddCollider(*c);
+  if (rehome)
+    for (Collider* c : riders)
+      if (c->isActiveAndEnabled() && !c->runtimeState().destroyRequested) AddCollider(*c);
 }
 
 void PhysicsWorld::AddAttachment(PhysicsAttachment& a) {

@@ -31,7 +31,8 @@ class PhysicsWorld : public Subsystem {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void AddBody(Rigidbody& rb);
-  void RemoveBody(Rigidbody& rb);
+  // rehome: colliders that stay active become scenery; off while objects are being freed.
+  void RemoveBody(Rigidbody& rb, bool rehome = true);
   void AddAttachment(PhysicsAttachment& a);
   void RemoveAttachment(PhysicsAttachment& a);
 

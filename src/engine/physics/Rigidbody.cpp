@@ -17,8 +17,8 @@ SR_REGISTER_COMPONENT(Rigidbody) {
 }
 
 namespace {
-void Leave(Rigidbody& rb) {
-  if (BodyProxy* p = rb.physicsProxy()) p->world->RemoveBody(rb);
+void Leave(Rigidbody& rb, bool rehome = true) {
+  if (BodyProxy* p = rb.physicsProxy()) p->world->RemoveBody(rb, rehome);
 }
 // Forces only reach a dynamic body that is in a world.
 btRigidBody* Movable(const Rigidbody& rb) {
@@ -29,7 +29,7 @@ btRigidBody* Movable(const Rigidbody& rb) {
 }
 }  // namespace
 
-Rigidbody::~Rigidbody() { Leave(*this); }
+Rigidbody::~Rigidbody() { Leave(*this, false); }
 
 void Rigidbody::OnEnable() {
   if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddBody(*this);

@@ -1,0 +1,192 @@
+#include "platform/RoadBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/track/RoadMesh.h"
+#include "platform/BoxCollider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/MeshCollider.h"
+#include "platform/SceneObject.h"
+
+namespace sr {
+
+SR_REGISTER_COMPONENT(RoadBuilder) {
+  r.Field("points", &RoadBuilder::points);
+  r.Field("widths", &RoadBuilder::widths);
+  r.Field("banking", &RoadBuilder::banking);
+  r.Field("width", &RoadBuilder::width);
+  r.Field("closed", &RoadBuilder::closed);
+  r.Field("spacing", &RoadBuilder::spacing);
+  r.Field("kerbWidth", &RoadBuilder::kerbWidth);
+  r.Field("vergeWidth", &RoadBuilder::vergeWidth);
+  r.Field("barriers", &RoadBuilder::barriers);
+  r.Field("barrierHeight", &RoadBuilder::barrierHeight);
+  r.Field("barrierTag", &RoadBuilder::barrierTag);
+  r.Field("centreLine", &RoadBuilder::centreLine);
+  r.Field("ground", &RoadBuilder::ground);
+  r.Field("groundMargin", &RoadBuilder::groundMargin);
+  r.Field("groundBelow", &RoadBuilder::groundBelow);
+  r.Field("roadColor", &RoadBuilder::roadColor);
+  r.Field("kerbColor", &RoadBuilder::kerbColor);
+  r.Field("kerbColor2", &RoadBuilder::kerbColor2);
+  r.Field("vergeColor", &RoadBuilder::vergeColor);
+  r.Field("barrierColor", &RoadBuilder::barrierColor);
+  r.Field("groundColor", &RoadBuilder::groundColor);
+  r.Field("lineColor", &RoadBuilder::lineColor);
+}
+
+namespace {
+
+constexpr float kGroundThickness = 2.f;
+
+// A child made inactive, filled, then switched on: its components wake with their fields set.
+SceneObject* NewChild(SceneObject& parent, const std::string& name) {
+  auto child = std::make_unique<SceneObject>(name);
+  child->SetActiveFlagOnly(false);
+  return parent.AddChild(std::move(child));
+}
+
+void AddMeshObject(SceneObject& parent, const std::string& name, std::shared_ptr<MeshData> mesh,
+                   const std::string& tag, bool collide, float friction) {
+  SceneObject* o = NewChild(parent, name);
+  o->SetTag(tag);
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->mesh = mesh;
+  r->color = {1, 1, 1, 1};
+  if (collide) {
+    auto* c = o->AddComponent<MeshCollider>();
+    c->mesh = std::move(mesh);
+    c->friction = friction;
+  }
+  o->SetActive(true);
+}
+
+}  // namespace
+
+const RoadPath& RoadBuilder::path() const {
+  if (!pathReady_) {
+    path_.Build(points, widths, banking, width, closed, spacing);
+    pathReady_ = true;
+  }
+  return path_;
+}
+
+void RoadBuilder::Awake() { Build(); }
+
+void RoadBuilder::Build() {
+  if (built_) return;
+  built_ = true;
+  if (path().empty()) {
+    Log::Write("RoadBuilder on " + object().path() + " needs at least two points");
+    return;
+  }
+  AddRoadObject();
+  if (barriers) AddBarrierObject();
+  if (centreLine) AddLineObject();
+  if (ground) AddGroundObject();
+}
+
+namespace {
+RoadStyle StyleOf(const RoadBuilder& b, float groundY) {
+  RoadStyle s;
+  s.kerbWidth = b.kerbWidth;
+  s.vergeWidth = b.vergeWidth;
+  s.barrierHeight = b.barrierHeight;
+  s.groundY = groundY;
+  s.road = b.roadColor;
+  s.kerb = b.kerbColor;
+  s.kerb2 = b.kerbColor2;
+  s.verge = b.vergeColor;
+  s.barrier = b.barrierColor;
+  s.line = b.lineColor;
+  return s;
+}
+
+float LowestLocalY(const RoadPath& p) {
+  float y = 1e30f;
+  for (const RoadSample& s : p.samples()) y = std::min(y, s.position.y - s.width * 0.5f * std::fabs(s.right.y));
+  return y;
+}
+}  // namespace
+
+void RoadBuilder::AddRoadObject() {
+  float groundY = LowestLocalY(path()) - groundBelow;
+  // Asphalt grips; the verges are part of the same mesh, which is fine for a raycast car.
+  AddMeshObject(object(), "RoadSurface", BuildRoadSurface(path(), StyleOf(*this, groundY)), "Untagged",
+                true, 0.9f);
+}
+
+void RoadBuilder::AddBarrierObject() {
+  float groundY = LowestLocalY(path()) - groundBelow;
+  // Slippery, so a car that touches a barrier slides along it instead of sticking.
+  AddMeshObject(object(), "Barriers", BuildRoadBarriers(path(), StyleOf(*this, groundY)), barrierTag,
+                true, 0.1f);
+}
+
+void RoadBuilder::AddLineObject() {
+  AddMeshObject(object(), "CentreLine", BuildCentreLine(path(), StyleOf(*this, 0)), "Untagged", false, 0);
+}
+
+void RoadBuilder::AddGroundObject() {
+  Vec3 lo{1e30f, 0, 1e30f}, hi{-1e30f, 0, -1e30f};
+  for (const RoadSample& s : path().samples()) {
+    lo = {std::min(lo.x, s.position.x), 0, std::min(lo.z, s.position.z)};
+    hi = {std::max(hi.x, s.position.x), 0, std::max(hi.z, s.position.z)};
+  }
+  float top = LowestLocalY(path()) - groundBelow;
+  SceneObject* g = NewChild(object(), "Ground");
+  g->transform().SetLocalPosition({(lo.x + hi.x) * 0.5f, top - kGroundThickness * 0.5f, (lo.z + hi.z) * 0.5f});
+  g->transform().SetLocalScale({hi.x - lo.x + 2 * groundMargin, kGroundThickness, hi.z - lo.z + 2 * groundMargin});
+  auto* r = g->AddComponent<MeshRenderer>();
+  r->shape = "box";
+  r->color = groundColor;
+  g->AddComponent<BoxCollider>()->friction = 0.7f;
+  g->SetActive(true);
+}
+
+RoadSample RoadBuilder::SampleAt(float distance) const {
+  RoadSample s = path().At(distance);
+  const Transform& t = transform();
+  Quat q = t.rotation();
+  s.position = t.TransformPoint(s.position);
+  s.forward = q * s.forward;
+  s.right = q * s.right;
+  s.up = q * s.up;
+  return s;
+}
+
+Vec3 RoadBuilder::PointAt(float distance, float lateral, float height) const {
+  RoadSample s = SampleAt(distance);
+  return s.position + s.right * lateral + s.up * height;
+}
+
+float RoadBuilder::DistanceAlong(Vec3 worldPoint, float hint, float window) const {
+  return path().Project(transform().InverseTransformPoint(worldPoint), hint, window);
+}
+
+Vec2 RoadBuilder::OffsetFromCentre(Vec3 worldPoint, float distance) const {
+  return path().Offset(transform().InverseTransformPoint(worldPoint), distance);
+}
+
+float RoadBuilder::HalfDrivableWidth(float distance) const {
+  return path().At(distance).width * 0.5f + kerbWidth;
+}
+
+float RoadBuilder::SurfaceHeight(float distance, float lateral) const {
+  RoadSample s = SampleAt(distance);
+  float edge = s.width * 0.5f + kerbWidth + vergeWidth;
+  float roadY = (s.position + s.right * Clamp(lateral, -edge, edge)).y;
+  float groundY = transform().TransformPoint({0, LowestLocalY(path()) - groundBelow, 0}).y;
+  float beyond = std::fabs(lateral) - edge;
+  if (beyond <= 0 || !ground) return roadY;
+  // Down the embankment, then the ground.
+  float drop = std::max(0.f, roadY - groundY);
+  float run = drop * 1.5f;
+  if (run <= 0 || beyond >= run) return groundY;
+  return roadY - drop * (beyond / run);
+}
+
+}  // namespace sr
