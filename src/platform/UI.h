@@ -18,6 +18,19 @@ class RectTransform : public Component {
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 offsetMin{-50, -50};
   Vec2 offsetMax{50, 50};
+
+  // Where the UI system laid this rectangle out last, in canvas pixels (reference pixels of
+  // the stretched canvas, y down). Zero before the first layout.
+  Vec2 rectMin() const { return rectMin_; }
+  Vec2 rectMax() const { return rectMax_; }
+  Vec2 rectCenter() const { return (rectMin_ + rectMax_) * 0.5f; }
+  bool Contains(Vec2 p) const {
+    return p.x >= rectMin_.x && p.x <= rectMax_.x && p.y >= rectMin_.y && p.y <= rectMax_.y;
+  }
+  void SetLaidOutRect(Vec2 mn, Vec2 mx) { rectMin_ = mn; rectMax_ = mx; }
+
+ private:
+  Vec2 rectMin_, rectMax_;
 };
 
 // Root of a UI tree. Higher sortOrder draws on top and gets pointer input first.
@@ -32,7 +45,11 @@ class Image : public Component {
   float cornerRadius = 12;
   std::string sprite;       // optional named procedural picture ("circle", "wheel", "arrow", ...)
   Color color2{0, 0, 0, 0}; // gradient bottom colour when alpha > 0
+  float rotation = 0;       // degrees clockwise about the rectangle's centre
+  float fillAmount = 1;     // 0..1 of the width drawn from the left (bars, timers)
+  bool raycastTarget = true;  // blocks pointers to what lies below, as a modal panel must
   void SetColor(Color c) { color = c; }
+  void SetFillAmount(float f) { fillAmount = Clamp01(f); }
 };
 
 class TextLabel : public Component {
@@ -41,7 +58,10 @@ class TextLabel : public Component {
   float fontSize = 28;
   Color color{1, 1, 1, 1};
   int alignment = 1;  // 0 left, 1 centre, 2 right
+  int verticalAlignment = 1;  // 0 top, 1 middle, 2 bottom
   bool bold = false;
+  bool shadow = true;  // a soft drop shadow keeps white text readable over the 3D view
+  bool wrap = true;    // break long texts at spaces to fit the rectangle's width
   void SetText(std::string t) { text = std::move(t); }
 };
 
@@ -55,8 +75,11 @@ class Button : public Component {
   Color pressedColor{0.1f, 0.3f, 0.7f, 1};
   float cornerRadius = 16;
   bool pressed() const { return pressed_; }
+  // While pressed: where the finger or mouse holding it is, in canvas pixels.
+  Vec2 pointerPosition() const { return pointerPosition_; }
 
   // For the engine's UI system.
+  void SetPointerPosition(Vec2 p) { pointerPosition_ = p; }
   void SetPressedState(bool p) { pressed_ = p; }
   void Click() { if (interactable) onClick.Invoke(); }
   void PointerDown() { if (interactable) { pressed_ = true; onPointerDown.Invoke(); } }
@@ -64,6 +87,7 @@ class Button : public Component {
 
  private:
   bool pressed_ = false;
+  Vec2 pointerPosition_;
 };
 
 class Slider : public Component {
@@ -92,9 +116,22 @@ class InputField : public Component {
   bool focused() const { return focused_; }
   void SetText(std::string t) { text = std::move(t); }
   void SetFocused(bool f) { focused_ = f; }
+  // Typing, for the engine's UI system: characterLimit counts UTF-8 characters.
+  void AppendText(const std::string& utf8);
+  void Backspace();
 
  private:
   bool focused_ = false;
+};
+
+// A read-only bar: loading progress, fuel, boost charge.
+class ProgressBar : public Component {
+ public:
+  float value = 0;  // 0..1
+  Color fillColor{0.98f, 0.72f, 0.1f, 1};
+  Color backColor{0.08f, 0.09f, 0.12f, 0.85f};
+  float cornerRadius = 10;
+  void SetValue(float v) { value = Clamp01(v); }
 };
 
 }  // namespace sr

@@ -1,0 +1,32 @@
+#pragma once
+// The game's sounds, synthesised once at start-up so the game ships no audio files: an engine
+// hum that loops seamlessly (its pitch follows the car), countdown beeps and the go horn, a
+// blast, a win jingle, a music loop, a boost whoosh and a UI click. Mono, 44.1 kHz floats.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sr {
+
+struct AudioClip {
+  std::string name;
+  std::vector<float> samples;
+  int rate = 44100;
+  float seconds() const { return rate > 0 ? static_cast<float>(samples.size()) / rate : 0.f; }
+};
+
+class ClipLibrary {
+ public:
+  // Length in seconds without synthesising anything; 0 for an unknown name.
+  static float Length(std::string_view name);
+  static const std::vector<std::string_view>& Names();
+  // Every clip, built on first use.
+  static const ClipLibrary& Get();
+  const AudioClip* Find(std::string_view name) const;
+
+ private:
+  ClipLibrary();
+  std::vector<AudioClip> clips_;
+};
+
+}  // namespace sr

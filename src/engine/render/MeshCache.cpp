@@ -1,0 +1,126 @@
+#include "engine/render/MeshCache.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+namespace sr {
+namespace {
+
+struct Vertex {
+  float pos[3];
+  float normal[3];
+  uint8_t color[4];
+};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f); }
+
+}  // namespace
+
+MeshCache::~MeshCache() {
+  for (auto& [k, g] : prims_) Free(g);
+  for (auto& [k, e] : data_) Free(e.mesh);
+}
+
+void MeshCache::Free(GpuMesh& g) {
+  if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  if (g.vbo) glDeleteBuffers(1, &g.vbo);
+  if (g.ibo) glDeleteBuffers(1, &g.ibo);
+  g = GpuMesh{};
+}
+
+GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
+  GpuMesh g;
+  if (src.positions.empty()) return g;
+  MeshData m = src;
+  EnsureNormals(m);
+  if (m.indices.empty())
+    for (uint32_t i = 0; i < m.positions.size() / 3 * 3; ++i) m.indices.push_back(i);
+  // A bad index from a mesh builder must not make the driver read past the buffer.
+  std::vector<uint32_t> kept;
+  kept.reserve(m.indices.size());
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    if (m.indices[i] < m.positions.size() && m.indices[i + 1] < m.positions.size() && m.indices[i + 2] < m.positions.size())
+      kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+  m.indices.swap(kept);
+  if (m.indices.empty()) return g;
+  std::vector<Vertex> verts(m.positions.size());
+  for (size_t i = 0; i < verts.size(); ++i) {
+    Vertex& v = verts[i];
+    std::memcpy(v.pos, &m.positions[i], sizeof v.pos);
+    std::memcpy(v.normal, &m.normals[i], sizeof v.normal);
+    Color c = i < m.colors.size() ? m.colors[i] : Color{1, 1, 1, 1};
+    v.color[0] = Byte(c.r);
+    v.color[1] = Byte(c.g);
+    v.color[2] = Byte(c.b);
+    v.color[3] = Byte(c.a);
+  }
+  g.bounds = ComputeBounds(m);
+  g.cull = cull;
+  g.indexCount = static_cast<GLsizei>(m.indices.size());
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return g;
+}
+
+const GpuMesh* MeshCache::Get(const MeshRenderer& r) {
+  if (r.mesh) {
+    const MeshData* key = r.mesh.get();
+    auto it = data_.find(key);
+    // The same address may be a new mesh after the old one died: check the weak pointer too.
+    if (it != data_.end() && (it->second.data.lock() != r.mesh || it->second.version != r.mesh->version)) {
+      Free(it->second.mesh);
+      data_.erase(it);
+      it = data_.end();
+    }
+    if (it == data_.end()) {
+      DataEntry e{r.mesh, r.mesh->version, Upload(*r.mesh, false)};
+      it = data_.emplace(key, e).first;
+    }
+    return it->second.mesh.indexCount > 0 ? &it->second.mesh : nullptr;
+  }
+  auto it = prims_.find(r.shape);
+  if (it != prims_.end()) return &it->second;
+  if (unknown_.count(r.shape)) return nullptr;
+  MeshData m;
+  if (!BuildPrimitive(r.shape, m)) {
+    Log::Write("MeshRenderer: unknown shape '" + r.shape + "' on " + r.object().path());
+    unknown_[r.shape] = true;
+    return nullptr;
+  }
+  return &prims_.emplace(r.shape, Upload(m, true)).first->second;
+}
+
+void MeshCache::Sweep() {
+  for (auto it = data_.begin(); it != data_.end();) {
+    if (it->second.data.expired()) {
+      Free(it->second.mesh);
+      it = data_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace sr

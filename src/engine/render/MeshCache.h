@@ -1,0 +1,54 @@
+#pragma once
+// GPU copies of meshes: the primitives once each, code-built MeshData while its owner keeps it
+// (a changed version re-uploads it; a dropped one is freed at the next sweep).
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Primitives.h"
+#include "platform/Mesh.h"
+
+namespace sr {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  Bounds bounds;
+  bool cull = false;  // closed shapes of known winding; built meshes are drawn two-sided
+};
+
+class MeshCache {
+ public:
+  MeshCache() = default;
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+  ~MeshCache();
+
+  // Null when there is nothing to draw (an unknown shape, an empty mesh).
+  const GpuMesh* Get(const MeshRenderer& r);
+  void Sweep();
+  size_t size() const { return prims_.size() + data_.size(); }
+
+  // Instance attributes 3..10 read per-instance data: a model matrix, normal matrix rows
+  // (w of the first: unlit) and a colour.
+  static constexpr GLuint kFirstInstanceAttribute = 3;
+  static constexpr GLuint kInstanceAttributes = 8;
+
+ private:
+  struct DataEntry {
+    std::weak_ptr<MeshData> data;
+    unsigned version = 0;
+    GpuMesh mesh;
+  };
+  static GpuMesh Upload(const MeshData& m, bool cull);
+  static void Free(GpuMesh& g);
+
+  std::map<std::string, GpuMesh, std::less<>> prims_;
+  std::map<std::string, bool, std::less<>> unknown_;
+  std::unordered_map<const MeshData*, DataEntry> data_;
+};
+
+}  // namespace sr

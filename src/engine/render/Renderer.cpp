@@ -1,0 +1,556 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "engine/render/QualityProfile.h"
+#include "platform/Mesh.h"
+#include "platform/Time.h"
+
+namespace sr {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kRadians = 3.14159265358979f / 180.f;
+constexpr int kInstanceFloats = 32;
+
+// [1] Shaders. Lighting is per vertex (llvmpipe pays per fragment), fog per fragment so large
+// ground quads still fade correctly.
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uSunToward;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
+  vec3 n = normalize(vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal)));
+  vec4 base = aColor * iColor;
+  float diffuse = max(dot(n, uSunToward), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 toEye = normalize(uEye - world.xyz);
+  float spec = diffuse > 0.0 ? pow(max(dot(n, normalize(toEye + uSunToward)), 0.0), 32.0) * 0.3 : 0.0;
+  vec3 lit = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec;
+  vColor = vec4(mix(lit, base.rgb, iNormal0.w), base.a);
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uEye;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunToward;
+uniform vec3 uSunColor;
+uniform vec3 uFogColor;
+uniform float uFogOn;
+out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vDir);
+  float y = d.y;
+  vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
+                      : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
+  float s = max(dot(d, uSunToward), 0.0);
+  col += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.16);
+  // The horizon melts into the fog, so the end of the drawn world never shows as an edge.
+  col = mix(col, uFogColor, uFogOn * (1.0 - smoothstep(0.0, 0.16, abs(y))));
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kBillboardFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uAdditive;
+uniform float uHardness;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a * (1.0 - smoothstep(uHardness, 1.0, length(vUV)));
+  float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  vec3 c = mix(vColor.rgb, uFogColor, f * (1.0 - uAdditive));
+  fragColor = vec4(c, a * mix(1.0, 1.0 - f, uAdditive));
+}
+)";
+
+Vec3 RGB(Color c, float k = 1) { return {c.r * k, c.g * k, c.b * k}; }
+void Uniform3(GLuint prog, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(prog, name), v.x, v.y, v.z); }
+unsigned char Byte(float v) { return static_cast<unsigned char>(Clamp01(v) * 255.f + 0.5f); }
+Color LerpColor(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+// [2] Set-up.
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (billboardVao_) glDeleteVertexArrays(1, &billboardVao_);
+  GLuint buffers[] = {instanceVbo_, billboardVbo_, billboardIbo_};
+  for (GLuint b : buffers)
+    if (b) glDeleteBuffers(1, &b);
+}
+
+bool Renderer::Init(std::string& error) {
+  if (!meshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
+  if (!skyProgram_.Build(kSkyVertex, kSkyFragment, error)) return false;
+  if (!billboardProgram_.Build(kBillboardVertex, kBillboardFragment, error)) return false;
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &billboardVao_);
+  glGenBuffers(1, &billboardVbo_);
+  glGenBuffers(1, &billboardIbo_);
+  glBindVertexArray(billboardVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(offsetof(BillboardVertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex), reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+  glBindVertexArray(0);
+  return true;
+}
+
+// [3] Gathering the scene.
+
+void Renderer::Collect(const std::vector<std::unique_ptr<SceneObject>>& roots) {
+  items_.clear();
+  nodes_.clear();
+  casters_.clear();
+  emitters_.clear();
+  cameras_.clear();
+  sceneLighting_ = nullptr;
+  Mat4 identity;
+  for (auto& r : roots) Walk(*r, identity, -1);
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+float Renderer::Walk(SceneObject& o, const Mat4& parent, int parentNode) {
+  if (!o.activeInHierarchy()) return kInf;
+  const Transform& t = o.transform();
+  Mat4 world = parent * Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  int self = static_cast<int>(nodes_.size());
+  nodes_.push_back({parentNode, kInf, false, false});
+  float minY = kInf;
+  for (auto& c : o.components()) {
+    Component* comp = c.get();
+    if (!comp->enabled()) continue;
+    if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+      const GpuMesh* g = meshes_.Get(*mr);
+      if (!g) continue;
+      Vec3 ext = g->bounds.extents();
+      Vec3 c0 = world.Column(0), c1 = world.Column(1), c2 = world.Column(2);
+      float scale = std::fmax(Length(c0), std::fmax(Length(c1), Length(c2)));
+      Item it{g, world, mr->color, mr->unlit, world.TransformPoint(g->bounds.center()), Length(ext) * scale, self};
+      float halfY = std::fabs(ext.x * c0.y) + std::fabs(ext.y * c1.y) + std::fabs(ext.z * c2.y);
+      minY = std::fmin(minY, it.center.y - halfY);
+      nodes_[self].hasRenderer = true;
+      if (mr->castShadow) casters_.push_back({static_cast<int>(items_.size())});
+      items_.push_back(it);
+    } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+      cameras_.push_back(cam);
+    } else if (auto* pe = dynamic_cast<ParticleEmitter*>(comp)) {
+      if (!pe->particles().empty()) emitters_.push_back({pe, world.TransformPoint({}), t.rotation()});
+    } else if (auto* sl = dynamic_cast<SceneLighting*>(comp)) {
+      if (!sceneLighting_) sceneLighting_ = sl;
+    }
+  }
+  bool below = false;
+  for (auto& ch : o.children()) {
+    float y = Walk(*ch, world, self);
+    if (y < kInf) below = true;
+    minY = std::fmin(minY, y);
+  }
+  nodes_[self].minY = minY;
+  nodes_[self].hasDescendantRenderer = below;
+  return minY;
+}
+
+void Renderer::ChooseLighting() {
+  if (!defaultLighting_) defaultLighting_ = std::make_unique<SceneLighting>();  // a clear midday
+  const SceneLighting& s = sceneLighting_ ? *sceneLighting_ : *defaultLighting_;
+  Lighting& l = light_;
+  l.sunToward = Normalize(-s.sunDirection);
+  if (Length(l.sunToward) == 0) l.sunToward = {0, 1, 0};
+  l.sun = {s.sunColor.r * s.sunIntensity, s.sunColor.g * s.sunIntensity, s.sunColor.b * s.sunIntensity, 1};
+  l.skyAmbient = s.ambientColor;
+  l.groundAmbient = {s.ambientColor.r * 0.55f, s.ambientColor.g * 0.5f, s.ambientColor.b * 0.45f, 1};
+  l.skyTop = s.skyTopColor;
+  l.horizon = s.skyHorizonColor;
+  l.ground = s.groundColor;
+  l.fog = s.fogColor;
+  l.fogOn = s.fog;
+  float dd = QualityProfileFor(Quality::level()).drawDistance;
+  l.fogStart = s.fogStart > 0 ? s.fogStart : dd * 0.3f;
+  l.fogEnd = s.fogEnd > l.fogStart ? s.fogEnd : std::fmax(l.fogStart + 1, dd * 0.95f);
+}
+
+// [4] Frame.
+
+void Renderer::Render(const std::vector<std::unique_ptr<SceneObject>>& roots, int width, int height) {
+  stats_ = {};
+  Collect(roots);
+  ChooseLighting();
+  stats_.items = static_cast<int>(items_.size());
+  drawnFlags_.assign(items_.size(), 0);
+  glViewport(0, 0, width, height);
+  if (cameras_.empty()) {
+    // A menu without a 3D view still gets a calm backdrop rather than undefined pixels.
+    glClearColor(0.08f, 0.1f, 0.15f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* cam : cameras_) DrawCamera(*cam, width, height);
+  for (char f : drawnFlags_) stats_.drawn += f;
+  stats_.cameras = static_cast<int>(cameras_.size());
+  meshes_.Sweep();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glViewport(0, 0, width, height);
+}
+
+void Renderer::DrawCamera(const Camera& cam, int w, int h) {
+  int x0 = static_cast<int>(std::lround(Clamp01(cam.viewportMin.x) * w));
+  int x1 = static_cast<int>(std::lround(Clamp01(cam.viewportMax.x) * w));
+  int yTop = static_cast<int>(std::lround(Clamp01(cam.viewportMin.y) * h));
+  int yBottom = static_cast<int>(std::lround(Clamp01(cam.viewportMax.y) * h));
+  int vw = x1 - x0, vh = yBottom - yTop;
+  if (vw <= 0 || vh <= 0) return;
+  glViewport(x0, h - yBottom, vw, vh);
+  glScissor(x0, h - yBottom, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const std::string& clear = cam.clearFlags;
+  if (clear == "color") {
+    glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (clear == "depth" || clear == "sky" || clear.empty()) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  View v = MakeView(cam, static_cast<float>(vw) / vh);
+  if (clear == "sky" || clear.empty()) DrawSky(v);
+  DrawMeshes(v);
+  if (QualityProfileFor(Quality::level()).shadows) DrawShadows(v);
+  DrawParticles(v);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+Renderer::View Renderer::MakeView(const Camera& cam, float aspect) const {
+  View v;
+  v.eye = cam.transform().position();
+  Quat q = cam.transform().rotation();
+  v.right = q * Vec3{1, 0, 0};
+  v.up = q * Vec3{0, 1, 0};
+  v.forward = q * Vec3{0, 0, 1};
+  v.orthographic = cam.orthographic;
+  v.drawDistance = QualityProfileFor(Quality::level()).drawDistance;
+  float znear = std::fmax(0.01f, cam.nearClip);
+  float zfar = std::fmax(znear + 0.1f, cam.orthographic ? cam.farClip : std::fmin(cam.farClip, v.drawDistance * 1.05f));
+  v.view = Mat4::View(v.eye, q);
+  v.proj = cam.orthographic
+               ? Mat4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize, znear, zfar)
+               : Mat4::Perspective(Clamp(cam.fieldOfView, 1, 179) * kRadians, aspect, znear, zfar);
+  v.viewProj = v.proj * v.view;
+  const Mat4& m = v.viewProj;
+  // Frustum planes straight from the combined matrix (Gribb and Hartmann).
+  for (int p = 0; p < 6; ++p) {
+    int row = p / 2;
+    float sign = p % 2 ? -1.f : 1.f;
+    float* pl = v.planes[p];
+    for (int c = 0; c < 4; ++c) pl[c] = m.at(3, c) + sign * m.at(row, c);
+    float len = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+    if (len > 0)
+      for (int c = 0; c < 4; ++c) pl[c] /= len;
+  }
+  return v;
+}
+
+bool Renderer::Visible(const View& v, const Item& it) const {
+  if (!v.orthographic && Distance(it.center, v.eye) - it.radius > v.drawDistance) return false;
+  for (const auto& pl : v.planes)
+    if (pl[0] * it.center.x + pl[1] * it.center.y + pl[2] * it.center.z + pl[3] < -it.radius) return false;
+  return true;
+}
+
+void Renderer::SetCommonUniforms(const View& v, GLuint prog) {
+  glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
+  Uniform3(prog, "uEye", v.eye);
+  Uniform3(prog, "uFogColor", RGB(light_.fog));
+  float span = light_.fogEnd - light_.fogStart;
+  glUniform2f(glGetUniformLocation(prog, "uFog"), light_.fogStart, light_.fogOn && span > 0 ? 1.f / span : 0.f);
+}
+
+// [5] Passes.
+
+void Renderer::DrawSky(const View& v) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  skyProgram_.Use();
+  GLuint p = skyProgram_.id();
+  // Directions only: the sky sits at infinity, so the eye's position is taken out.
+  Mat4 rotOnly = v.view;
+  rotOnly.m[12] = rotOnly.m[13] = rotOnly.m[14] = 0;
+  Mat4 inv = (v.proj * rotOnly).Inverse();
+  glUniformMatrix4fv(glGetUniformLocation(p, "uInvViewProj"), 1, GL_FALSE, inv.m);
+  Uniform3(p, "uEye", {0, 0, 0});
+  Uniform3(p, "uTop", RGB(light_.skyTop));
+  Uniform3(p, "uHorizon", RGB(light_.horizon));
+  Uniform3(p, "uGround", RGB(light_.ground));
+  Uniform3(p, "uSunToward", light_.sunToward);
+  Uniform3(p, "uSunColor", RGB(light_.sun));
+  Uniform3(p, "uFogColor", RGB(light_.fog));
+  glUniform1f(glGetUniformLocation(p, "uFogOn"), light_.fogOn ? 1.f : 0.f);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawMeshes(const View& v) {
+  visible_.clear();
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+    if (Visible(v, items_[i])) visible_.push_back(i);
+  if (visible_.empty()) return;
+  auto transparent = [this](int i) { return items_[i].color.a < 0.999f; };
+  auto split = std::stable_partition(visible_.begin(), visible_.end(), [&](int i) { return !transparent(i); });
+  std::stable_sort(visible_.begin(), split, [this](int a, int b) { return items_[a].mesh < items_[b].mesh; });
+  std::sort(split, visible_.end(), [&](int a, int b) {
+    return Distance(items_[a].center, v.eye) > Distance(items_[b].center, v.eye);
+  });
+  instanceData_.resize(visible_.size() * kInstanceFloats);
+  for (size_t k = 0; k < visible_.size(); ++k) {
+    const Item& it = items_[visible_[k]];
+    drawnFlags_[visible_[k]] = 1;
+    float* d = &instanceData_[k * kInstanceFloats];
+    std::copy(it.model.m, it.model.m + 16, d);
+    float n[9];
+    it.model.NormalMatrix(n);
+    for (int r = 0; r < 3; ++r) {
+      d[16 + r * 4] = n[r * 3];
+      d[17 + r * 4] = n[r * 3 + 1];
+      d[18 + r * 4] = n[r * 3 + 2];
+      d[19 + r * 4] = 0;
+    }
+    d[19] = it.unlit ? 1.f : 0.f;
+    d[28] = it.color.r;
+    d[29] = it.color.g;
+    d[30] = it.color.b;
+    d[31] = it.color.a;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+  meshProgram_.Use();
+  GLuint p = meshProgram_.id();
+  SetCommonUniforms(v, p);
+  Uniform3(p, "uSunToward", light_.sunToward);
+  Uniform3(p, "uSunColor", RGB(light_.sun));
+  Uniform3(p, "uSkyAmbient", RGB(light_.skyAmbient));
+  Uniform3(p, "uGroundAmbient", RGB(light_.groundAmbient));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CW);  // the view mirrors our left-handed world into GL's right-handed eye space
+  glCullFace(GL_BACK);
+  size_t opaque = static_cast<size_t>(split - visible_.begin());
+  auto draw = [&](size_t first, size_t count) {
+    const GpuMesh* g = items_[visible_[first]].mesh;
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t base = first * kInstanceFloats * sizeof(float);
+    for (GLuint a = 0; a < MeshCache::kInstanceAttributes; ++a)
+      glVertexAttribPointer(MeshCache::kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                            reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+    if (g->cull) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+  };
+  for (size_t a = 0; a < opaque;) {
+    size_t b = a + 1;
+    while (b < opaque && items_[visible_[b]].mesh == items_[visible_[a]].mesh) ++b;
+    draw(a, b - a);
+    a = b;
+  }
+  if (opaque < visible_.size()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t k = opaque; k < visible_.size(); ++k) draw(k, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void Renderer::DrawShadows(const View& v) {
+  std::vector<BillboardVertex> verts;
+  for (const Caster& c : casters_) {
+    const Item& it = items_[c.item];
+    if (Distance(it.center, v.eye) > v.drawDistance * 0.6f) continue;
+    const WalkNode& n = nodes_[it.node];
+    // A car's body usually sits on the car's root beside its wheels: its shadow belongs on the
+    // ground under the whole car, so look one level up when the body has nothing below it.
+    float ground = n.minY;
+    if (!n.hasDescendantRenderer && n.parent >= 0 && nodes_[n.parent].parent >= 0) ground = nodes_[n.parent].minY;
+    Vec3 ext = it.mesh->bounds.extents();
+    Vec3 ax = it.model.Column(0), az = it.model.Column(2);
+    ax.y = az.y = 0;
+    float lx = Length(ax), lz = Length(az);
+    if (lx < 1e-5f || lz < 1e-5f) continue;
+    Vec3 rx = ax / lx * (ext.x * lx * 1.25f + 0.15f), rz = az / lz * (ext.z * lz * 1.2f + 0.15f);
+    Vec3 centre{it.center.x, ground + 0.03f, it.center.z};
+    const Vec3 corners[4] = {centre - rx - rz, centre + rx - rz, centre + rx + rz, centre - rx + rz};
+    const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k)
+      verts.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, {0, 0, 0, 120}});
+    ++stats_.shadows;
+  }
+  if (verts.empty()) return;
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2, -2);
+  billboardProgram_.Use();
+  glUniform1f(glGetUniformLocation(billboardProgram_.id(), "uHardness"), 0.0f);
+  DrawBillboards(v, verts, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::DrawParticles(const View& v) {
+  std::vector<BillboardVertex> alpha, additive;
+  for (const Emitter& e : emitters_) {
+    bool local = e.emitter->simulatesInLocalSpace();
+    for (const Particle& p : e.emitter->particles()) {
+      float t = p.life > 0 ? Clamp01(p.age / p.life) : 1;
+      float size = p.size0 + (p.size1 - p.size0) * t;
+      Color c = LerpColor(p.color0, p.color1, t);
+      Vec3 pos = local ? e.position + e.rotation * p.position : p.position;
+      Vec3 vel = local ? e.rotation * p.velocity : p.velocity;
+      Vec3 a, b;  // half extents of the quad
+      if (p.stretch > 0 && Length(vel) > 1e-3f) {
+        Vec3 dir = Normalize(vel);
+        Vec3 side = Normalize(Cross(dir, v.eye - pos));
+        a = dir * (Length(vel) * p.stretch * 0.5f + size);
+        b = side * size;
+      } else {
+        a = v.right * size;
+        b = v.up * size;
+      }
+      auto& out = p.additive ? additive : alpha;
+      unsigned char col[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+      const Vec3 corners[4] = {pos - a - b, pos + a - b, pos + a + b, pos - a + b};
+      const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (int k = 0; k < 4; ++k)
+        out.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, {col[0], col[1], col[2], col[3]}});
+      ++stats_.particles;
+    }
+  }
+  if (alpha.empty() && additive.empty()) return;
+  billboardProgram_.Use();
+  glUniform1f(glGetUniformLocation(billboardProgram_.id(), "uHardness"), 0.25f);
+  if (!alpha.empty()) DrawBillboards(v, alpha, false);
+  if (!additive.empty()) DrawBillboards(v, additive, true);
+}
+
+void Renderer::DrawBillboards(const View& v, const std::vector<BillboardVertex>& verts, bool additive) {
+  size_t quads = verts.size() / 4;
+  glBindVertexArray(billboardVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BillboardVertex)), verts.data(), GL_STREAM_DRAW);
+  if (quads > billboardIndexCapacity_) {
+    size_t cap = std::max<size_t>(quads, 1024);
+    std::vector<uint32_t> idx;
+    idx.reserve(cap * 6);
+    for (uint32_t q = 0; q < cap; ++q)
+      idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    billboardIndexCapacity_ = cap;
+  }
+  GLuint p = billboardProgram_.id();
+  SetCommonUniforms(v, p);
+  glUniform1f(glGetUniformLocation(p, "uAdditive"), additive ? 1.f : 0.f);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+}  // namespace sr

@@ -1,0 +1,117 @@
+#pragma once
+// The forward renderer: for every active camera in order of depth, the sky gradient, every
+// active MeshRenderer (instanced by mesh, lit by one sun and a sky/ground ambient, fogged),
+// blob shadows under shadow casters, then billboard particles. It draws into whatever
+// framebuffer is bound; the window decides the resolution and composes the UI on top.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/Mat4.h"
+#include "engine/render/MeshCache.h"
+#include "platform/Camera.h"
+#include "platform/Light.h"
+#include "platform/Particles.h"
+#include "platform/SceneObject.h"
+
+namespace sr {
+
+struct RenderStats {
+  int cameras = 0;
+  int items = 0;      // mesh renderers seen
+  int drawn = 0;      // of those, drawn by at least one camera
+  int drawCalls = 0;
+  int shadows = 0;
+  int particles = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool Init(std::string& error);  // needs a current GL context
+  void Render(const std::vector<std::unique_ptr<SceneObject>>& roots, int width, int height);
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  struct Item {
+    const GpuMesh* mesh;
+    Mat4 model;
+    Color color;
+    bool unlit;
+    Vec3 center;
+    float radius;
+    int node;  // scene walk index, for shadow casters
+  };
+  struct WalkNode {
+    int parent;
+    float minY;        // lowest point of the renderers in this subtree
+    bool hasRenderer;  // on this object
+    bool hasDescendantRenderer;
+  };
+  struct Caster {
+    int item;
+  };
+  struct Emitter {
+    const ParticleEmitter* emitter;
+    Vec3 position;
+    Quat rotation;
+  };
+  struct View {
+    Mat4 view, proj, viewProj;
+    Vec3 eye, right, up, forward;
+    float planes[6][4];
+    float drawDistance;
+    bool orthographic;
+  };
+  struct Lighting {
+    Vec3 sunToward;  // unit vector towards the sun
+    Color sun, skyAmbient, groundAmbient, skyTop, horizon, ground, fog;
+    float fogStart, fogEnd;
+    bool fogOn;
+  };
+  struct BillboardVertex {
+    float pos[3];
+    float uv[2];
+    unsigned char color[4];
+  };
+
+  void Collect(const std::vector<std::unique_ptr<SceneObject>>& roots);
+  float Walk(SceneObject& o, const Mat4& parent, int parentNode);
+  void ChooseLighting();
+  void DrawCamera(const Camera& cam, int width, int height);
+  View MakeView(const Camera& cam, float aspect) const;
+  bool Visible(const View& v, const Item& it) const;
+  void DrawSky(const View& v);
+  void DrawMeshes(const View& v);
+  void DrawShadows(const View& v);
+  void DrawParticles(const View& v);
+  void SetCommonUniforms(const View& v, GLuint program);
+  void DrawBillboards(const View& v, const std::vector<BillboardVertex>& verts, bool additive);
+
+  GlProgram meshProgram_, skyProgram_, billboardProgram_;
+  GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0, billboardIbo_ = 0;
+  size_t billboardIndexCapacity_ = 0;
+  MeshCache meshes_;
+
+  std::vector<Item> items_;
+  std::vector<WalkNode> nodes_;
+  std::vector<Caster> casters_;
+  std::vector<Emitter> emitters_;
+  std::vector<const Camera*> cameras_;
+  const SceneLighting* sceneLighting_ = nullptr;
+  std::unique_ptr<SceneLighting> defaultLighting_;
+  Lighting light_{};
+  std::vector<int> visible_;
+  std::vector<float> instanceData_;
+  std::vector<char> drawnFlags_;
+  RenderStats stats_;
+};
+
+}  // namespace sr

@@ -1,0 +1,430 @@
+#include "engine/window/GameWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/QualityProfile.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/ImGuiGl.h"
+#include "engine/ui/UiContext.h"
+#include "engine/ui/UiPainter.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace sr {
+
+// [1] The pieces, and the subsystem that draws.
+
+struct GameWindow::Impl {
+  struct RenderHook : Subsystem {
+    Impl* owner = nullptr;
+    void Render() override { owner->RenderFrame(true); }
+  };
+
+  WindowOptions options;
+  bool headless = true;
+  bool closeRequested = false;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool videoInit = false;
+  int drawableW = 1280, drawableH = 720;
+  bool textInputOn = false;
+
+  InputSystem input;
+  UiSystem ui;
+  SdlInput sdl;
+  AudioMixer audio;
+  bool audioOpen = false;
+  RenderHook renderHook;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<UiContext> uiContext;
+  std::unique_ptr<UiPainter> painter;
+  std::unique_ptr<ImGuiGl> uiGl;
+  GLuint fbo = 0, colorRb = 0, depthRb = 0;
+  int fboW = 0, fboH = 0;
+  Runtime* runtime = nullptr;
+
+  bool screenshotRequested = false;
+  bool overlay = false;
+  Uint64 lastFrame = 0, lastPresent = 0;
+  float frameMs[60] = {};
+  int frameIndex = 0;
+
+  Impl() : ui(InputState::Get()) { renderHook.owner = this; }
+  ~Impl();
+  bool OpenWindow(std::string& message);
+  bool OpenGraphics(std::string& message);
+  void CloseWindow();
+  void Pump(InputState& state);
+  bool WindowEvent(const SDL_Event& e);
+  void UpdateDrawableSize();
+  void RenderFrame(bool present);
+  void RenderScene(int w, int h);
+  void RenderUi(int w, int h);
+  void DrawOverlay(ImDrawList& dl);
+  void EnsureTarget(int w, int h);
+  void SaveF12();
+};
+
+GameWindow::Impl::~Impl() {
+  if (runtime) {
+    for (Subsystem* s : std::initializer_list<Subsystem*>{&input, &ui, &audio, &renderHook}) runtime->RemoveSubsystem(s);
+  }
+  audio.Close();
+  CloseWindow();
+}
+
+// [2] Opening and closing.
+
+bool GameWindow::Impl::OpenWindow(std::string& message) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    message = std::string("no display (") + SDL_GetError() + "); running headless";
+    return false;
+  }
+  videoInit = true;
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we turn the mouse into a finger ourselves
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            std::max(64, options.width), std::max(64, options.height), flags);
+  if (!window) {
+    message = std::string("no display (") + SDL_GetError() + "); running headless";
+    CloseWindow();
+    return false;
+  }
+  gl = SDL_GL_CreateContext(window);
+  if (!gl) {
+    // Phones offer OpenGL ES 3.0; the shaders are written for both.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    gl = SDL_GL_CreateContext(window);
+  }
+  if (!gl) {
+    message = std::string("no OpenGL 3.3 (") + SDL_GetError() + "); running headless";
+    CloseWindow();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  return OpenGraphics(message);
+}
+
+bool GameWindow::Impl::OpenGraphics(std::string& message) {
+  renderer = std::make_unique<Renderer>();
+  uiContext = std::make_unique<UiContext>();
+  painter = std::make_unique<UiPainter>(uiContext->fonts());
+  uiGl = std::make_unique<ImGuiGl>();
+  std::string err;
+  if (!renderer->Init(err) || !uiGl->Init(*uiContext, err)) {
+    message = "renderer: " + err + "; running headless";
+    CloseWindow();
+    return false;
+  }
+  if (uiContext->fonts().usingFallback()) Log::Write("DejaVu Sans not found: using the built-in font");
+  SDL_StopTextInput();  // the on-screen keyboard only comes up for a focused text field
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_InitSubSystem(SDL_INIT_SENSOR);
+  sdl.OpenDevices();
+  UpdateDrawableSize();
+  headless = false;
+  lastFrame = lastPresent = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void GameWindow::Impl::CloseWindow() {
+  if (gl && window) SDL_GL_MakeCurrent(window, gl);
+  uiGl.reset();
+  painter.reset();
+  uiContext.reset();
+  renderer.reset();
+  if (fbo) {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &colorRb);
+    glDeleteRenderbuffers(1, &depthRb);
+    fbo = colorRb = depthRb = 0;
+  }
+  if (gl) SDL_GL_DeleteContext(gl);
+  gl = nullptr;
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  if (videoInit) {
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  videoInit = false;
+  headless = true;
+}
+
+// [3] Events.
+
+void GameWindow::Impl::UpdateDrawableSize() {
+  if (!window) return;
+  SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+  Screen::SetPixelSize(drawableW, drawableH);
+}
+
+void GameWindow::Impl::Pump(InputState& state) {
+  int winW = 1, winH = 1;
+  SDL_GetWindowSize(window, &winW, &winH);
+  UpdateDrawableSize();
+  float toCanvas = (static_cast<float>(drawableW) / std::max(1, winW)) / Screen::scale();
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (!WindowEvent(e)) sdl.Translate(e, toCanvas, state);
+  sdl.PollDevices(state);
+  bool wantText = ui.wantsTextInput();
+  if (wantText != textInputOn) {
+    if (wantText) SDL_StartTextInput();
+    else SDL_StopTextInput();
+    textInputOn = wantText;
+  }
+}
+
+// True when the window itself handled the event.
+bool GameWindow::Impl::WindowEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) {
+    closeRequested = true;
+    if (Runtime* rt = Runtime::Current()) rt->RequestQuit();
+    return true;
+  }
+  if (e.type == SDL_WINDOWEVENT) {
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputState::Get().ReleaseAll();
+    return true;
+  }
+  if (e.type != SDL_KEYDOWN) return false;
+  SDL_Scancode sc = e.key.keysym.scancode;
+  bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+  if (sc == SDL_SCANCODE_F11 || (alt && sc == SDL_SCANCODE_RETURN)) {
+    if (!e.key.repeat) {
+      bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    return true;
+  }
+  if (sc == SDL_SCANCODE_F12) {
+    screenshotRequested = !e.key.repeat;
+    return true;
+  }
+  if (sc == SDL_SCANCODE_F3) {
+    if (!e.key.repeat) overlay = !overlay;
+    return true;
+  }
+  return false;
+}
+
+// [4] Drawing a frame.
+
+void GameWindow::Impl::EnsureTarget(int w, int h) {
+  if (fbo && fboW == w && fboH == h) return;
+  if (!fbo) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colorRb);
+    glGenRenderbuffers(1, &depthRb);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  fboW = w;
+  fboH = h;
+}
+
+void GameWindow::Impl::RenderScene(int w, int h) {
+  static const std::vector<std::unique_ptr<SceneObject>> none;
+  Runtime* rt = Runtime::Current();
+  Scene* scene = rt ? rt->activeScene() : nullptr;
+  const auto& roots = scene ? scene->roots() : none;
+  float scale = QualityProfileFor(Quality::level()).resolutionScale;
+  int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
+  int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+  if (sw == w && sh == h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer->Render(roots, w, h);
+    return;
+  }
+  // Lower quality draws the 3D view small and stretches it; the UI stays sharp on top.
+  EnsureTarget(sw, sh);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  renderer->Render(roots, sw, sh);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GameWindow::Impl::RenderUi(int w, int h) {
+  ui.Layout();
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = static_cast<float>(now - lastFrame) / SDL_GetPerformanceFrequency();
+  uiContext->BeginFrame(static_cast<float>(w), static_cast<float>(h), dt);
+  ImDrawList& dl = *uiContext->drawList();
+  UiPaintState st;
+  st.scale = Screen::scale();
+  st.time = Time::unscaledTime();
+  st.focus = ui.focused();
+  st.focusVisible = ui.focusVisible();
+  painter->Paint(ui.layout(), dl, st);
+  if (overlay) DrawOverlay(dl);
+  uiGl->Draw(*uiContext->EndFrame(), w, h);
+}
+
+void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
+  float sum = 0, worst = 0;
+  for (float ms : frameMs) {
+    sum += ms;
+    worst = std::max(worst, ms);
+  }
+  float avg = sum / 60;
+  char line[160];
+  const RenderStats& s = renderer->stats();
+  std::snprintf(line, sizeof line, "%.1f ms (worst %.1f)  %.0f fps  |  %d draws  %d/%d meshes  quality %d",
+                avg, worst, avg > 0 ? 1000 / avg : 0.f, s.drawCalls, s.drawn, s.items, Quality::level());
+  float k = Screen::scale();
+  dl.AddRectFilled(ImVec2(8 * k, 8 * k), ImVec2(700 * k, 44 * k), IM_COL32(0, 0, 0, 150), 8 * k);
+  painter->Text(dl, line, {18 * k, 8 * k}, {700 * k, 44 * k}, 20 * k, {0.6f, 1, 0.6f, 1}, 0, 1, false, false, false);
+}
+
+void GameWindow::Impl::RenderFrame(bool present) {
+  if (headless || !gl) return;
+  SDL_GL_MakeCurrent(window, gl);
+  UpdateDrawableSize();
+  int w = drawableW, h = drawableH;
+  RenderScene(w, h);
+  RenderUi(w, h);
+  if (!present) return;
+  if (screenshotRequested) {
+    screenshotRequested = false;
+    SaveF12();
+  }
+  SDL_GL_SwapWindow(window);
+  Uint64 now = SDL_GetPerformanceCounter();
+  frameMs[frameIndex++ % 60] = 1000.f * static_cast<float>(now - lastPresent) / SDL_GetPerformanceFrequency();
+  lastPresent = now;
+}
+
+void GameWindow::Impl::SaveF12() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = GameWindow::DataFolder();
+  fs::create_directories(dir, ec);
+  char stamp[32];
+  std::time_t t = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+  fs::path path = dir / (std::string("screenshot-") + stamp + ".png");
+  for (int n = 2; fs::exists(path); ++n) path = dir / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+  std::string err;
+  if (WritePng(ReadFramebuffer(drawableW, drawableH), path.string(), err)) Log::Write("screenshot saved to " + path.string());
+  else Log::Write("screenshot failed: " + err);
+}
+
+// [5] The façade.
+
+GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
+GameWindow::~GameWindow() = default;
+
+bool GameWindow::Create(const WindowOptions& options, std::string& message) {
+  impl_->options = options;
+  if (options.headless) return true;
+  if (!impl_->OpenWindow(message)) return false;
+  impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
+  std::string audioError;
+  impl_->audioOpen = impl_->audio.Open(audioError);
+  if (!impl_->audioOpen) Log::Write(audioError + "; the game runs silent");
+  return true;
+}
+
+void GameWindow::AddTo(Runtime& runtime) {
+  impl_->runtime = &runtime;
+  runtime.AddSubsystem(&impl_->input);
+  runtime.AddSubsystem(&impl_->ui);
+  runtime.AddSubsystem(&impl_->audio);
+  runtime.AddSubsystem(&impl_->renderHook);
+}
+
+bool GameWindow::LoadInputScript(const std::string& path, std::string& error) { return impl_->input.LoadScript(path, error); }
+bool GameWindow::headless() const { return impl_->headless; }
+bool GameWindow::closeRequested() const { return impl_->closeRequested; }
+bool GameWindow::audioOpen() const { return impl_->audioOpen; }
+InputSystem& GameWindow::input() { return impl_->input; }
+UiSystem& GameWindow::ui() { return impl_->ui; }
+int GameWindow::pixelWidth() const { return impl_->headless ? Screen::pixelWidth() : impl_->drawableW; }
+int GameWindow::pixelHeight() const { return impl_->headless ? Screen::pixelHeight() : impl_->drawableH; }
+
+double GameWindow::WaitNextFrame() {
+  if (impl_->headless) return 1.0 / 60.0;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  int fps = Time::targetFrameRate();
+  if (!impl_->options.vsync && fps > 0) {
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->lastFrame) / freq;
+    double wait = 1.0 / fps - elapsed;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - impl_->lastFrame) / freq;
+  impl_->lastFrame = now;
+  return dt > 0 ? dt : 1.0 / 60.0;
+}
+
+Picture GameWindow::Capture() {
+  if (impl_->headless) return {};
+  impl_->RenderFrame(false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  return ReadFramebuffer(impl_->drawableW, impl_->drawableH);
+}
+
+bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
+  if (impl_->headless) {
+    error = "no screenshot in a headless run: there is nothing drawn";
+    return false;
+  }
+  return WritePng(Capture(), path, error);
+}
+
+void GameWindow::SetFullscreen(bool on) {
+  if (impl_->window) SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  impl_->UpdateDrawableSize();
+}
+
+void GameWindow::Resize(int width, int height) {
+  if (impl_->window) {
+    SDL_SetWindowSize(impl_->window, width, height);
+    impl_->UpdateDrawableSize();
+  } else {
+    Screen::SetPixelSize(width, height);
+  }
+}
+
+std::string GameWindow::DataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/stagerush";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/stagerush";
+}
+
+}  // namespace sr

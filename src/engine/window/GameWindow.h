@@ -1,0 +1,77 @@
+#pragma once
+// The game's window and everything behind it: an SDL window with an OpenGL 3.3 context, the
+// renderer, the UI toolkit, input (SDL or an input script) and audio, plugged into the
+// runtime's frame as subsystems. The app creates one:
+//
+//   GameWindow window;
+//   std::string message;
+//   if (!window.Create({1280, 720, fullscreen, vsync, headless}, message))
+//     std::cerr << "stagerush: " << message << "\n";   // no display: it now runs headless
+//   window.AddTo(runtime);
+//   window.LoadInputScript(path, error);               // optional
+//   while (!window.closeRequested()) runtime.Frame(window.WaitNextFrame());
+//   window.SaveScreenshot("shot.png", error);
+//
+// Headless, there is no window, no GL and no audio device, but input scripts and UI
+// hit-testing work the same, so menus can be driven without a display.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Screenshot.h"
+
+namespace sr {
+
+class Runtime;
+class InputSystem;
+class UiSystem;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool headless = false;
+  std::string title = "Stage Rush";
+};
+
+class GameWindow {
+ public:
+  GameWindow();
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // False when the window could not be made (no display, no OpenGL 3.3): message says why
+  // and the object carries on headless. True for a requested headless run too.
+  bool Create(const WindowOptions& options, std::string& message);
+  // Registers input, UI, audio and rendering with the runtime, in that order.
+  void AddTo(Runtime& runtime);
+  bool LoadInputScript(const std::string& path, std::string& error);
+
+  bool headless() const;
+  bool closeRequested() const;
+  bool audioOpen() const;
+  // Real seconds since the last call, waiting first when the frame rate is capped without
+  // vsync; a fixed 1/60 s headless.
+  double WaitNextFrame();
+
+  // Draws the current frame again and saves it; fails headless.
+  bool SaveScreenshot(const std::string& path, std::string& error);
+  Picture Capture();  // the current frame's pixels, for tests
+  void SetFullscreen(bool on);
+  void Resize(int width, int height);  // the window's size in screen coordinates
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  InputSystem& input();
+  UiSystem& ui();
+  // Folder for F12 screenshots: $XDG_DATA_HOME/stagerush or ~/.local/share/stagerush.
+  static std::string DataFolder();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sr
