@@ -294,6 +294,10 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{PROBE(R"("spawn": "car1")"), "A", "spawn", "template:name"},
         InlineCase{PROBE(R"("spawn": "template:sf_nope")"), "A", "spawn", "unknown template 'sf_nope'"},
         InlineCase{PROBE(R"("proto": "@A")"), "A", "proto", "cannot contain its user"},
+        // A's child holds B, and B would hold A: a loop of copies.
+        InlineCase{R"([{"name": "A", "children": [{"name": "C", "components": [{"type": "SfProbe", "proto": "@B"}]}]},
+                      {"name": "B", "components": [{"type": "SfProbe", "proto": "@A"}]}])",
+                   "B", "proto", "leads back to this object"},
         InlineCase{PROBE(R"("proto": "@Ghost")"), "A", "proto", "no object '@Ghost'"},
         InlineCase{PROBE(R"("onDone": [{"target": "@A", "component": "SfTarget", "method": "HitInt"}])"), "A",
                    "onDone", "takes an int argument, the binding gives no argument"},

@@ -1,5 +1,7 @@
 #include "engine/scenefile/DescLookup.h"
 
+#include <algorithm>
+
 #include "engine/scenefile/SceneFile.h"
 
 namespace sr {
@@ -56,11 +58,34 @@ std::shared_ptr<const ObjectDesc> FindDescInRoots(const std::vector<std::shared_
   return nullptr;
 }
 
-bool DescContains(const ObjectDesc& root, const ObjectDesc* node) {
-  if (&root == node) return true;
-  for (auto& c : root.children)
-    if (DescContains(*c, node)) return true;
+namespace {
+
+bool Owns(const ObjectDesc& from, const ObjectDesc* node, std::vector<const ObjectDesc*>& seen);
+
+bool ValueOwns(const ValueDesc& v, const ObjectDesc* node, std::vector<const ObjectDesc*>& seen) {
+  if (v.prototype && Owns(*v.prototype, node, seen)) return true;
+  for (auto& e : v.list)
+    if (ValueOwns(e, node, seen)) return true;
   return false;
+}
+
+bool Owns(const ObjectDesc& from, const ObjectDesc* node, std::vector<const ObjectDesc*>& seen) {
+  if (&from == node) return true;
+  if (std::find(seen.begin(), seen.end(), &from) != seen.end()) return false;
+  seen.push_back(&from);
+  for (auto& c : from.components)
+    for (auto& f : c.fields)
+      if (ValueOwns(f.value, node, seen)) return true;
+  for (auto& c : from.children)
+    if (Owns(*c, node, seen)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool DescOwns(const ObjectDesc& from, const ObjectDesc* node) {
+  std::vector<const ObjectDesc*> seen;
+  return Owns(from, node, seen);
 }
 
 }  // namespace sr

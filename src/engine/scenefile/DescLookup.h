@@ -13,6 +13,8 @@ struct ObjectDesc;
 std::shared_ptr<const ObjectDesc> FindDescBelow(const ObjectDesc& root, std::string_view path);
 std::shared_ptr<const ObjectDesc> FindDescInRoots(const std::vector<std::shared_ptr<ObjectDesc>>& roots,
                                                   std::string_view path);
-bool DescContains(const ObjectDesc& root, const ObjectDesc* node);
+// Whether from owns node: as itself, a descendant, or through the prototypes its template fields
+// hold. A prototype that owns its holder would keep itself alive for ever.
+bool DescOwns(const ObjectDesc& from, const ObjectDesc* node);
 
 }  // namespace sr

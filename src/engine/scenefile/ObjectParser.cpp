@@ -238,10 +238,11 @@ bool ObjectParser::ResolveFixup(const Fixup& f, const std::vector<std::shared_pt
   if (!hit && !isScopeRoot) hit = FindDescInRoots(roots, path);
   if (!hit && !isScopeRoot)
     return Fail(f.holder->path, f.field, "no object '@" + path + "' to use as a template");
-  // An object that holds a copy of itself (or of a parent) would never be freed.
-  if (isScopeRoot || DescContains(*hit, f.holder))
+  // An object that holds a copy of itself (or of a parent, or of something that holds it)
+  // would never be freed.
+  if (isScopeRoot || DescOwns(*hit, f.holder))
     return Fail(f.holder->path, f.field,
-                "'@" + path + "' contains this object; a template cannot contain its user");
+                "'@" + path + "' leads back to this object; a template cannot contain its user");
   f.value->prototype = std::move(hit);
   return true;
 }
