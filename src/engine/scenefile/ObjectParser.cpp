@@ -55,8 +55,7 @@ std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const JsonValue& j, const 
     d->name = defaultName;
   }
   d->file = file_;
-  if (!ReadHeader(j, *d, where)) return nullptr;
-  d->path = ChildPath(parentPath, d->name);
+  if (!ReadHeader(j, *d, parentPath, where)) return nullptr;
 
   size_t firstOwnComponent = d->components.size();
   if (!ParseComponents(j, *d)) return nullptr;
@@ -107,7 +106,8 @@ std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const JsonValue& j, cons
   return d;
 }
 
-bool ObjectParser::ReadHeader(const JsonValue& j, ObjectDesc& d, const std::string& path) {
+bool ObjectParser::ReadHeader(const JsonValue& j, ObjectDesc& d, const std::string& parentPath,
+                              const std::string& path) {
   if (const JsonValue* it = j.find("name")) {
     if (!it->is_string() || it->str().empty())
       return Fail(path, "name", "expected a non-empty string, got " + JsonEcho(*it));
@@ -116,7 +116,8 @@ bool ObjectParser::ReadHeader(const JsonValue& j, ObjectDesc& d, const std::stri
   if (d.name.empty()) return Fail(path, "name", "missing: every object needs a name");
   if (d.name.find('/') != std::string::npos)
     return Fail(path, "name", "'" + d.name + "' contains '/', which separates path parts");
-  std::string named = path.substr(0, path.size() - path.substr(path.rfind('/') + 1).size()) + d.name;
+  d.path = ChildPath(parentPath, d.name);
+  const std::string& named = d.path;
   if (const JsonValue* it = j.find("tag")) {
     if (!it->is_string()) return Fail(named, "tag", "expected a string, got " + JsonEcho(*it));
     d.tag = it->str();
@@ -226,7 +227,7 @@ bool ObjectParser::ResolveFixup(const Fixup& f, const std::vector<std::shared_pt
   std::shared_ptr<const ObjectDesc> hit;
   bool isScopeRoot = false;
   for (const ObjectDesc* s : f.scopes) {
-    if (head == s->name || head == s->prototypeName) {
+    if (head == s->name || (!s->prototypeName.empty() && head == s->prototypeName)) {
       if (rest.empty()) {
         isScopeRoot = true;
         break;

@@ -39,7 +39,7 @@ class ObjectParser {
   bool Fail(const std::string& objectPath, const std::string& field, const std::string& message);
   bool CheckObjectKeys(const JsonValue& j, const std::string& path, bool isInstance);
   std::shared_ptr<ObjectDesc> StartInstance(const JsonValue& j, const std::string& path);
-  bool ReadHeader(const JsonValue& j, ObjectDesc& d, const std::string& path);
+  bool ReadHeader(const JsonValue& j, ObjectDesc& d, const std::string& parentPath, const std::string& path);
   bool ReadPose(const JsonValue& j, const char* key, Vec3& out, const std::string& path);
   bool ParseComponents(const JsonValue& j, ObjectDesc& d);
   bool ParseComponent(const JsonValue& j, ObjectDesc& d, size_t index);

@@ -15,9 +15,4 @@ std::shared_ptr<const ObjectDesc> TemplateCache::Store(const std::string& file,
   return it->second;
 }
 
-void TemplateCache::Clear() {
-  std::lock_guard lock(mutex_);
-  byFile_.clear();
-}
-
 }  // namespace sr

@@ -19,7 +19,6 @@ class TemplateCache {
   // Two threads may parse the same template at once; the first one stored wins, so every user
   // shares one description.
   std::shared_ptr<const ObjectDesc> Store(const std::string& file, std::shared_ptr<const ObjectDesc> desc);
-  void Clear();
 
  private:
   mutable std::mutex mutex_;
