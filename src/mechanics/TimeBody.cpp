@@ -36,9 +36,12 @@ int TimeBody::HistorySteps() const {
   return static_cast<int>(r < kMostSteps ? r : kMostSteps);
 }
 
+// Dropping one snapshot per new one would hold the history at its old length for good after
+// the record time is shortened; dropping a second one lets it shrink a step at a time.
 void TimeBody::Record() {
-  if (static_cast<int>(pointsInTime.size()) > HistorySteps() && !pointsInTime.empty())
-    pointsInTime.pop_back();
+  const size_t kept = static_cast<size_t>(HistorySteps());
+  if (pointsInTime.size() > kept) pointsInTime.pop_back();
+  if (pointsInTime.size() > kept) pointsInTime.pop_back();
   pointsInTime.emplace_front(transform().position(), transform().rotation());
 }
 
