@@ -461,28 +461,32 @@ void Renderer::DrawShadows(const View& v) {
     const Item& it = items_[c.item];
     if (Distance(it.center, v.eye) > v.drawDistance * 0.6f) continue;
     const WalkNode& n = nodes_[it.node];
-    // A car's body usually sits on the car's root beside its wheels: its shadow belongs on the
-    // ground under the whole car, so look one level up when the body has nothing below it.
+    // A car's body usually hangs beside its wheels under the car's root: its shadow belongs on
+    // the ground under the whole car, so take the parent's lowest point when the body has
+    // nothing below it, unless that is far lower (a group of props on a hillside).
     float ground = n.minY;
-    if (!n.hasDescendantRenderer && n.parent >= 0 && nodes_[n.parent].parent >= 0) ground = nodes_[n.parent].minY;
+    if (!n.hasDescendantRenderer && n.parent >= 0) {
+      float up = nodes_[n.parent].minY;
+      if (up < ground && ground - up < 1.5f) ground = up;
+    }
     Vec3 ext = it.mesh->bounds.extents();
     Vec3 ax = it.model.Column(0), az = it.model.Column(2);
     ax.y = az.y = 0;
     float lx = Length(ax), lz = Length(az);
     if (lx < 1e-5f || lz < 1e-5f) continue;
-    Vec3 rx = ax / lx * (ext.x * lx * 1.25f + 0.15f), rz = az / lz * (ext.z * lz * 1.2f + 0.15f);
+    Vec3 rx = ax / lx * (ext.x * lx * 1.4f + 0.2f), rz = az / lz * (ext.z * lz * 1.25f + 0.2f);
     Vec3 centre{it.center.x, ground + 0.03f, it.center.z};
     const Vec3 corners[4] = {centre - rx - rz, centre + rx - rz, centre + rx + rz, centre - rx + rz};
     const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int k = 0; k < 4; ++k)
-      verts.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, {0, 0, 0, 120}});
+      verts.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, {0, 0, 0, 140}});
     ++stats_.shadows;
   }
   if (verts.empty()) return;
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2, -2);
   billboardProgram_.Use();
-  glUniform1f(glGetUniformLocation(billboardProgram_.id(), "uHardness"), 0.0f);
+  glUniform1f(glGetUniformLocation(billboardProgram_.id(), "uHardness"), 0.45f);
   DrawBillboards(v, verts, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }

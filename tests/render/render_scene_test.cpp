@@ -1,0 +1,253 @@
+// The window draws what a player would see: sky, lit meshes, shadows, and UI on top, with the
+// label's text inside its rectangle; input pushed through SDL reaches buttons and the game.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "SceneKit.h"
+#include "engine/input/InputState.h"
+#include "engine/window/GameWindow.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+
+namespace sr {
+namespace {
+
+using testkit::SceneKit;
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const Picture& p, int x, int y) {
+  const uint8_t* px = p.at(x, y);
+  return {px[0], px[1], px[2]};
+}
+bool IsWhite(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+// Counts pixels in [x0,x1) x [y0,y1) that satisfy pred.
+template <class Pred> int Count(const Picture& p, int x0, int y0, int x1, int y1, Pred pred) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) n += pred(At(p, x, y)) ? 1 : 0;
+  return n;
+}
+
+class RenderScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InputState::Get().Reset();
+    std::string message;
+    if (!window.Create({1280, 720, false, false, false}, message)) GTEST_SKIP() << message;
+    window.AddTo(rt);
+    rt.OpenEmptyScene("fixture");
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) rt.Frame(1.0 / 60);
+  }
+
+  // The race view and a pause panel with a title label and a button.
+  void BuildFixture() {
+    kit.Lighting();
+    kit.Ground();
+    kit.MainCamera({0, 4.5f, -11}, {0, 1, 4});
+    kit.Car("car1(Clone)", {0, 0, 2}, 20, {0.85f, 0.1f, 0.1f, 1});
+    kit.Car("rival", {-5, 0, 14}, -10, {0.1f, 0.4f, 0.9f, 1});
+    SceneObject* canvas = kit.Canvas("Canvas");
+    panel = kit.Box("Panel", canvas, {0.5f, 0.5f}, {0, -150}, {560, 220});
+    kit.Panel(panel, {0.1f, 0.12f, 0.2f, 0.92f}, 24);
+    label = kit.Rect("Title", panel, {0, 0}, {1, 0.5f}, {20, 10}, {-20, 0});
+    kit.Label(label, "PAUSED", 56);
+    button = kit.LabelledButton("ResumeButton", panel, {0.5f, 1}, {0, -55}, {300, 80}, "RESUME");
+  }
+
+  std::string Keep(const Picture& p, const std::string& name) {
+    std::string dir = std::getenv("STAGERUSH_TEST_PNG_DIR") ? std::getenv("STAGERUSH_TEST_PNG_DIR") : ::testing::TempDir();
+    std::string path = dir + "/" + name;
+    std::string err;
+    EXPECT_TRUE(WritePng(p, path, err)) << err;
+    return path;
+  }
+
+  void PushMouse(Uint32 type, float canvasX, float canvasY) {
+    SDL_Event e{};
+    e.type = type;
+    int x = static_cast<int>(canvasX * Screen::scale()), y = static_cast<int>(canvasY * Screen::scale());
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+
+  void PushFinger(Uint32 type, SDL_FingerID id, float canvasX, float canvasY) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = canvasX / Screen::width();
+    e.tfinger.y = canvasY / Screen::height();
+    SDL_PushEvent(&e);
+  }
+
+  Runtime rt;
+  GameWindow window;
+  SceneKit kit{rt};
+  SceneObject *panel = nullptr, *label = nullptr;
+  Button* button = nullptr;
+};
+
+TEST_F(RenderScene, FixtureShowsSkyCarsAndLabelTextInsideItsRectangle) {
+  BuildFixture();
+  Frames(3);
+  Picture p = window.Capture();
+  Keep(p, "fixture.png");
+  ASSERT_EQ(p.width, 1280);
+  ASSERT_EQ(p.height, 720);
+
+  // Not blank: the picture holds many distinct colours.
+  std::set<int> colours;
+  for (int y = 0; y < p.height; y += 7)
+    for (int x = 0; x < p.width; x += 7) {
+      Rgb c = At(p, x, y);
+      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    }
+  EXPECT_GT(colours.size(), 60u);
+
+  // Sky above: blue dominates at the top edge, brighter towards the horizon.
+  Rgb top = At(p, 640, 4);
+  EXPECT_GT(top.b, top.r + 40);
+  // The red car stands in the middle of the view, lit.
+  int red = Count(p, 440, 330, 840, 600, [](Rgb c) { return c.r > 120 && c.g < 70 && c.b < 70; });
+  EXPECT_GT(red, 1500);
+
+  // The label's white text lies inside the label's rectangle, not around it.
+  auto* r = label->GetComponent<RectTransform>();
+  int x0 = static_cast<int>(r->rectMin().x), y0 = static_cast<int>(r->rectMin().y);
+  int x1 = static_cast<int>(r->rectMax().x), y1 = static_cast<int>(r->rectMax().y);
+  int inside = Count(p, x0, y0, x1, y1, IsWhite);
+  EXPECT_GT(inside, 400) << "no text drawn in " << x0 << "," << y0 << " - " << x1 << "," << y1;
+  auto* pr = panel->GetComponent<RectTransform>();
+  int aboveAndBeside = Count(p, static_cast<int>(pr->rectMin().x) + 4, static_cast<int>(pr->rectMin().y) + 2,
+                             static_cast<int>(pr->rectMax().x) - 4, y0 - 1, IsWhite);
+  EXPECT_LT(aboveAndBeside, 10);
+  // The text is centred: as much ink left of the middle as right of it, within a margin.
+  int left = Count(p, x0, y0, (x0 + x1) / 2, y1, IsWhite), right = Count(p, (x0 + x1) / 2, y0, x1, y1, IsWhite);
+  EXPECT_NEAR(left, right, (left + right) * 0.25);
+}
+
+TEST_F(RenderScene, ClickThroughSdlRunsTheBindingAndHoldButtonsSeeDownAndUp) {
+  BuildFixture();
+  int clicks = 0, downs = 0, ups = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  button->onPointerDown.AddListener([&] { ++downs; });
+  button->onPointerUp.AddListener([&] { ++ups; });
+  Frames(1);
+  Vec2 c = button->object().GetComponent<RectTransform>()->rectCenter();
+
+  PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+  PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+  Frames(1);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(button->pressed());
+  EXPECT_FALSE(Input::GetMouseButton(0)) << "a press the UI took must not reach the game";
+  Frames(5);  // held: no repeats
+  EXPECT_EQ(downs, 1);
+  PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+  Frames(1);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(clicks, 1);
+
+  // Released outside: pointer-up, but no click.
+  PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+  Frames(1);
+  PushMouse(SDL_MOUSEMOTION, c.x + 400, c.y);
+  PushMouse(SDL_MOUSEBUTTONUP, c.x + 400, c.y);
+  Frames(1);
+  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(ups, 2);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RenderScene, ResizedWindowKeepsAnchoredUiInPlace) {
+  SceneObject* canvas = kit.Canvas("Canvas");
+  // A pause button 30 px in from the top-right corner, and a bar stretched along the bottom.
+  SceneObject* corner = kit.Rect("Pause", canvas, {1, 0}, {1, 0}, {-130, 30}, {-30, 130});
+  kit.Panel(corner, {1, 0.8f, 0, 1}, 12);
+  SceneObject* bar = kit.Rect("Bar", canvas, {0, 1}, {1, 1}, {40, -60}, {-40, -20});
+  kit.Panel(bar, {0, 0.8f, 1, 1}, 8);
+
+  struct Case {
+    int w, h;
+  };
+  for (Case size : {Case{1280, 720}, Case{960, 720}, Case{1600, 720}, Case{800, 600}}) {
+    window.Resize(size.w, size.h);
+    Frames(2);
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    ASSERT_EQ(window.pixelWidth(), size.w);
+    float s = Screen::scale();
+    auto* r = corner->GetComponent<RectTransform>();
+    EXPECT_NEAR(Screen::width() - r->rectMax().x, 30, 0.01);
+    EXPECT_NEAR(r->rectMin().y, 30, 0.01);
+    auto* b = bar->GetComponent<RectTransform>();
+    EXPECT_NEAR(b->rectMax().x - b->rectMin().x, Screen::width() - 80, 0.01);
+    Picture p = window.Capture();
+    ASSERT_EQ(p.width, size.w);
+    // The yellow square sits at its corner on screen, whatever the aspect.
+    Rgb c = At(p, static_cast<int>(size.w - 80 * s), static_cast<int>(80 * s));
+    EXPECT_GT(c.r, 200);
+    EXPECT_GT(c.g, 150);
+    EXPECT_LT(c.b, 80);
+    Rgb under = At(p, size.w / 2, static_cast<int>(size.h - 40 * s));
+    EXPECT_GT(under.b, 200);
+    EXPECT_LT(under.r, 60);
+  }
+}
+
+TEST_F(RenderScene, TwoFingerTouchReachesTheGameAsTwoTouches) {
+  BuildFixture();
+  Frames(1);
+  PushFinger(SDL_FINGERDOWN, 501, 200, 600);
+  PushFinger(SDL_FINGERDOWN, 502, 1100, 620);
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_NEAR(Input::GetTouch(0).position.x, 200, 1);
+  EXPECT_NEAR(Input::GetTouch(1).position.y, 620, 1);
+  EXPECT_NE(Input::GetTouch(0).fingerId, Input::GetTouch(1).fingerId);
+
+  PushFinger(SDL_FINGERMOTION, 502, 1060, 620);
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+  EXPECT_NEAR(Input::GetTouch(1).deltaPosition.x, -40, 1);
+
+  // A third finger on the button belongs to the UI; the game still sees two.
+  Vec2 c = button->object().GetComponent<RectTransform>()->rectCenter();
+  PushFinger(SDL_FINGERDOWN, 503, c.x, c.y);
+  Frames(1);
+  EXPECT_EQ(Input::touchCount(), 2);
+  EXPECT_TRUE(button->pressed());
+
+  PushFinger(SDL_FINGERUP, 501, 200, 600);
+  PushFinger(SDL_FINGERUP, 502, 1060, 620);
+  PushFinger(SDL_FINGERUP, 503, c.x, c.y);
+  Frames(1);
+  EXPECT_EQ(Input::touchCount(), 2);  // lifted this frame: still reported, as Ended
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  Frames(1);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_FALSE(button->pressed());
+}
+
+}  // namespace
+}  // namespace sr
