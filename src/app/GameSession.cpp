@@ -3,8 +3,18 @@
 #include <charconv>
 #include <iostream>
 
+#include <cstdio>
+#include <optional>
+
+#include "app/AutoPilot.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/StoreService.h"
+#include "engine/window/GameWindow.h"
+#include "mechanics/TimeLeft.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
+#include "race/GameManagerForChapter.h"
 #include "platform/ProgressStore.h"
 #include "platform/Random.h"
 #include "progress/StoreKeys.h"
@@ -14,6 +24,9 @@ namespace sr {
 struct GameSession::Services {
   Runtime runtime;
   StoreService store;
+  PhysicsWorld physics;
+  std::optional<AutoPilot> autopilot;
+  GameWindow window;  // last: it leaves the runtime's subsystem list before the runtime goes
 };
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -62,7 +75,15 @@ bool GameSession::Start(std::string& error) {
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
   OpenStore();
+  if (options_.autoplay) rt.AddSubsystem(&services_->autopilot.emplace());
+  rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
+  GameWindow& window = services_->window;
+  std::string message;
+  if (!window.Create({options_.windowWidth, options_.windowHeight, options_.fullscreen, true, options_.headless}, message))
+    Report(message);
+  window.AddTo(rt);
+  if (!options_.inputScript.empty() && !window.LoadInputScript(options_.inputScript, error)) return false;
   int index = 0;
   if (!ResolveScene(index, error)) return false;
   if (options_.stage) {
@@ -76,10 +97,10 @@ bool GameSession::Start(std::string& error) {
 
 bool GameSession::Step() {
   Runtime& rt = services_->runtime;
-  rt.Frame(1.0 / 60.0);
+  rt.Frame(services_->window.WaitNextFrame());
   ++framesRun_;
   if (rt.failed()) return false;
-  if (rt.quitRequested()) return false;
+  if (rt.quitRequested() || services_->window.closeRequested()) return false;
   return options_.frames < 0 || framesRun_ < options_.frames;
 }
 
@@ -96,12 +117,69 @@ int GameSession::Run() {
     Report(services_->runtime.fatalError());
     return 1;
   }
+  if (!options_.screenshot.empty() && !services_->window.SaveScreenshot(options_.screenshot, error)) {
+    Report(error);
+    return 1;
+  }
   return 0;
 }
 
+namespace {
+struct StageRun {
+  float limit = 0, botTime = 0;
+  bool won = false;
+  std::string error;
+};
+
+StageRun DriveStage(const Options& base, int stage) {
+  Options o = base;
+  o.headless = true;
+  o.autoplay = true;
+  o.store = ":memory:";
+  o.scene = stage <= 15 ? "RACE 01" : "Race 02";
+  o.stage = stage;
+  o.frames = -1;
+  StageRun run;
+  GameSession session(o);
+  if (!session.Start(run.error)) return run;
+  TimeLeft* clock = Scenes::FindComponent<TimeLeft>();
+  GameManagerForChapter* gm = Scenes::FindComponent<GameManagerForChapter>();
+  if (!clock || !gm) {
+    run.error = "scene has no time limit or no chapter controller";
+    return run;
+  }
+  run.limit = clock->levelminute[stage - 1] * 60.f + clock->leveltimesecond[stage - 1];
+  // Give the bot half as long again as the limit: a slow run is still measured.
+  const long long maxFrames = static_cast<long long>((run.limit * 1.5f + 20.f) * 60.f);
+  for (long long f = 0; f < maxFrames && !gm->raceOver(); ++f) {
+    if (!session.Step()) break;
+  }
+  if (session.runtime().failed()) run.error = session.runtime().fatalError();
+  run.botTime = Time::time();
+  run.won = gm->raceOver() && !(gm->failpanel && gm->failpanel->activeSelf()) && run.botTime <= run.limit;
+  return run;
+}
+}  // namespace
+
 int GameSession::VerifyStages() {
-  Report("--verify-stages is not available in this build yet");
-  return 1;
+  std::printf("stage\tscene\tlimit\tbot\tmargin\tresult\n");
+  int failures = 0;
+  for (int stage = 1; stage <= 23; ++stage) {
+    StageRun r = DriveStage(options_, stage);
+    const char* scene = stage <= 15 ? "RACE 01" : "Race 02";
+    if (!r.error.empty()) {
+      std::printf("%d\t%s\t-\t-\t-\terror: %s\n", stage, scene, r.error.c_str());
+      ++failures;
+      continue;
+    }
+    float margin = r.limit > 0 ? (r.limit - r.botTime) / r.limit * 100.f : 0.f;
+    std::printf("%d\t%s\t%.1f\t%.1f\t%.0f%%\t%s\n", stage, scene, r.limit, r.botTime, margin,
+                r.won ? "won" : "NOT WON");
+    std::fflush(stdout);
+    if (!r.won) ++failures;
+  }
+  std::printf("%d of 23 stages won within their limits\n", 23 - failures);
+  return failures == 0 ? 0 : 1;
 }
 
 }  // namespace sr

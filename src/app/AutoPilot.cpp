@@ -1,0 +1,78 @@
+#include "app/AutoPilot.h"
+
+#include <limits>
+
+#include "platform/PlayerCarDriver.h"
+#include "platform/RoadBuilder.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "platform/WaypointDriver.h"
+#include "race/GameManagerForChapter.h"
+#include "race/Spawncar.h"
+
+namespace sr {
+
+void AutoPilot::AfterSceneLoad() {
+  driving_ = false;
+  answered_ = false;
+  panelUpFor_ = 0;
+}
+
+void AutoPilot::DeliverUiEvents() {
+  if (!driving_) TakeTheWheel();
+  AnswerResultPanels();
+}
+
+void AutoPilot::TakeTheWheel() {
+  SceneObject* car = Scenes::Find(Spawncar::kPlayerCarName);
+  if (!car) return;
+  // The stage's own road is the active one nearest the car.
+  RoadBuilder* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  Vec3 at = car->transform().position();
+  for (RoadBuilder* road : Scenes::FindComponents<RoadBuilder>()) {
+    float along = road->DistanceAlong(at, -1, 1e9f);
+    float d = Distance(road->PointAt(along), at);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = road;
+    }
+  }
+  if (!best) return;
+  if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>()) player->SetEnabled(false);
+  WaypointDriver* driver = car->GetComponent<WaypointDriver>();
+  if (!driver) driver = car->AddComponent<WaypointDriver>();
+  driver->route = best;
+  driver->loop = best->isClosed();
+  driver->paceKmh = paceKmh;
+  driving_ = true;
+}
+
+bool AutoPilot::Press(SceneObject* panel, const char* buttonName) {
+  SceneObject* o = panel ? panel->Find(buttonName) : nullptr;
+  Button* b = o ? o->GetComponent<Button>() : nullptr;
+  if (!b || !o->activeInHierarchy()) return false;
+  b->Click();
+  lastAnswer_ = buttonName;
+  return true;
+}
+
+void AutoPilot::AnswerResultPanels() {
+  if (answered_) return;
+  GameManagerForChapter* gm = Scenes::FindComponent<GameManagerForChapter>();
+  if (!gm) return;
+  SceneObject* finish = gm->FinishingPanel.get();
+  SceneObject* fail = gm->failpanel.get();
+  bool won = finish && finish->activeInHierarchy();
+  bool lost = fail && fail->activeInHierarchy();
+  if (!won && !lost) {
+    panelUpFor_ = 0;
+    return;
+  }
+  panelUpFor_ += Time::unscaledDeltaTime();
+  if (panelUpFor_ < answerDelay) return;
+  answered_ = won ? Press(finish, "Next") : Press(fail, "Retry");
+}
+
+}  // namespace sr

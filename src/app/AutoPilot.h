@@ -1,0 +1,35 @@
+#pragma once
+// The test bot: hands the player's car to the waypoint driver on the stage's road and answers
+// a result panel once, with next after a win and retry after a loss.
+#include <string>
+
+#include "engine/runtime/Subsystem.h"
+#include "platform/Ref.h"
+
+namespace sr {
+
+class SceneObject;
+
+class AutoPilot : public Subsystem {
+ public:
+  float paceKmh = 130;
+  float answerDelay = 1.0f;  // s of real time a result panel stays up before the bot answers
+
+  void AfterSceneLoad() override;
+  void DeliverUiEvents() override;
+
+  bool driving() const { return driving_; }
+  const std::string& lastAnswer() const { return lastAnswer_; }
+
+ private:
+  void TakeTheWheel();
+  void AnswerResultPanels();
+  bool Press(SceneObject* panel, const char* buttonName);
+
+  bool driving_ = false;
+  bool answered_ = false;
+  float panelUpFor_ = 0;
+  std::string lastAnswer_;
+};
+
+}  // namespace sr

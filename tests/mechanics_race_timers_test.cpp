@@ -1,0 +1,164 @@
+// Race timers: the chapter stage's time limit (roll-over of minutes, expiry text, the loss it
+// reports once) and the rival race's stopwatch (reading, carry, saving).
+#include <gtest/gtest.h>
+
+#include "mechanics/TimeLeft.h"
+#include "mechanics/WatchTimer.h"
+#include "race/GameManagerForChapter.h"
+#include "race_fixture.h"
+
+namespace sr::racetest {
+namespace {
+
+struct TimeLeftTest : RaceScene {
+  TextLabel *seconds = nullptr, *minutes = nullptr;
+  GameManagerForChapter* gm = nullptr;
+  SceneObject* failPanel = nullptr;
+  TimeLeft* clock = nullptr;
+
+  // Stage n gets n minutes... unless the case gives its own limit for it.
+  void Build(int stage, int limitMinutes, float limitSeconds) {
+    if (stage) ProgressStore::SetInt("spawnpoint", stage);
+    failPanel = Root("FailPanel", false);
+    seconds = Root("Seconds")->AddComponent<TextLabel>();
+    minutes = Root("Minutes")->AddComponent<TextLabel>();
+    gm = Make<GameManagerForChapter>("GameManager", [&](GameManagerForChapter& g) { g.failpanel = failPanel; });
+    clock = Make<TimeLeft>("Clock", [&](TimeLeft& t) {
+      t.secondleft = seconds;
+      t.minuteleft = minutes;
+      t.gamemanager = gm;
+      for (int i = 0; i < 23; ++i) {
+        t.levelminute[static_cast<size_t>(i)] = 9;
+        t.leveltimesecond[static_cast<size_t>(i)] = 9;
+      }
+      if (stage >= 1 && stage <= 23) {
+        t.levelminute[static_cast<size_t>(stage - 1)] = limitMinutes;
+        t.leveltimesecond[static_cast<size_t>(stage - 1)] = limitSeconds;
+      }
+    });
+  }
+};
+
+TEST_F(TimeLeftTest, NoTimeLosesOnTheFirstFrame) {
+  struct Case { int stage, minutes; float seconds; };
+  // A spent limit, and stage numbers outside 1..23, which leave no limit at all.
+  for (Case c : {Case{4, 0, 0}, Case{0, 5, 5}, Case{24, 5, 5}, Case{-3, 5, 5}}) {
+    SCOPED_TRACE(c.stage);
+    ProgressStore::DeleteAll();
+    LogLines log;
+    Build(c.stage, c.minutes, c.seconds);
+    Frames(1);
+    EXPECT_EQ(seconds->text, "GameOver my friend");
+    EXPECT_TRUE(Shown(failPanel));
+    EXPECT_EQ(log.Count("loss the match"), 1);
+  }
+}
+
+TEST_F(TimeLeftTest, FiveSecondsCountDownThenTheStageIsLostOnce) {
+  LogLines log;
+  Build(7, 0, 5);
+  EXPECT_EQ(clock->stagenumber, 7);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 7 * 60; ++i) {
+    Frames(1);
+    if (shown.empty() || shown.back() != seconds->text) shown.push_back(seconds->text);
+  }
+  const std::vector<std::string> expected{"5", "4", "3", "2", "1", "0", "GameOver my friend"};
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(minutes->text, "0");
+  EXPECT_TRUE(Shown(failPanel));
+  EXPECT_EQ(log.Count("loss the match"), 1);  // the call repeats every frame; the loss happens once
+  EXPECT_TRUE(gm->raceOver());
+}
+
+TEST_F(TimeLeftTest, MinutesRollOverToSixtySecondsUntilMinuteZeroRunsOut) {
+  Build(12, 2, 30);
+  Frames(1);
+  EXPECT_EQ(minutes->text, "2");
+  EXPECT_EQ(seconds->text, "30");
+  std::vector<std::pair<std::string, std::string>> shown;  // (minutes, seconds) as they change
+  double lostAt = -1;
+  const double start = Time::timeExact();
+  for (int i = 0; i < 160 * 60 && lostAt < 0; ++i) {
+    Frames(1);
+    auto now = std::make_pair(minutes->text, seconds->text);
+    if (shown.empty() || shown.back() != now) shown.push_back(now);
+    if (gm->raceOver()) lostAt = Time::timeExact() - start;
+  }
+  auto at = [&](const std::string& m, const std::string& s) {
+    return std::find(shown.begin(), shown.end(), std::make_pair(m, s)) - shown.begin();
+  };
+  // Each roll-over shows the full 60 the frame after the 0.
+  EXPECT_EQ(at("1", "60"), at("2", "0") + 1);
+  EXPECT_EQ(at("0", "60"), at("1", "0") + 1);
+  EXPECT_EQ(shown.back().second, "GameOver my friend");
+  EXPECT_NEAR(lostAt, 150 - 1.0 / 60, 0.1);
+}
+
+TEST_F(TimeLeftTest, APauseFreezesTheLimit) {
+  Build(3, 0, 20);
+  Seconds(5);
+  const float before = clock->timesecond;
+  Time::SetTimeScale(0);
+  Seconds(30);
+  EXPECT_FLOAT_EQ(clock->timesecond, before);
+  EXPECT_FALSE(gm->raceOver());
+  Time::SetTimeScale(1);
+  Frames(1);
+  EXPECT_NEAR(clock->timesecond, before - 1.0f / 60, 1e-4);
+}
+
+struct WatchTimerTest : RaceScene {
+  WatchTimer* Watch(int minute, int second, float tenths, TextLabel* label) {
+    return Make<WatchTimer>("Watch", [&](WatchTimer& w) {
+      w.minute = minute;
+      w.second = second;
+      w.millisecond = tenths;
+      w.Minutetext = label;
+    });
+  }
+};
+
+TEST_F(WatchTimerTest, ReadingAfterOneTick) {
+  struct Case { int minute, second; float tenths; const char* reading; };
+  // One frame adds 1/6 of a tenth-unit... that is, 10/60 to the accumulator.
+  const Case cases[] = {
+      {0, 59, 9.9f, "1:0:0"},   // the second and the minute carry in one tick
+      {1, 7, 4.0f, "1:7:4"},
+      {0, 0, 9.4f, "0:0:10"},   // 9.5 up to 10 rounds to 10
+      {0, 3, 9.95f, "0:4:0"},   // the overshoot is dropped
+      {61, 0, 0.f, "61:0:0"},   // minutes run on without limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reading);
+    auto* label = Root("Label")->AddComponent<TextLabel>();
+    WatchTimer* w = Watch(c.minute, c.second, c.tenths, label);
+    Frames(1);
+    EXPECT_EQ(label->text, c.reading);
+    EXPECT_EQ(w->timers, c.reading);
+    Scenes::Destroy(&w->object());
+    Frames(1);
+  }
+}
+
+TEST_F(WatchTimerTest, CountsInGameTimeWhileActiveAndSavesItsReading) {
+  auto* label = Root("Label")->AddComponent<TextLabel>();
+  WatchTimer* first = Watch(0, 0, 0, nullptr);
+  WatchTimer* w = Watch(0, 0, 0, label);
+  EXPECT_EQ(WatchTimer::time.get(), w);  // the most recent one
+  first->object().SetActive(false);
+  Seconds(61);
+  EXPECT_EQ(w->minute, 1);
+  EXPECT_EQ(w->second, 1);  // each second drops its overshoot, so the watch runs a little slow
+  EXPECT_EQ(first->timers, "");
+  Time::SetTimeScale(0);
+  const std::string frozen = label->text;
+  Seconds(5);
+  EXPECT_EQ(label->text, frozen);
+  Time::SetTimeScale(1);
+  w->Timesave();
+  EXPECT_EQ(ProgressStore::GetString("playerTiming"), frozen);
+}
+
+}  // namespace
+}  // namespace sr::racetest
