@@ -71,7 +71,8 @@ TEST_F(PositionTest, TheTargetCyclesThroughTheWaypoints) {
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 0}));
   pos->CalltheTrigger();
-  Place(100, {0, 50, 300, 400});
+  Place(0, {0, 50, 300, 400});
+  player->transform().SetPosition({0, 0, 100});  // on the new target
   Frames(1);
   EXPECT_EQ(pos->waypointlog.get(), waypoints[1]);
   EXPECT_EQ(label->text, "1 /  5");

@@ -317,46 +317,61 @@ TEST_F(TriggerTest, TheCheckpointRaceFinishWinsOnEveryPlayerEntry) {
 struct ChapterFinish : ::testing::Test {
   PhysicsWorld physics;  // before the runtime, so bodies leave the world before it closes
   Runtime rt;
+  Scene* scene = nullptr;
 
   void SetUp() override {
     ProgressStore::DeleteAll();
     Time::SetTimeScale(1);
     rt.AddSubsystem(&physics);
+    scene = &rt.OpenEmptyScene("chapter");
+  }
+  // Components get their fields before they wake, as from a scene file.
+  template <class T> static T* Prepare(SceneObject& o) {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    c->Attach(o, &ComponentTypeName<T>(), HooksOf<T>());
+    o.AdoptComponent(std::move(c), false);
+    return raw;
+  }
+  SceneObject* Place(std::unique_ptr<SceneObject> o) {
+    SceneObject* raw = scene->AddRoot(std::move(o));
+    rt.WakeTree(*raw);
+    return raw;
   }
 };
 
 TEST_F(ChapterFinish, DrivingThroughTheLineWinsTheStage) {
-  Scene& scene = rt.OpenEmptyScene("chapter");
   ProgressStore::SetInt("spawnpoint", 2);
   ProgressStore::SetInt("scene", 7);
   auto panelObj = std::make_unique<SceneObject>("FinishingPanel");
   panelObj->SetActive(false);
-  SceneObject* panel = scene.AddRoot(std::move(panelObj));
-  SceneObject* gmObj = scene.AddRoot(std::make_unique<SceneObject>("GameManager"));
-  auto* gm = gmObj->AddComponent<GameManagerForChapter>();
+  SceneObject* panel = scene->AddRoot(std::move(panelObj));
+  auto gmObj = std::make_unique<SceneObject>("GameManager");
+  auto* gm = Prepare<GameManagerForChapter>(*gmObj);
   gm->FinishingPanel = panel;
   gm->Moneyprice[1] = 125;
+  Place(std::move(gmObj));
 
   auto line = std::make_unique<SceneObject>("FinishLine");
   line->transform().SetPosition({0, 0, 20});
-  SceneObject* lineObj = scene.AddRoot(std::move(line));
-  auto* box = lineObj->AddComponent<BoxCollider>();
+  auto* box = Prepare<BoxCollider>(*line);
   box->size = {10, 4, 1};
   box->isTrigger = true;
-  auto* finish = lineObj->AddComponent<StageFinishTrigger>();
+  auto* finish = Prepare<StageFinishTrigger>(*line);
   const MethodInfo* win = ComponentRegistry::Get().Find("GameManagerForChapter")->FindMethod("WintheGame");
   Event::Binding b;
   b.target = Ref<Component>(gm);
   b.hasTarget = true;
   b.call = [win](Component& c) { win->call(c, BindingArg{}); };
   finish->onFinish.AddBinding(b);
+  Place(std::move(line));
 
   auto car = std::make_unique<SceneObject>("car1(Clone)");
   car->SetTag("Player");
-  SceneObject* carObj = scene.AddRoot(std::move(car));
-  carObj->AddComponent<BoxCollider>()->size = {2, 1, 4};
-  auto* body = carObj->AddComponent<Rigidbody>();
+  auto* body = Prepare<Rigidbody>(*car);
   body->useGravity = false;
+  Prepare<BoxCollider>(*car)->size = {2, 1, 4};
+  Place(std::move(car));
   body->SetVelocity({0, 0, 20});
 
   for (int i = 0; i < 90 && !finish->finished(); ++i) rt.Frame(1.0 / 60);

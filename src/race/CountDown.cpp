@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
+#include "platform/Time.h"
 #include "platform/VehicleSettings.h"
 #include "progress/StoreKeys.h"
 #include "race/SceneLinks.h"
@@ -62,32 +63,36 @@ void CountDown::RaceCar() {
   if (VehicleController* c = car->GetComponent<VehicleController>()) c->enable = false;
 }
 
+// Each step waits for its moment on the race clock rather than for a gap after the last step,
+// so frame-sized lateness never adds up along the count.
 TimedSequence CountDown::CountStart() {
+  const double start = Time::timeExact();
+  auto at = [start](double t) { return Wait(static_cast<float>(start + t - Time::timeExact())); };
   SetShown(Camera1, true);
   SetSourceOn(go321, true);
   SetSourceVolume(go321, 1.f);
-  co_await Wait(1.5f);
+  co_await at(1.5);
   ShowControllerUi(true);
   SetSourceVolume(go321, 1.f);
   SetShown(countdown3, true);
-  co_await Wait(1.5f);
+  co_await at(3.0);
   SetShown(countdown3, false);
   SetShown(countdown2, true);
-  co_await Wait(1.5f);
+  co_await at(4.5);
   SetShown(countdown2, false);
   ReleaseCars();
-  co_await Wait(0.5f);
+  co_await at(5.0);
   ShowRaceDisplays();
-  co_await Wait(1.f);
+  co_await at(6.0);
   SetShown(GO, false);
   SetSourceOn(go321, false);
-  co_await Wait(4.f);
+  co_await at(10.0);
   SetMusic(0.15f);
-  co_await Wait(30.f);
+  co_await at(40.0);
   SetMusic(0.3f);
-  co_await Wait(50.f);
+  co_await at(90.0);
   SetMusic(0.5f);
-  co_await Wait(50.f);
+  co_await at(140.0);
   SetMusic(0.3f);
 }
 
