@@ -11,6 +11,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/StoreService.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/GameWindow.h"
 #include "mechanics/TimeLeft.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -75,6 +76,16 @@ bool GameSession::Start(std::string& error) {
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
   OpenStore();
+  std::string windowMessage;
+  WindowOptions wo;
+  wo.width = options_.windowWidth;
+  wo.height = options_.windowHeight;
+  wo.fullscreen = options_.fullscreen;
+  wo.headless = options_.headless;
+  if (!services_->window.Create(wo, windowMessage)) Report(windowMessage + "; running headless");
+  services_->window.AddTo(rt);
+  if (!options_.inputScript.empty() && !services_->window.LoadInputScript(options_.inputScript, error))
+    return false;
   if (options_.autoplay) rt.AddSubsystem(&services_->autopilot.emplace());
   rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
