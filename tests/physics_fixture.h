@@ -8,8 +8,10 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
+#include "platform/Mesh.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
+#include "platform/VehicleController.h"
 
 namespace sr::testing {
 
@@ -37,6 +39,31 @@ struct PhysicsFixture : ::testing::Test {
     b->size = size;
     o->SetActive(true);
     return b;
+  }
+  // A 1200 kg car with its wheel visuals, root 0.6 m above the ground it is put on; tune runs
+  // before it wakes.
+  template <class Tune>
+  VehicleController* Car(const std::string& name, Vec3 position, Tune tune, Quat rotation = {}) {
+    SceneObject* car = Make(name, position);
+    car->transform().SetLocalRotation(rotation);
+    car->SetTag("Player");
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->mass = 1200;
+    rb->centerOfMass = {0, -0.3f, 0};
+    car->AddComponent<BoxCollider>()->size = {1.8f, 0.6f, 4.2f};
+    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* w = Make(names[i], {i % 2 ? 0.8f : -0.8f, -0.25f, i < 2 ? 1.35f : -1.35f}, car);
+      w->transform().SetLocalEulerAngles({0, 0, 90});
+      w->AddComponent<MeshRenderer>()->shape = "cylinder";
+    }
+    auto* vc = car->AddComponent<VehicleController>();
+    tune(*vc);
+    car->SetActive(true);
+    return vc;
+  }
+  VehicleController* Car(const std::string& name, Vec3 position) {
+    return Car(name, position, [](VehicleController&) {});
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) rt.Frame(0.02);

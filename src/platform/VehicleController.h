@@ -55,7 +55,7 @@ class VehicleController : public Component {
   float throttleInput() const { return throttle_; }
   float brakeInput() const { return brake_; }
 
-  float CurrentSpeed() const;   // km/h, always >= 0
+  float CurrentSpeed() const;   // km/h over the ground, always >= 0
   float ForwardSpeed() const;   // km/h along the car's nose, negative when reversing
   float SteerAngleNow() const;  // degrees available at the current speed
   int wheelsOnGround() const;

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsAttachment.h"
+#include "engine/physics/RayQuery.h"
 #include "engine/physics/ShapeFactory.h"
 #include "platform/SceneObject.h"
 
@@ -60,23 +61,6 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& v, const T* x) {
   auto it = std::find_if(v.begin(), v.end(), [x](const auto& p) { return p.get() == x; });
   if (it != v.end()) v.erase(it);
 }
-
-struct FirstHit : btCollisionWorld::ClosestRayResultCallback {
-  FirstHit(const btVector3& from, const btVector3& to, bool triggers)
-      : ClosestRayResultCallback(from, to), hitTriggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return hitTriggers || obj->hasContactResponse();
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    childIndex = part;
-    return f;
-  }
-  bool hitTriggers;
-  int childIndex = -1;
-};
 
 }  // namespace
 
@@ -501,15 +485,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   Vec3 d = Normalize(direction);
   if (Length(d) == 0 || !(maxDistance > 0)) return false;
   SyncStaticPoses();
-  btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDistance);
-  FirstHit cb(from, to, hitTriggers);
-  world_->rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = FromBt(cb.m_hitNormalWorld);
-  hit.distance = cb.m_closestHitFraction * maxDistance;
-  hit.collider = ColliderOf(cb.m_collisionObject, cb.childIndex);
-  hit.rigidbody = RigidbodyOf(cb.m_collisionObject);
+  RayHitInfo r;
+  auto accept = [hitTriggers](const btCollisionObject& o) { return hitTriggers || o.hasContactResponse(); };
+  if (!CastRay(*world_, ToBt(origin), ToBt(origin + d * maxDistance), accept, r)) return false;
+  hit.point = FromBt(r.point);
+  hit.normal = FromBt(r.normal);
+  hit.distance = r.fraction * maxDistance;
+  hit.collider = ColliderOf(r.object, r.childIndex);
+  hit.rigidbody = RigidbodyOf(r.object);
   return hit.collider != nullptr;
 }
 

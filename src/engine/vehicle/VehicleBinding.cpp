@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayQuery.h"
 #include "platform/SceneObject.h"
 #include "platform/VehicleController.h"
 
@@ -28,23 +29,14 @@ float DriveFade(float speedKmh, float capKmh) {
 // The wheels' rays skip the car itself and anything that only senses (triggers).
 struct VehicleBinding::Raycaster : btVehicleRaycaster {
   Raycaster(btDynamicsWorld& w, const btCollisionObject* self) : world(w), chassis(self) {}
-  struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestRayResultCallback(from, to), chassis(self) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      return obj != chassis && obj->hasContactResponse();
-    }
-    const btCollisionObject* chassis;
-  };
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& out) override {
-    Callback cb(from, to, chassis);
-    world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    out.m_hitPointInWorld = cb.m_hitPointWorld;
-    out.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    out.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    RayHitInfo hit;
+    auto accept = [this](const btCollisionObject& o) { return &o != chassis && o.hasContactResponse(); };
+    if (!CastRay(world, from, to, accept, hit)) return nullptr;
+    out.m_hitPointInWorld = hit.point;
+    out.m_hitNormalInWorld = hit.normal;
+    out.m_distFraction = hit.fraction;
+    return const_cast<btCollisionObject*>(hit.object);
   }
   btDynamicsWorld& world;
   const btCollisionObject* chassis;
@@ -202,7 +194,7 @@ void VehicleBinding::ApplyInputs(float dt) {
     vehicle_->applyEngineForce(engine ? drive / driven : 0.f, i);
     // Bullet takes the brake as the largest impulse per step a wheel may use to stop.
     vehicle_->setBrake(engine ? 0.f : brake / n * dt, i);
-    vehicle_->setSteeringValue(i < 2 ? -steer : 0.f, i);
+    vehicle_->setSteeringValue(i < 2 ? steer : 0.f, i);
   }
 }
 
@@ -210,6 +202,17 @@ void VehicleBinding::ApplyDrag() {
   btVector3 vel = chassis_->getLinearVelocity();
   float speed = vel.length();
   if (speed > 1e-3f) chassis_->applyCentralForce(-vel * (car.dragCoefficient * speed));
+}
+
+// Bullet's wheels push back only after the body has moved, so a braked car on a slope would
+// creep a few millimetres a step. Held cars take the downhill pull off themselves instead.
+void VehicleBinding::HoldOnSlope() {
+  bool held = !car.enable || (car.brakeInput() > 0 && car.throttleInput() == 0);
+  if (!held || wheelsOnGround() < 3 || std::fabs(car.ForwardSpeed()) > 2.f) return;
+  if (chassis_->getInvMass() <= 0) return;
+  btVector3 g = chassis_->getGravity() / chassis_->getInvMass();
+  btVector3 up = chassis_->getWorldTransform().getBasis().getColumn(1);
+  chassis_->applyCentralForce(-(g - up * g.dot(up)));
 }
 
 void VehicleBinding::BeforeStep(PhysicsWorld&, float dt) {
@@ -220,6 +223,7 @@ void VehicleBinding::BeforeStep(PhysicsWorld&, float dt) {
   ApplyTuning();
   ApplyInputs(dt);
   ApplyDrag();
+  HoldOnSlope();
 }
 
 void VehicleBinding::AfterStep(PhysicsWorld&, float dt) {
@@ -239,7 +243,7 @@ void VehicleBinding::PoseWheels(float dt) {
     if (!visual) continue;
     float drop = car.suspensionRestLength - info.m_raycastInfo.m_suspensionLength;
     Vec3 local = w.centre + Vec3{0, drop, 0};
-    Quat steer = Quat::AxisAngle({0, 1, 0}, -info.m_steering);
+    Quat steer = Quat::AxisAngle({0, 1, 0}, info.m_steering);
     Quat spin = Quat::AxisAngle({1, 0, 0}, w.spin);
     visual->transform().SetPositionAndRotation(root.TransformPoint(local),
                                                rootRot * steer * spin * w.visualRotation);

@@ -50,6 +50,7 @@ struct VehicleBinding : PhysicsAttachment {
   void ApplyTuning();
   void ApplyInputs(float dt);
   void ApplyDrag();
+  void HoldOnSlope();
   void PoseWheels(float dt);
   bool Driven(int wheel) const;
 

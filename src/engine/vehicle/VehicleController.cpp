@@ -58,9 +58,14 @@ void VehicleController::SetInput(float steer, float throttle, float brake) {
 
 Rigidbody* VehicleController::body() const { return object().GetComponent<Rigidbody>(); }
 
+// Along the car's floor: between steps the body carries the suspension's push against gravity
+// for the next step, which would read as creeping at rest.
 float VehicleController::CurrentSpeed() const {
   Rigidbody* rb = body();
-  return rb ? Length(rb->velocity()) * 3.6f : 0.f;
+  if (!rb) return 0.f;
+  Vec3 v = rb->velocity();
+  Vec3 up = transform().up();
+  return Length(v - up * Dot(v, up)) * 3.6f;
 }
 
 float VehicleController::ForwardSpeed() const {
