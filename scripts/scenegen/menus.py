@@ -31,19 +31,33 @@ def to_scene(index):
     return binding("@Scenes", "SceneChanger", "LoadScene", index)
 
 
+def stage_grid():
+    """All 23 chapter stages, until the stage panels of the map take over."""
+    kids = [label("Caption", "CHAPTER STAGES", centered(600, 44, 0, -120), size=28, bold=True,
+                  color=(0.8, 0.85, 1, 1))]
+    for n in range(1, 24):
+        row, col = (n - 1) // 8, (n - 1) % 8
+        x = -455 + col * 130
+        y = -50 + row * 84
+        tint = ORANGE if n < 16 else (0.85, 0.35, 0.15, 1)
+        kids.append(button(f"Stage{n}", str(n), centered(112, 70, x, y),
+                           [binding("@Scenes", "StagePicker", "PlayStage", n)], color=tint, size=32))
+    return obj("StageGrid", [centered(1100, 330, 0, 175)], kids)
+
+
 def main_menu():
     ui = canvas("MenuCanvas", [
         panel("Background", stretch(), color=BG, color2=BG2, radius=0),
-        label("Title", "STAGE RUSH", centered(1000, 120, 0, -220), size=96, bold=True,
+        label("Title", "STAGE RUSH", centered(1000, 120, 0, -270), size=96, bold=True,
               color=(1, 0.78, 0.15, 1)),
-        label("Subtitle", "rally stages against the clock", centered(900, 50, 0, -140), size=30,
+        label("Subtitle", "rally stages against the clock", centered(900, 50, 0, -195), size=30,
               color=(0.8, 0.85, 1, 1)),
-        button("PlayButton", "PLAY", centered(360, 110, 0, 10),
+        button("PlayButton", "PLAY", centered(340, 96, 0, -95),
                [binding("@Scenes", "SceneChanger", "LoadBehindLoadingScreen", 1)], color=GREEN, size=44),
-        button("ChapterButton", "CHAPTER RACE", centered(360, 80, 0, 150),
-               [binding("@Scenes", "SceneChanger", "LoadSceneNamed", "RACE 01")], color=ORANGE),
+        stage_grid(),
     ])
-    return {"objects": [changer(), ui] + loading_page()}
+    scenes = obj("Scenes", [{"type": "SceneChanger"}, {"type": "StagePicker"}])
+    return {"objects": [scenes, ui] + loading_page()}
 
 
 def mapping():
