@@ -15,8 +15,8 @@
 #include "race/FallSystem.h"
 #include "race/FinishingPointTrigger.h"
 #include "race/GameManagerForChapter.h"
-#include "race/StageFinishTrigger.h"
 #include "race/TriggerEnaDis.h"
+#include "race/TriggerEvents.h"
 #include "race/WaypointTrigger.h"
 #include "race/WinningTrigger.h"
 #include "race_fixture.h"
@@ -312,8 +312,8 @@ TEST_F(TriggerTest, TheCheckpointRaceFinishWinsOnEveryPlayerEntry) {
   EXPECT_TRUE(rival->calls.empty());
 }
 
-// The chapter stage's finish, end to end: a car body driving into the finish volume raises
-// the finish event once, which the scene binds to the chapter controller's WintheGame.
+// The chapter stage's finish, end to end: a car body driving into the finish volume raises the
+// trigger's enter event, which the scene binds to the chapter controller's WintheGame.
 struct ChapterFinish : ::testing::Test {
   PhysicsWorld physics;  // before the runtime, so bodies leave the world before it closes
   Runtime rt;
@@ -357,13 +357,14 @@ TEST_F(ChapterFinish, DrivingThroughTheLineWinsTheStage) {
   auto* box = Prepare<BoxCollider>(*line);
   box->size = {10, 4, 1};
   box->isTrigger = true;
-  auto* finish = Prepare<StageFinishTrigger>(*line);
+  auto* finish = Prepare<TriggerEvents>(*line);
+  finish->tagFilter = "Player";
   const MethodInfo* win = ComponentRegistry::Get().Find("GameManagerForChapter")->FindMethod("WintheGame");
   Event::Binding b;
   b.target = Ref<Component>(gm);
   b.hasTarget = true;
   b.call = [win](Component& c) { win->call(c, BindingArg{}); };
-  finish->onFinish.AddBinding(b);
+  finish->onEnter.AddBinding(b);
   Place(std::move(line));
 
   auto car = std::make_unique<SceneObject>("car1(Clone)");
@@ -374,10 +375,20 @@ TEST_F(ChapterFinish, DrivingThroughTheLineWinsTheStage) {
   Place(std::move(car));
   body->SetVelocity({0, 0, 20});
 
-  for (int i = 0; i < 90 && !finish->finished(); ++i) rt.Frame(1.0 / 60);
-  ASSERT_TRUE(finish->finished());
+  // A cone rolling through first is not the player.
+  auto cone = std::make_unique<SceneObject>("Cone");
+  cone->transform().SetPosition({0, 0, 14});
+  auto* coneBody = Prepare<Rigidbody>(*cone);
+  coneBody->useGravity = false;
+  Prepare<BoxCollider>(*cone);
+  Place(std::move(cone));
+  coneBody->SetVelocity({0, 0, 20});
+
+  for (int i = 0; i < 90 && finish->entries() == 0; ++i) rt.Frame(1.0 / 60);
+  ASSERT_EQ(finish->entries(), 1);
   EXPECT_TRUE(gm->raceOver());
   for (int i = 0; i < 4 * 60; ++i) rt.Frame(1.0 / 60);  // through the line, out and past
+  EXPECT_EQ(finish->entries(), 1);
   EXPECT_TRUE(Shown(panel));
   EXPECT_EQ(ProgressStore::GetInt("Money"), 125);
   EXPECT_EQ(ProgressStore::GetInt("Unlocked"), 23 * 5 + 3);
