@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/track/RoadMesh.h"
-#include "platform/BoxCollider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
@@ -40,7 +39,7 @@ SR_REGISTER_COMPONENT(RoadBuilder) {
 
 namespace {
 
-constexpr float kGroundThickness = 2.f;
+constexpr float kGroundTile = 100.f;
 
 // A child made inactive, filled, then switched on: its components wake with their fields set.
 SceneObject* NewChild(SceneObject& parent, const std::string& name) {
@@ -130,20 +129,37 @@ void RoadBuilder::AddLineObject() {
   AddMeshObject(object(), "CentreLine", BuildCentreLine(path(), StyleOf(*this, 0)), "Untagged", false, 0);
 }
 
+// A flat grid rather than one huge box: contact and ray tests stay exact with small pieces.
 void RoadBuilder::AddGroundObject() {
   Vec3 lo{1e30f, 0, 1e30f}, hi{-1e30f, 0, -1e30f};
   for (const RoadSample& s : path().samples()) {
     lo = {std::min(lo.x, s.position.x), 0, std::min(lo.z, s.position.z)};
     hi = {std::max(hi.x, s.position.x), 0, std::max(hi.z, s.position.z)};
   }
+  lo = lo - Vec3{groundMargin, 0, groundMargin};
+  hi = hi + Vec3{groundMargin, 0, groundMargin};
   float top = LowestLocalY(path()) - groundBelow;
+  int nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / kGroundTile)));
+  int nz = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / kGroundTile)));
+  auto mesh = std::make_shared<MeshData>();
+  for (int z = 0; z <= nz; ++z)
+    for (int x = 0; x <= nx; ++x) {
+      mesh->positions.push_back({lo.x + (hi.x - lo.x) * x / nx, top, lo.z + (hi.z - lo.z) * z / nz});
+      mesh->normals.push_back(Vec3::Up());
+    }
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) {
+      uint32_t a = z * (nx + 1) + x, b = a + 1, c = a + (nx + 1), d = c + 1;
+      mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
+    }
+  mesh->version++;
   SceneObject* g = NewChild(object(), "Ground");
-  g->transform().SetLocalPosition({(lo.x + hi.x) * 0.5f, top - kGroundThickness * 0.5f, (lo.z + hi.z) * 0.5f});
-  g->transform().SetLocalScale({hi.x - lo.x + 2 * groundMargin, kGroundThickness, hi.z - lo.z + 2 * groundMargin});
   auto* r = g->AddComponent<MeshRenderer>();
-  r->shape = "box";
+  r->mesh = mesh;
   r->color = groundColor;
-  g->AddComponent<BoxCollider>()->friction = 0.7f;
+  auto* c = g->AddComponent<MeshCollider>();
+  c->mesh = std::move(mesh);
+  c->friction = 0.7f;
   g->SetActive(true);
 }
 

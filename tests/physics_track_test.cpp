@@ -1,0 +1,167 @@
+// Tracks from control points: the centre line's geometry, the built road and its colliders,
+// placing objects along it, and a bot lapping a hilly 3 km circuit without leaving the road.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics_fixture.h"
+#include "platform/Physics.h"
+#include "platform/RoadBuilder.h"
+#include "platform/RoadPlacer.h"
+#include "platform/WaypointDriver.h"
+
+namespace sr {
+namespace {
+
+using testing::PhysicsFixture;
+constexpr float kPi = 3.14159265f;
+
+std::vector<Vec3> Circle(float r, int n) {
+  std::vector<Vec3> pts;
+  for (int i = 0; i < n; ++i) {
+    float a = 2 * kPi * i / n;
+    pts.push_back({r * std::sin(a), 0, r * std::cos(a)});  // clockwise from above: a right-hand loop
+  }
+  return pts;
+}
+
+TEST(RoadPath, ACircleOfPointsIsACircle) {
+  RoadPath p;
+  p.Build(Circle(100, 24), {}, {}, 10, true, 2);
+  EXPECT_NEAR(p.length(), 2 * kPi * 100, 2 * kPi * 100 * 0.005f);
+  for (float d : {0.f, 100.f, 333.f}) {
+    RoadSample s = p.At(d);
+    EXPECT_NEAR(Length(s.position), 100, 0.5f) << d;
+    EXPECT_NEAR(s.curvature, 0.01f, 0.001f) << d;  // bends right, by 1/r
+    EXPECT_NEAR(Dot(s.forward, s.right), 0, 1e-4f);
+    EXPECT_NEAR(s.up.y, 1, 1e-4f);
+  }
+  // Wrapping and projection agree, also across the seam.
+  EXPECT_NEAR(p.At(p.length() + 50).position.x, p.At(50).position.x, 1e-3f);
+  for (float d : {5.f, 300.f, p.length() - 3}) {
+    RoadSample s = p.At(d);
+    Vec3 beside = s.position + s.right * 3 + s.up * 0.5f;
+    EXPECT_NEAR(p.Project(beside), d, 0.1f) << d;
+    EXPECT_NEAR(p.Project(beside, d + 20, 40), d, 0.1f) << d;
+    EXPECT_NEAR(p.Offset(beside, d).x, 3, 0.05f);
+  }
+}
+
+TEST(RoadPath, OpenRoadsClampAndCarryWidthAndBanking) {
+  RoadPath p;
+  p.Build({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}}, {8, 12, 16}, {0, 10, 0}, 10, false, 2);
+  EXPECT_NEAR(p.length(), 200, 0.01f);
+  EXPECT_NEAR(p.At(-10).position.z, 0, 1e-3f);
+  EXPECT_NEAR(p.At(500).position.z, 200, 1e-3f);
+  RoadSample mid = p.At(100);
+  EXPECT_NEAR(mid.width, 12, 0.01f);
+  EXPECT_NEAR(mid.bank, 10, 0.01f);
+  EXPECT_LT(mid.right.y, -0.15f);  // the right edge is lowered
+  EXPECT_NEAR(p.At(50).width, 10, 0.01f);
+  EXPECT_TRUE(RoadPath().empty());
+}
+
+struct TrackTest : PhysicsFixture {
+  RoadBuilder* Road(std::vector<Vec3> pts, bool closed) {
+    SceneObject* o = Make("Road");
+    auto* r = o->AddComponent<RoadBuilder>();
+    r->points = std::move(pts);
+    r->closed = closed;
+    r->width = 12;
+    o->SetActive(true);
+    return r;
+  }
+  float DownTo(Vec3 from, RaycastHit& hit) {
+    return Physics::Raycast(from, {0, -1, 0}, 200, hit) ? from.y - hit.distance : -1e9f;
+  }
+};
+
+TEST_F(TrackTest, TheBuiltRoadIsDrawnAndCollidesWhereItsCentreLineSays) {
+  RoadBuilder* road = Road({{0, 0, 0}, {0, 6, 150}, {80, 6, 300}, {80, 0, 450}}, false);
+  SceneObject& o = road->object();
+  for (const char* part : {"RoadSurface", "Barriers", "CentreLine", "Ground"})
+    ASSERT_NE(o.Find(part), nullptr) << part;
+  EXPECT_EQ(o.Find("Barriers")->tag(), "Wall");
+  EXPECT_NE(o.Find("RoadSurface")->GetComponent<MeshCollider>(), nullptr);
+  EXPECT_EQ(o.Find("CentreLine")->GetComponent<MeshCollider>(), nullptr);
+
+  RaycastHit hit;
+  for (float d : {10.f, 150.f, 290.f}) {
+    RoadSample s = road->SampleAt(d);
+    EXPECT_NEAR(DownTo(s.position + Vec3{0, 20, 0}, hit), s.position.y, 0.02f) << d;
+    EXPECT_EQ(hit.collider->object().name(), "RoadSurface");
+    // Sideways from the middle, the first thing met is the barrier at the verge's edge.
+    ASSERT_TRUE(Physics::Raycast(s.position + s.up * 0.5f, s.right, 50, hit)) << d;
+    EXPECT_EQ(hit.collider->object().name(), "Barriers");
+    EXPECT_NEAR(hit.distance, 6 + road->kerbWidth + road->vergeWidth, 0.3f) << d;
+  }
+  // Off the road, well outside: the ground below the lowest road point.
+  EXPECT_NEAR(DownTo({-100, 50, 0}, hit), -road->groundBelow, 0.01f);
+  EXPECT_EQ(hit.collider->object().name(), "Ground");
+}
+
+TEST_F(TrackTest, PlacersPutObjectsByDistanceAlongTheRoad) {
+  RoadBuilder* road = Road({{0, 0, 0}, {0, 0, 100}, {100, 0, 200}}, false);
+  struct Case {
+    float distance, lateral, height;
+    float expectAlong;
+  };
+  for (Case c : {Case{30, 0, 1, 30}, Case{60, 3, 0, 60}, Case{-20, -2, 0.5f, road->length() - 20}}) {
+    SceneObject* o = Make("Marker");
+    auto* p = o->AddComponent<RoadPlacer>();
+    p->road = road;
+    p->distance = c.distance;
+    p->lateral = c.lateral;
+    p->height = c.height;
+    auto* box = o->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    p->fitWidth = true;
+    o->SetActive(true);
+    Vec3 at = o->transform().position();
+    EXPECT_NEAR(road->DistanceAlong(at), c.expectAlong, 0.2f);
+    EXPECT_NEAR(road->OffsetFromCentre(at, c.expectAlong).x, c.lateral, 0.05f);
+    EXPECT_NEAR(road->OffsetFromCentre(at, c.expectAlong).y, c.height, 0.05f);
+    EXPECT_GT(Dot(o->transform().forward(), road->SampleAt(c.expectAlong).forward), 0.999f);
+    EXPECT_NEAR(box->size.x, 12 + 2 * (road->kerbWidth + road->vergeWidth), 0.01f);
+  }
+}
+
+// A closed circuit of a little over 3 km: a crest on the main straight, a long right-hand
+// sweep, a chicane on the back straight and a tighter loop home.
+std::vector<Vec3> TestCircuit() {
+  return {{0, 0, 0},       {0, 0, 250},     {0, 12, 500},    {0, 0, 750},     {0, 0, 900},
+          {80, 0, 1040},   {250, 0, 1090},  {420, 0, 1040},  {500, 0, 900},   {500, 0, 650},
+          {540, 0, 520},   {500, 0, 400},   {500, 0, 150},   {470, 0, 0},     {380, 0, -90},
+          {250, 0, -110},  {120, 0, -170},  {30, 0, -120}};
+}
+
+TEST_F(TrackTest, TheBotLapsAHillyThreeKilometreCircuitOnTheRoad) {
+  RoadBuilder* road = Road(TestCircuit(), true);
+  ASSERT_GE(road->length(), 3000.f);
+  RoadSample start = road->SampleAt(10);
+  WaypointDriver* bot = nullptr;
+  VehicleController* car = Car("Bot", start.position + start.up * 0.7f, [&](VehicleController& c) {
+    bot = c.object().AddComponent<WaypointDriver>();
+    bot->route = road;
+    bot->paceKmh = 150;
+  }, Quat::LookRotation(start.forward, start.up));
+
+  float worst = 0, top = 0;
+  int steps = 0;
+  while (bot->progress() < road->length() + 30 && steps < 200 * 50) {
+    Steps(1);
+    ++steps;
+    float d = bot->distanceAlong();
+    worst = std::max(worst, std::fabs(road->OffsetFromCentre(car->transform().position(), d).x) /
+                                road->HalfDrivableWidth(d));
+    top = std::max(top, car->CurrentSpeed());
+  }
+  EXPECT_GE(bot->progress(), road->length() + 30) << "after " << steps * 0.02f << " s";
+  EXPECT_EQ(bot->lap(), 1);
+  EXPECT_LT(worst, 1.f) << "left the road";
+  EXPECT_EQ(bot->recoveries(), 0);
+  EXPECT_GT(top, 120.f);
+}
+
+}  // namespace
+}  // namespace sr
