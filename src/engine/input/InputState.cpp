@@ -102,6 +102,7 @@ bool InputState::Apply(const InputEvent& e) {
       if (keyChanged_[k]) return false;
       keys_[k] = down;
       (down ? keyDown_ : keyUp_)[k] = true;
+      if (down && e.key == Key::Backspace) ++backspaces_;
       keyChanged_[k] = true;
       return true;
     }

@@ -67,7 +67,8 @@ void SdlInput::Translate(const SDL_Event& ev, float toCanvas, InputState& in) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       bool down = ev.type == SDL_KEYDOWN;
-      if (down && ev.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) in.AddBackspace();
+      // Held backspace repeats; the first press counts when its key event is applied.
+      if (down && ev.key.repeat && ev.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) in.AddBackspace();
       if (ev.key.repeat) return;
       e.type = down ? T::KeyDown : T::KeyUp;
       e.key = KeyFromScancode(ev.key.keysym.scancode);

@@ -1,0 +1,85 @@
+// Anchored rectangles on the stretched 1280x720 canvas, and which widget a point lands on.
+#include <gtest/gtest.h>
+
+#include "engine/ui/UiLayout.h"
+#include "platform/Camera.h"
+#include "render/SceneKit.h"
+
+namespace sr {
+namespace {
+
+struct UiLayoutTest : ::testing::Test {
+  Runtime rt;
+  testkit::SceneKit kit{rt};
+  UiLayout layout;
+  SceneObject* canvas = nullptr;
+  void SetUp() override {
+    rt.OpenEmptyScene("ui");
+    canvas = kit.Canvas("Canvas");
+  }
+  void TearDown() override { Screen::SetPixelSize(1280, 720); }
+  void Build() { layout.Build(rt.activeScene()->roots(), {Screen::width(), Screen::height()}); }
+  const UiNode& NodeOf(SceneObject* o) { return layout.nodes()[layout.IndexOf(o)]; }
+};
+
+TEST_F(UiLayoutTest, AnchorsStretchWithTheWindowsAspectAndOffsetsStayReferencePixels) {
+  SceneObject* centred = kit.Box("Centred", canvas, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  SceneObject* corner = kit.Rect("Corner", canvas, {1, 1}, {1, 1}, {-120, -70}, {-20, -20});
+  SceneObject* bar = kit.Rect("Bar", canvas, {0, 0}, {1, 0}, {10, 10}, {-10, 60});
+  SceneObject* inner = kit.Rect("Inner", bar, {0, 0}, {0.5f, 1}, {5, 5}, {-5, -5});
+  struct Case {
+    int w, h;
+    float canvasW, canvasH;
+  };
+  // Wider than 16:9 keeps the height and grows the width, taller keeps the width.
+  for (Case c : {Case{1280, 720, 1280, 720}, Case{2560, 1440, 1280, 720}, Case{1920, 720, 1920, 720},
+                 Case{1280, 960, 1280, 960}, Case{640, 480, 1280, 960}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Screen::SetPixelSize(c.w, c.h);
+    ASSERT_FLOAT_EQ(Screen::width(), c.canvasW);
+    ASSERT_FLOAT_EQ(Screen::height(), c.canvasH);
+    Build();
+    EXPECT_EQ(NodeOf(centred).min, (Vec2{c.canvasW / 2 - 100, c.canvasH / 2 - 50}));
+    EXPECT_EQ(NodeOf(corner).max, (Vec2{c.canvasW - 20, c.canvasH - 20}));
+    EXPECT_EQ(NodeOf(bar).max, (Vec2{c.canvasW - 10, 60}));
+    EXPECT_EQ(NodeOf(inner).min, (Vec2{15, 15}));
+    EXPECT_EQ(NodeOf(inner).max, (Vec2{10 + (c.canvasW - 20) / 2 - 5, 55}));
+    EXPECT_EQ(corner->GetComponent<RectTransform>()->rectMax(), NodeOf(corner).max);
+  }
+}
+
+TEST_F(UiLayoutTest, HitTestFindsTheTopmostTakerAndPassesChildPressesToTheirButton) {
+  Button* back = kit.LabelledButton("Back", canvas, {0.5f, 0.5f}, {0, 0}, {400, 200}, "BACK");
+  SceneObject* icon = kit.Box("Icon", &back->object(), {0, 0.5f}, {40, 0}, {50, 50});
+  kit.Panel(icon, {1, 1, 1, 1});
+  SceneObject* glass = kit.Box("Glass", canvas, {0.5f, 0.5f}, {150, 0}, {200, 300});
+  Image* glassImage = kit.Panel(glass, {0, 0, 0, 0.3f});
+  SceneObject* hidden = kit.Box("Hidden", canvas, {0.5f, 0.5f}, {-150, 0}, {100, 100});
+  kit.Panel(hidden, {1, 0, 0, 1});
+  hidden->SetActive(false);
+  // A later canvas with a lower sort order draws first and loses.
+  SceneObject* under = kit.Canvas("Under", -1);
+  Button* beneath = kit.LabelledButton("Beneath", under, {0, 0}, {100, 100}, {150, 150}, "X");
+  Build();
+
+  auto widgetAt = [&](Vec2 p) -> Component* {
+    int hit = layout.HitTest(p);
+    int w = hit >= 0 ? layout.WidgetFor(hit) : -1;
+    return w >= 0 ? layout.nodes()[w].widget() : nullptr;
+  };
+  EXPECT_EQ(widgetAt({640, 360}), back);
+  EXPECT_EQ(widgetAt({640 - 200 + 40, 360}), back) << "the icon passes the press to its button";
+  EXPECT_EQ(widgetAt({640 + 150, 360}), nullptr) << "the panel on top swallows it";
+  EXPECT_GE(layout.HitTest({640 + 150, 360}), 0);
+  EXPECT_EQ(widgetAt({640 - 150, 360}), back) << "a hidden panel takes nothing";
+  EXPECT_EQ(widgetAt({100, 100}), beneath);
+  EXPECT_EQ(layout.HitTest({5, 700}), -1);
+  EXPECT_EQ(layout.canvases().front(), under->GetComponent<Canvas>());
+
+  glassImage->raycastTarget = false;
+  Build();
+  EXPECT_EQ(widgetAt({640 + 150, 360}), back) << "a see-through decoration lets presses pass";
+}
+
+}  // namespace
+}  // namespace sr
