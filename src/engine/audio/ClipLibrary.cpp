@@ -171,20 +171,25 @@ const std::vector<std::string_view>& ClipLibrary::Names() {
 }
 
 ClipLibrary::ClipLibrary() {
-  auto add = [this](std::string_view name, std::vector<float> s) {
+  auto add = [this](std::string_view name, std::vector<float> s, float peak) {
     // Synthesis rounds; the table above is the length everyone else relies on.
     s.resize(static_cast<size_t>(Length(name) * kRate + 0.5f), 0.f);
+    // Each clip gets a set peak, so the mix balance is chosen here, not by the maths above.
+    float top = 0;
+    for (float v : s) top = std::fmax(top, std::fabs(v));
+    if (top > 0)
+      for (float& v : s) v *= peak / top;
     clips_.push_back({std::string(name), std::move(s), kRate});
   };
-  add("engine", Engine());
-  add("music", Music());
-  add("countdown", Countdown());
-  add("beep", Beep());
-  add("go", Go());
-  add("blast", Blast());
-  add("win", Win());
-  add("boost", Boost());
-  add("click", Click());
+  add("engine", Engine(), 0.55f);
+  add("music", Music(), 0.6f);
+  add("countdown", Countdown(), 0.85f);
+  add("beep", Beep(), 0.8f);
+  add("go", Go(), 0.85f);
+  add("blast", Blast(), 0.95f);
+  add("win", Win(), 0.8f);
+  add("boost", Boost(), 0.7f);
+  add("click", Click(), 0.5f);
 }
 
 const ClipLibrary& ClipLibrary::Get() {

@@ -1,0 +1,109 @@
+// Sounds: every clip is synthesised at its listed length and is audible, the engine hum loops
+// without a click, and sources play through SDL's dummy driver with volume, pitch and stop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "SceneKit.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
+#include "platform/Audio.h"
+
+namespace sr {
+namespace {
+
+float Rms(const float* s, size_t n, size_t stride = 1) {
+  double sum = 0;
+  for (size_t i = 0; i < n; i += stride) sum += s[i] * s[i];
+  return static_cast<float>(std::sqrt(sum / (n / stride)));
+}
+
+TEST(Clips, EachIsAsLongAsListedAudibleAndInRange) {
+  const ClipLibrary& lib = ClipLibrary::Get();
+  for (std::string_view name : ClipLibrary::Names()) {
+    SCOPED_TRACE(std::string(name));
+    const AudioClip* c = lib.Find(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NEAR(c->seconds(), ClipLibrary::Length(name), 1e-3);
+    EXPECT_GT(Rms(c->samples.data(), c->samples.size()), 0.02f);
+    float peak = 0;
+    for (float v : c->samples) peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(peak, 1.0f);
+  }
+  EXPECT_EQ(lib.Find("no such clip"), nullptr);
+  EXPECT_EQ(ClipLibrary::Length("no such clip"), 0);
+  // The hum's last sample leads straight into its first, so the loop has no seam.
+  const AudioClip* hum = lib.Find("engine");
+  EXPECT_LT(std::fabs(hum->samples.back() - hum->samples.front()), 0.05f);
+}
+
+struct AudioTest : ::testing::Test {
+  Runtime rt;
+  testkit::SceneKit kit{rt};
+  AudioMixer mixer;
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string err;
+    ASSERT_TRUE(mixer.Open(err)) << err;
+    rt.AddSubsystem(&mixer);
+    rt.OpenEmptyScene("audio");
+  }
+  AudioSource* Source(const char* clip, bool loop) {
+    auto* s = kit.Obj(clip)->AddComponent<AudioSource>();  // playOnAwake with no clip yet: silent
+    s->clip = clip;
+    s->loop = loop;
+    return s;
+  }
+  float Level() {
+    std::vector<float> buf(2 * 2048);
+    mixer.Mix(buf.data(), 2048);
+    return Rms(buf.data(), buf.size());
+  }
+};
+
+TEST_F(AudioTest, SourcesPlayStopAndFollowTheirVolume) {
+  AudioSource* hum = Source("engine", true);
+  EXPECT_EQ(mixer.voiceCount(), 0u);
+  hum->Play();
+  EXPECT_TRUE(hum->isPlaying());
+  EXPECT_EQ(mixer.voiceCount(), 1u);
+  float loud = Level();
+  EXPECT_GT(loud, 0.05f);
+  hum->SetVolume(0.25f);
+  rt.Frame(1.0 / 60);
+  EXPECT_NEAR(Level() / loud, 0.25f, 0.08f);
+  hum->volume = 3;  // a raw write is clamped by the mixer
+  rt.Frame(1.0 / 60);
+  EXPECT_NEAR(Level() / loud, 1.0f, 0.15f);
+  hum->SetEnabled(false);
+  EXPECT_FALSE(hum->isPlaying());
+  EXPECT_EQ(mixer.voiceCount(), 0u);
+  EXPECT_EQ(Level(), 0);
+  hum->SetEnabled(true);  // playOnAwake: enabling starts it again, as the countdown expects
+  EXPECT_TRUE(hum->isPlaying());
+  hum->Stop();
+  EXPECT_EQ(Level(), 0);
+}
+
+TEST_F(AudioTest, AOneShotEndsAfterItsClipAndALoopDoesNot) {
+  AudioSource* beep = Source("beep", false);
+  AudioSource* music = Source("music", true);
+  beep->Play();
+  music->Play();
+  for (int i = 0; i < 10; ++i) rt.Frame(1.0 / 60);  // 0.17 s: the 0.22 s beep still sounds
+  EXPECT_TRUE(beep->isPlaying());
+  for (int i = 0; i < 10; ++i) rt.Frame(1.0 / 60);
+  EXPECT_FALSE(beep->isPlaying());
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(mixer.voiceCount(), 1u);
+  // Mixing past a one-shot's end retires its voice; a loop keeps playing round.
+  beep->Play();
+  for (int i = 0; i < 8; ++i) Level();
+  rt.Frame(1.0 / 60);
+  EXPECT_EQ(mixer.voiceCount(), 1u);
+}
+
+}  // namespace
+}  // namespace sr
