@@ -149,6 +149,7 @@ TEST_F(DistanceTest, MarkersCountTheRouteDownSegmentBySegment) {
 
 TEST_F(DistanceTest, ARivalLeavesAMarkerArmedAndThePlayerCountsItOnce) {
   Build(5);
+  SceneObject* marker = &markers[0]->object();
   markers[0]->OnTriggerEnter(*rival);
   EXPECT_EQ(df->trigger, -1);
   markers[0]->OnTriggerEnter(*player);
@@ -156,7 +157,7 @@ TEST_F(DistanceTest, ARivalLeavesAMarkerArmedAndThePlayerCountsItOnce) {
   EXPECT_EQ(df->trigger, 0);
   EXPECT_EQ(label->text, "300 Mtr");
   Frames(1);
-  EXPECT_EQ(markers[0]->object().GetComponent<TriggerPOint>(), nullptr);  // removed, object stays
+  EXPECT_EQ(marker->GetComponent<TriggerPOint>(), nullptr);  // removed, object stays
 }
 
 TEST_F(DistanceTest, AWinShowsZeroAndAShortRouteNeverChangesTheDisplay) {
