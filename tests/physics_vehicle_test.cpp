@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
 
+#include "engine/scenefile/SceneFile.h"
 #include "physics_fixture.h"
+#include "platform/Scenes.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 
@@ -106,6 +111,39 @@ TEST_F(VehicleTest, ResetPoseTeleportsWithNoMotionLeft) {
   EXPECT_LT(car->CurrentSpeed(), 1.f);
   EXPECT_LT(Distance(car->transform().position(), {20, 0.6f, 100}), 0.05f);
   EXPECT_NEAR(std::fabs(Heading(car)), 180.f, 0.5f);
+}
+
+TEST_F(VehicleTest, EveryCarTemplateRestsOnFourWheelsAndDrivesStraight) {
+  std::vector<VehicleController*> cars;
+  std::set<std::pair<float, float>> tunings;
+  for (int n = 1; n <= 12; ++n) {
+    std::string name = "car" + std::to_string(n);
+    LoadError err;
+    auto desc = LoadTemplate(name, std::string(STAGERUSH_SOURCE_DIR) + "/scenes", err);
+    ASSERT_TRUE(desc) << err.ToString();
+    SceneObject* car = Scenes::Instantiate(Template(name, desc), {n * 8.f - 52, 0.7f, 0}, {});
+    ASSERT_NE(car, nullptr) << name;
+    car->SetTag("Enemy");  // keeps the keyboard driver off: this test holds the pedals
+    VehicleController* vc = car->GetComponent<VehicleController>();
+    ASSERT_NE(vc, nullptr) << name;
+    ASSERT_EQ(car->GetComponentsInChildren<MeshRenderer>().size() >= 10, true) << name;
+    tunings.insert({vc->engineForce, vc->body()->mass});
+    cars.push_back(vc);
+  }
+  EXPECT_EQ(tunings.size(), 12u);  // no two cars drive alike
+  for (int i = 0; i < 150; ++i) {
+    for (VehicleController* vc : cars) vc->SetInput(0, i < 50 ? 0 : 1, 0);
+    Steps(1);
+  }
+  for (VehicleController* vc : cars) {
+    const std::string& name = vc->object().name();
+    EXPECT_EQ(vc->wheelsOnGround(), 4) << name;
+    EXPECT_GT(vc->transform().up().y, 0.99f) << name;
+    EXPECT_GT(vc->ForwardSpeed(), 40.f) << name;
+    int n = std::stoi(name.substr(3, name.find('(') - 3));
+    EXPECT_NEAR(vc->transform().position().x, n * 8.f - 52, 0.5f) << name;
+    EXPECT_GT(vc->transform().position().z, 10.f) << name;
+  }
 }
 
 // A fresh world each run: steering, throttle and brake in a fixed pattern for 12 s.
