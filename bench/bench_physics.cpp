@@ -1,0 +1,125 @@
+// Physics costs: one step with five raycast cars on a 5 km road mesh, and a headless 60 s race
+// of five waypoint-driven cars (runtime, drivers and physics, no rendering).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Runtime.h"
+#include "platform/Mesh.h"
+#include "platform/RoadBuilder.h"
+#include "platform/SceneObject.h"
+#include "platform/VehicleController.h"
+#include "platform/WaypointDriver.h"
+
+namespace sr {
+namespace {
+
+constexpr int kCars = 5;
+
+// A wavy, hilly loop of about 5 km.
+std::vector<Vec3> FiveKilometreLoop() {
+  std::vector<Vec3> pts;
+  const int n = 48;
+  for (int i = 0; i < n; ++i) {
+    float a = 6.2831853f * i / n;
+    float wobble = 1 + 0.07f * std::sin(5 * a);
+    pts.push_back({1000 * wobble * std::sin(a), 8 * std::sin(3 * a), 600 * wobble * std::cos(a)});
+  }
+  return pts;
+}
+
+struct Race {
+  PhysicsWorld physics;
+  Runtime rt;
+  RoadBuilder* road = nullptr;
+  std::vector<WaypointDriver*> drivers;
+
+  Race() {
+    rt.AddSubsystem(&physics);
+    rt.OpenEmptyScene("bench");
+    SceneObject* r = Root("Road");
+    road = r->AddComponent<RoadBuilder>();
+    road->points = FiveKilometreLoop();
+    road->closed = true;
+    road->width = 14;
+    r->SetActive(true);
+    for (int i = 0; i < kCars; ++i) AddCar(i);
+  }
+
+  SceneObject* Root(const std::string& name) {
+    auto o = std::make_unique<SceneObject>(name);
+    o->SetActiveFlagOnly(false);
+    return rt.activeScene()->AddRoot(std::move(o));
+  }
+
+  // Staggered on the grid, two lanes, each with its own pace so they meet and overtake.
+  void AddCar(int i) {
+    RoadSample s = road->SampleAt(20 + i * 12.f);
+    float lane = i % 2 ? 3.f : -3.f;
+    SceneObject* car = Root("Car" + std::to_string(i));
+    car->transform().SetPositionAndRotation(s.position + s.right * lane + s.up * 0.7f,
+                                            Quat::LookRotation(s.forward, s.up));
+    car->SetTag("Enemy");
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->mass = 1200;
+    rb->centerOfMass = {0, -0.3f, 0};
+    car->AddComponent<BoxCollider>()->size = {1.8f, 0.6f, 4.2f};
+    car->AddComponent<VehicleController>()->drive = "all";
+    auto* d = car->AddComponent<WaypointDriver>();
+    d->route = road;
+    d->lane = lane;
+    d->paceKmh = 140 + 10.f * i;
+    drivers.push_back(d);
+    car->SetActive(true);
+  }
+};
+
+void BM_PhysicsStepFiveCarsOnFiveKmRoad(benchmark::State& state) {
+  Race race;
+  for (int i = 0; i < 150; ++i) race.rt.Frame(0.02);  // released and up to speed
+  std::vector<double> samples;
+  samples.reserve(1 << 16);
+  for (auto _ : state) {
+    for (WaypointDriver* d : race.drivers) d->FixedUpdate();
+    auto t0 = std::chrono::steady_clock::now();
+    race.physics.PhysicsStep(0.02f);
+    race.physics.DeliverContacts();
+    auto t1 = std::chrono::steady_clock::now();
+    double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    samples.push_back(s);
+  }
+  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+  state.counters["median_us"] = samples[samples.size() / 2] * 1e6;
+  state.counters["road_m"] = race.road->length();
+}
+BENCHMARK(BM_PhysicsStepFiveCarsOnFiveKmRoad)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_HeadlessRaceSixtySeconds(benchmark::State& state) {
+  double simulated = 0, spent = 0;
+  int recoveries = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto race = std::make_unique<Race>();
+    state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3000; ++i) race->rt.Frame(0.02);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    simulated += 60;
+    state.PauseTiming();
+    for (WaypointDriver* d : race->drivers) recoveries += d->recoveries();
+    race.reset();
+    state.ResumeTiming();
+  }
+  state.counters["realtime_factor"] = simulated / spent;
+  state.counters["recoveries"] = recoveries;  // cars put back on the road: should stay 0
+}
+BENCHMARK(BM_HeadlessRaceSixtySeconds)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
+}  // namespace sr
