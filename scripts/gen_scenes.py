@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "scenegen"))
+import cars  # noqa: E402
 import chapters  # noqa: E402
 import menus  # noqa: E402
 
@@ -29,7 +30,7 @@ def write(name, scene):
 
 def available_types():
     """Component types the built game registers (build/stagerush --list-components)."""
-    exe = os.path.join(ROOT, "..", "build", "stagerush")
+    exe = os.environ.get("STAGERUSH_BIN") or os.path.join(ROOT, "..", "build", "stagerush")
     try:
         out = subprocess.run([exe, "--list-components"], capture_output=True, text=True, check=True).stdout
     except (OSError, subprocess.CalledProcessError):
@@ -39,7 +40,15 @@ def available_types():
 
 def main():
     available = available_types()
-    real = {"gameRally", "GameRallyChapterTwo", "Spawncar", "RoadBuilder", "RoadPlacer", "Camera"} <= available
+    for file_name, template in cars.all_templates():
+        write(file_name, template)
+    needed = {"gameRally", "GameRallyChapterTwo", "Spawncar", "RoadBuilder", "RoadPlacer", "Camera", "TimeLeft",
+              "CountDown", "RewindButton", "BoostButtonForCar", "DriveControls", "TriggerEvents"}
+    have_cars = all(os.path.exists(os.path.join(ROOT, "templates", f"car{i}.json")) for i in range(1, 13))
+    real = needed <= available and have_cars
+    if not real:
+        print("chapter scenes kept as fixtures: missing", sorted(needed - available),
+              "" if have_cars else "and car templates", file=sys.stderr)
     for file_name, scene in menus.all_scenes():
         if real and file_name in ("race01.json", "race02.json"):
             continue

@@ -3,6 +3,7 @@
 #include "engine/scenefile/SceneFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -95,7 +96,8 @@ Loaded Load(const std::string& path, Scene& scene) {
 struct TempScene {
   std::string path;
   explicit TempScene(const std::string& json, const std::string& name = "scene.json")
-      : path(::testing::TempDir() + "/sr_scenefile_" + name) {
+      // ctest runs each case in its own process, side by side: keep their files apart.
+      : path(::testing::TempDir() + "/sr_scenefile_" + std::to_string(::getpid()) + "_" + name) {
     std::ofstream(path) << json;
   }
   ~TempScene() { std::remove(path.c_str()); }

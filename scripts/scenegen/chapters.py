@@ -1,9 +1,15 @@
 """The two chapter race scenes: "RACE 01" (stages 1-15, gameRally) and "Race 02" (16-23)."""
-from menus import chapter_controller, chapter_interface
+import json
+import os
+import random
+
+from menus import chapter_controller, chapter_panels
+from racecanvas import controller, race_canvas, sounds
 from stages import finish_line, road_object, route, scenery, stage_length, start_point
 from ui import loading_page, obj
 
 GM = "@GameManager"
+LIMITS_FILE = os.path.join(os.path.dirname(__file__), "limits.json")
 
 
 def prizes():
@@ -12,13 +18,27 @@ def prizes():
     return money, gold
 
 
+def limits():
+    """Per-stage time limits in seconds: measured bot times plus a margin (see calibrate.py)."""
+    if os.path.exists(LIMITS_FILE):
+        with open(LIMITS_FILE) as f:
+            return json.load(f)["limits"]
+    # First guess before calibration: race pace of about 75 km/h, the countdown, and a quarter more.
+    return [round((stage_length(n) / 21.0 + 6) * 1.25) for n in range(1, 24)]
+
+
 def cameras(intro_at=None):
     cams = [obj("DriveCamera", [{"type": "Camera", "fieldOfView": 62, "farClip": 900},
-                                {"type": "ChaseCamera"}], tag="MainCamera", position=[0, 5, -10])]
+                                {"type": "ChaseCamera"},
+                                {"type": "SpeedWarp", "inputs": "@DriveCanvas", "particleWarp": ["@DriveCamera/SpeedLines"],
+                                 "particlesetSpeed": 120}],
+                tag="MainCamera", position=[0, 5, -10],
+                children=[obj("SpeedLines", [{"type": "ParticleEmitter", "preset": "speedlines"}],
+                              active=False, position=[0, 0, 6])])]
     if intro_at is not None:
         x, y, z = intro_at
         cams.append(obj("IntroCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 1}],
-                        position=[x + 25, y + 18, z - 30], rotation=[25, -35, 0]))
+                        position=[x + 30, y + 22, z - 35], rotation=[25, -40, 0]))
     return cams
 
 
@@ -26,17 +46,56 @@ def lighting():
     return obj("Lighting", [{"type": "SceneLighting"}])
 
 
+def prototypes():
+    bits = [obj(f"Bit{i}", [{"type": "MeshRenderer", "shape": "box", "color": [0.6, 0.4, 0.2, 1]},
+                            {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 8}],
+                position=[(i % 2) * 0.5 - 0.25, 0.3 + (i // 2) * 0.45, 0], scale=[0.45, 0.4, 0.45])
+            for i in range(4)]
+    return obj("Prototypes", [], [obj("CrateBits", [], bits)], active=False)
+
+
+def pickups(road_ref, n):
+    """Boost pads on the racing line and breakable crates beside it."""
+    rng = random.Random(9000 + n)
+    kids = []
+    length = stage_length(n)
+    d = 160.0
+    k = 0
+    while d < length - 120:
+        k += 1
+        kids.append(obj(f"BoostPad{k}", [
+            {"type": "RoadPlacer", "road": road_ref, "distance": round(d, 1), "height": 0.05},
+            {"type": "BoxCollider", "isTrigger": True, "size": [5, 2, 3], "center": [0, 1, 0]},
+            {"type": "BoostObstracle"}], tag="BoostObject", children=[
+                obj("Pad", [{"type": "MeshRenderer", "shape": "box", "color": [1, 0.55, 0.05, 1], "unlit": True}],
+                    scale=[5, 0.08, 3])]))
+        side = rng.choice((-1, 1))
+        kids.append(obj(f"Crate{k}", [
+            {"type": "RoadPlacer", "road": road_ref, "distance": round(d + 40, 1), "lateral": side * 8.5,
+             "height": 0.6},
+            {"type": "MeshRenderer", "shape": "box", "color": [0.65, 0.45, 0.2, 1], "castShadow": True},
+            {"type": "BoxCollider"},
+            {"type": "Destructable", "EnterDestsructableObject": "@Prototypes/CrateBits"}], scale=[1.2, 1.2, 1.2]))
+        d += rng.uniform(260, 420)
+    return kids
+
+
 def stage_parts(n, start, pts, widths, prefix):
     road_ref = f"@{prefix}{n}/Road"
     point = obj(f"Point{n}", [], [road_object(start, pts, widths, n), start_point(road_ref, None)], active=False)
     trigger = obj(f"Trigger{n}", [], [finish_line(road_ref, GM)], active=False)
-    props = obj(f"Props{n}", [], scenery(road_ref, stage_length(n), n), active=False)
+    props = obj(f"Props{n}", [], scenery(road_ref, stage_length(n), n) + pickups(road_ref, n), active=False)
     return point, trigger, props
+
+
+def common(first_stage, intro):
+    money, gold = prizes()
+    return ([controller(money, gold, limits()), lighting(), prototypes()] + sounds() + cameras(intro)
+            + [race_canvas(chapter_panels())] + loading_page())
 
 
 def race01(available):
     stages = route()
-    money, gold = prizes()
     objects, layout = [], {"type": "gameRally"}
     for n in range(1, 17):  # group 16 is the scenery ahead of stage 15
         start, pts, widths = stages[n - 1]
@@ -49,14 +108,11 @@ def race01(available):
             objects.append(point)  # its road only places the props ahead; never activated
         objects.append(props)
         layout[f"levelacids{n}"] = f"@Props{n}"
-    gm = obj("GameManager", [chapter_controller(money, gold)] + race_timers(available))
-    return {"objects": [gm, obj("Layout", [layout]), lighting()] + cameras() + [chapter_interface()]
-            + loading_page() + objects}
+    return {"objects": common(1, None) + [obj("Layout", [layout])] + objects}
 
 
 def race02(available):
     stages = route()
-    money, gold = prizes()
     objects = []
     layout = {"type": "GameRallyChapterTwo", "CamDrive": "@DriveCamera", "Camera2": "@IntroCamera"}
     for k, n in enumerate(range(16, 24), start=1):
@@ -64,17 +120,8 @@ def race02(available):
         road_ref = f"@Point{k}/Road"
         point = obj(f"Point{k}", [], [road_object(start, pts, widths, n), start_point(road_ref, None),
                                       obj("Trigger", [], [finish_line(road_ref, GM)]),
-                                      obj("Props", [], scenery(road_ref, stage_length(n), n))], active=False)
+                                      obj("Props", [], scenery(road_ref, stage_length(n), n) + pickups(road_ref, n))],
+                    active=False)
         objects.append(point)
         layout[f"point{k}"] = f"@Point{k}"
-    gm = obj("GameManager", [chapter_controller(money, gold)] + race_timers(available))
-    intro = stages[15][0]
-    return {"objects": [gm, obj("Layout", [layout]), lighting()] + cameras(intro) + [chapter_interface()]
-            + loading_page() + objects}
-
-
-def race_timers(available):
-    comps = []
-    if "CountDown" in available:
-        comps.append({"type": "CountDown"})
-    return comps
+    return {"objects": common(16, stages[15][0]) + [obj("Layout", [layout])] + objects}

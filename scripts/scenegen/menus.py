@@ -93,13 +93,18 @@ def gm(method, arg=None):
 
 
 def chapter_interface():
-    """DriveCanvas of a chapter race: pause, rewind, and the start/pause/finishing/fail panels."""
-    small = dict(size=30)
+    """DriveCanvas of the controller fixture: pause, rewind and the result panels."""
     return canvas("DriveCanvas", [
         button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame")],
                color=(0.1, 0.1, 0.15, 0.8), size=40),
         button("RewindButton", "REWIND", rect((0, 1), (0, 1), (30, -250), (210, -170)), [],
-               color=(0.45, 0.25, 0.85, 0.9), **small),
+               color=(0.45, 0.25, 0.85, 0.9), size=30),
+    ] + chapter_panels())
+
+
+def chapter_panels():
+    small = dict(size=30)
+    return [
         panel("StartPanel", centered(700, 200, 0, -150), children=[
             label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
         panel("PausePanel", centered(620, 460), active=False, children=[
@@ -123,7 +128,7 @@ def chapter_interface():
             button("Retry", "RETRY", centered(400, 80, 0, 10), [gm("ResetTheGame")], color=ORANGE, **small),
             button("MainMenu", "MAIN MENU", centered(400, 80, 0, 120), [gm("MainMenutheGame")], color=RED, **small),
         ]),
-    ])
+    ]
 
 
 def chapter_controller(money, gold):

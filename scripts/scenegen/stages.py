@@ -90,7 +90,7 @@ def road_object(start, pts, widths, n):
 
 
 def start_point(road_ref, templates):
-    spawn = {"type": "Spawncar"}
+    spawn = {"type": "Spawncar"}  # the car chosen in the garage, created here when the stage opens
     for i in range(1, 13):
         spawn[f"car{i}"] = f"template:car{i}"
     return obj("Start", [placer(road_ref, 14, height=0.9), spawn])

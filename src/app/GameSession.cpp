@@ -184,8 +184,11 @@ int GameSession::VerifyStages() {
       continue;
     }
     float margin = r.limit > 0 ? (r.limit - r.botTime) / r.limit * 100.f : 0.f;
-    std::printf("%d\t%s\t%.1f\t%.1f\t%.0f%%\t%s\n", stage, scene, r.limit, r.botTime, margin,
-                r.won ? "won" : "NOT WON");
+    // The level design keeps the bot 10 to 30 % inside each limit; outside that band a stage is
+    // still playable, but too tight or too loose, and the row says so.
+    const char* band = margin < 10.f ? " (tight)" : margin > 30.f ? " (loose)" : "";
+    std::printf("%d\t%s\t%.1f\t%.1f\t%.0f%%\t%s%s\n", stage, scene, r.limit, r.botTime, margin,
+                r.won ? "won" : "NOT WON", r.won ? band : "");
     std::fflush(stdout);
     if (!r.won) ++failures;
   }

@@ -17,6 +17,9 @@ namespace sr {
 namespace {
 Runtime* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
+// Game time is a sum of frame steps: a wait due at exactly 1.0 s must not slip a frame because
+// sixty additions of 1/60 came out a hair short.
+constexpr double kTimeTolerance = 1e-6;
 
 struct Tick {
   Component* c;
@@ -94,7 +97,7 @@ struct Runtime::Impl {
   }
 
   void RunDueCalls() {
-    const double now = Time::timeExact();
+    const double now = Time::timeExact() + kTimeTolerance;
     std::vector<size_t> due;
     for (size_t i = 0; i < calls.size(); ++i)
       if (!calls[i].dead && calls[i].due <= now) due.push_back(i);
@@ -111,7 +114,7 @@ struct Runtime::Impl {
   }
 
   void ResumeSequences() {
-    const double now = Time::timeExact();
+    const double now = Time::timeExact() + kTimeTolerance;
     const long long frame = Time::frameCount();
     const bool advancing = Time::s().delta > 0;
     const size_t n = sequences.size();

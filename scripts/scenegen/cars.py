@@ -1,0 +1,80 @@
+"""The twelve car templates: low-poly bodies from primitives, each with its own tuning and colours.
+
+Every car is a player car: tagged "Player", with the rewind recorder and the boost component on
+its root, as the race expects of whatever the garage chose.
+"""
+from ui import obj
+
+# name, body colour, trim colour, mass, engine force, grip, body length, roof height, spoiler
+CARS = [
+    ("car1", (0.85, 0.12, 0.1), (0.95, 0.95, 0.95), 1150, 8000, 2.2, 4.2, 0.55, False),
+    ("car2", (0.1, 0.35, 0.85), (0.95, 0.8, 0.1), 1200, 8400, 2.3, 4.3, 0.55, True),
+    ("car3", (0.95, 0.75, 0.1), (0.1, 0.1, 0.12), 1100, 8800, 2.4, 4.0, 0.5, False),
+    ("car4", (0.1, 0.6, 0.3), (0.9, 0.9, 0.9), 1250, 9200, 2.3, 4.4, 0.6, True),
+    ("car5", (0.95, 0.45, 0.05), (0.15, 0.15, 0.2), 1180, 9600, 2.5, 4.2, 0.5, True),
+    ("car6", (0.55, 0.15, 0.7), (0.95, 0.85, 0.3), 1220, 10000, 2.5, 4.3, 0.52, False),
+    ("car7", (0.92, 0.92, 0.95), (0.8, 0.1, 0.1), 1150, 10400, 2.6, 4.1, 0.48, True),
+    ("car8", (0.12, 0.12, 0.14), (0.95, 0.55, 0.05), 1300, 10800, 2.6, 4.5, 0.55, True),
+    ("car9", (0.2, 0.75, 0.85), (0.1, 0.2, 0.4), 1200, 11200, 2.7, 4.2, 0.5, False),
+    ("car10", (0.75, 0.75, 0.2), (0.2, 0.45, 0.15), 1240, 11600, 2.7, 4.3, 0.5, True),
+    ("car11", (0.7, 0.05, 0.3), (0.95, 0.95, 0.95), 1180, 12000, 2.8, 4.4, 0.46, True),
+    ("car12", (0.85, 0.65, 0.35), (0.1, 0.1, 0.1), 1260, 12400, 2.9, 4.6, 0.45, True),
+]
+
+
+def part(name, shape, pos, scale, color, rot=None, shadow=False):
+    p = {"type": "MeshRenderer", "shape": shape, "color": list(color) + [1]}
+    if shadow:
+        p["castShadow"] = True
+    pose = {"position": pos, "scale": scale}
+    if rot:
+        pose["rotation"] = rot
+    return obj(name, [p], **pose)
+
+
+def wheel(name, x, z):
+    tyre = (0.08, 0.08, 0.09)
+    return obj(name, [], [part("Tyre", "cylinder", [0, 0, 0], [0.68, 0.3, 0.68], tyre, rot=[0, 0, 90]),
+                          part("Hub", "cylinder", [0.13 if x > 0 else -0.13, 0, 0], [0.36, 0.06, 0.36],
+                               (0.75, 0.75, 0.78), rot=[0, 0, 90])],
+               position=[x, -0.25, z])
+
+
+def car(spec):
+    name, body, trim, mass, force, grip, length, roof, spoiler = spec
+    half = length / 2
+    wheel_z = half - 0.8
+    parts = [
+        part("Body", "box", [0, 0, 0], [1.8, 0.5, length], body, shadow=True),
+        part("Cabin", "box", [0, 0.25 + roof / 2, -0.2], [1.5, roof, length * 0.45], body),
+        part("Glass", "box", [0, 0.27 + roof / 2, 0.05], [1.45, roof * 0.8, length * 0.36], (0.15, 0.2, 0.3)),
+        part("Stripe", "box", [0, 0.26, 0], [0.35, 0.02, length * 0.98], trim),
+        part("LampLeft", "box", [-0.6, 0.05, half], [0.35, 0.15, 0.05], (1, 0.95, 0.7)),
+        part("LampRight", "box", [0.6, 0.05, half], [0.35, 0.15, 0.05], (1, 0.95, 0.7)),
+        part("TailLeft", "box", [-0.6, 0.08, -half], [0.35, 0.12, 0.05], (0.9, 0.1, 0.05)),
+        part("TailRight", "box", [0.6, 0.08, -half], [0.35, 0.12, 0.05], (0.9, 0.1, 0.05)),
+    ]
+    if spoiler:
+        parts.append(part("Spoiler", "box", [0, 0.65, -half + 0.2], [1.7, 0.06, 0.35], trim))
+    wheels = [wheel("WheelFL", -0.82, wheel_z), wheel("WheelFR", 0.82, wheel_z),
+              wheel("WheelRL", -0.82, -wheel_z), wheel("WheelRR", 0.82, -wheel_z)]
+    flame = obj("Flame", [{"type": "ParticleEmitter", "preset": "boost"}], active=False,
+                position=[0, 0, -half - 0.2])
+    comps = [
+        {"type": "Rigidbody", "mass": mass, "centerOfMass": [0, -0.35, 0]},
+        {"type": "BoxCollider", "size": [1.8, 0.6, length]},
+        {"type": "VehicleController", "maxspeed": 220, "engineForce": force,
+         "wheelPositions": [[-0.82, -0.25, wheel_z], [0.82, -0.25, wheel_z], [-0.82, -0.25, -wheel_z],
+                            [0.82, -0.25, -wheel_z]],
+         "wheels": [f"@{name}/WheelFL", f"@{name}/WheelFR", f"@{name}/WheelRL", f"@{name}/WheelRR"]},
+        {"type": "PlayerCarDriver"},
+        {"type": "TimeBody", "recordTime": 5},
+        {"type": "BoostForCar", "BoostParticle": [f"@{name}/Flame"], "boostspeed": 600},
+        {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.35},
+    ]
+    return obj(name, comps, parts + wheels + [flame], tag="Player")
+
+
+def all_templates():
+    for spec in CARS:
+        yield f"templates/{spec[0]}.json", car(spec)

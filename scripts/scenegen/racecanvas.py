@@ -1,0 +1,105 @@
+"""The race interface on "DriveCanvas" and the controller object of a chapter race."""
+from menus import GREEN, ORANGE, RED, chapter_controller, gm
+from ui import binding, button, canvas, centered, label, obj, panel, rect, stretch
+
+DARK = (0.05, 0.06, 0.1, 0.72)
+
+
+def drive_controls():
+    """Touch buttons (left, right, gas, brake) and the steering wheel; tilt uses gas and brake."""
+    def pad(name, text, r, color):
+        return button(name, text, r, [], color=color, size=40)
+    steer = obj("SteerButtons", [stretch()], [
+        pad("Left", "<", rect((0, 1), (0, 1), (30, -190), (170, -40)), (0.2, 0.22, 0.3, 0.75)),
+        pad("Right", ">", rect((0, 1), (0, 1), (190, -190), (330, -40)), (0.2, 0.22, 0.3, 0.75)),
+    ])
+    wheel_img = obj("Wheel", [rect((0, 1), (0, 1), (40, -270), (270, -40)),
+                              {"type": "Image", "sprite": "wheel", "color": [0.9, 0.9, 0.95, 0.85]},
+                              {"type": "Button", "color": [0, 0, 0, 0], "pressedColor": [0, 0, 0, 0],
+                               "onClick": []}])
+    wheel = obj("WheelGroup", [stretch()], [wheel_img], active=False)
+    gas = pad("Gas", "GAS", rect((1, 1), (1, 1), (-170, -210), (-30, -40)), (0.15, 0.6, 0.25, 0.8))
+    brake = pad("Brake", "BRAKE", rect((1, 1), (1, 1), (-330, -170), (-190, -40)), (0.7, 0.18, 0.15, 0.8))
+    return obj("Controls", [stretch(), {"type": "DriveControls",
+                                        "leftButton": "@DriveCanvas/Controls/SteerButtons/Left",
+                                        "rightButton": "@DriveCanvas/Controls/SteerButtons/Right",
+                                        "gasButton": "@DriveCanvas/Controls/Gas",
+                                        "brakeButton": "@DriveCanvas/Controls/Brake",
+                                        "wheel": "@DriveCanvas/Controls/WheelGroup/Wheel",
+                                        "steerButtons": "@DriveCanvas/Controls/SteerButtons",
+                                        "wheelGroup": "@DriveCanvas/Controls/WheelGroup"}],
+               [steer, wheel, gas, brake])
+
+
+def countdown_figures():
+    big = dict(size=150, bold=True, color=(1, 0.85, 0.2, 1))
+    return [label("Count3", "3", centered(400, 220, 0, -40), active=False, **big),
+            label("Count2", "2", centered(400, 220, 0, -40), active=False, **big),
+            label("Count1", "1", centered(400, 220, 0, -40), active=False, **big),
+            label("Go", "GO!", centered(500, 220, 0, -40), active=False, size=150, bold=True,
+                  color=(0.4, 1, 0.4, 1))]
+
+
+def time_limit():
+    return panel("TimeLimit", centered(260, 70, 0, 50, anchor=(0.5, 0)), color=DARK, active=False, children=[
+        label("Minutes", "0", rect((0, 0), (0.45, 1), (0, 0), (0, 0)), size=44, bold=True, align=2),
+        label("Colon", ":", rect((0.45, 0), (0.55, 1), (0, 0), (0, 0)), size=44, bold=True),
+        label("Seconds", "0", rect((0.55, 0), (1, 1), (0, 0), (0, 0)), size=44, bold=True, align=0),
+    ])
+
+
+def speed_readout():
+    return panel("Speedo", rect((0.5, 1), (0.5, 1), (-110, -120), (110, -20)), color=DARK, children=[
+        label("Speed", "0", rect((0, 0), (1, 0.7), (0, 4), (0, 0)), size=54, bold=True),
+        label("Unit", "km/h", rect((0, 0.65), (1, 1), (0, -6), (0, -4)), size=22, color=(0.8, 0.85, 1, 1)),
+    ])
+
+
+def rewind_button():
+    return obj("RewindButton", [rect((1, 0.5), (1, 0.5), (-150, -140), (-30, -30)),
+                                {"type": "Button", "color": [0.45, 0.25, 0.85, 0.9], "onClick": []},
+                                {"type": "RewindButton", "RewindText": "@DriveCanvas/RewindButton/Count"}],
+               [label("Text", "REWIND", rect((0, 0), (1, 0.6), (0, 6), (0, 0)), size=22, bold=True),
+                label("Count", "2", rect((0, 0.55), (1, 1), (0, 0), (0, -6)), size=30, bold=True,
+                      color=(1, 0.9, 0.4, 1))])
+
+
+def boost_button():
+    return obj("BoostButton", [rect((1, 0.5), (1, 0.5), (-150, 0), (-30, 110)),
+                               {"type": "Image", "color": [0.5, 0.5, 0.55, 1], "cornerRadius": 55},
+                               {"type": "Button", "color": [0, 0, 0, 0],
+                                "onClick": [binding("@DriveCanvas/BoostButton", "BoostButtonForCar", "BoostButton")]},
+                               {"type": "BoostButtonForCar", "boostbutton": "@DriveCanvas/BoostButton",
+                                "boostcolor": [1, 0.55, 0.05, 1], "recovertime": 3,
+                                "boostparticle": "@DriveCanvas/BoostButton/Glow"}],
+               [panel("Glow", stretch(-10), color=(1, 0.8, 0.2, 0.35), radius=65, active=False),
+                label("Text", "BOOST", stretch(), size=26, bold=True)])
+
+
+def race_canvas(panels):
+    """panels: the start/pause/finishing/fail panels of the controller."""
+    pause = button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame")],
+                   color=(0.1, 0.1, 0.15, 0.8), size=40, active=False)
+    ui = canvas("DriveCanvas", [drive_controls(), speed_readout(), time_limit(), rewind_button(),
+                                boost_button(), pause] + countdown_figures() + panels)
+    ui["components"].append({"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"})
+    return ui
+
+
+def controller(money, gold, limits):
+    """The GameManager object: chapter controller, stage clock and countdown."""
+    clock = {"type": "TimeLeft", "secondleft": "@DriveCanvas/TimeLimit/Seconds",
+             "minuteleft": "@DriveCanvas/TimeLimit/Minutes", "gamemanager": "@GameManager"}
+    for n, seconds in enumerate(limits, start=1):
+        clock[f"level{n}minute"] = int(seconds // 60)
+        clock[f"level{n}timesecond"] = round(seconds - 60 * int(seconds // 60), 1)
+    count = {"type": "CountDown", "countdown3": "@DriveCanvas/Count3", "countdown2": "@DriveCanvas/Count2",
+             "countdown1": "@DriveCanvas/Count1", "GO": "@DriveCanvas/Go", "timerWatch": "@DriveCanvas/TimeLimit",
+             "pausebuttonVisible": "@DriveCanvas/PauseButton", "soundsource": "@Music", "go321": "@CountdownSound",
+             "MainCamera": "@DriveCamera", "ControllerUi": ["@DriveCanvas/Controls"]}
+    return obj("GameManager", [chapter_controller(money, gold), clock, count, {"type": "PositionGameManager"}])
+
+
+def sounds():
+    return [obj("Music", [{"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.15}]),
+            obj("CountdownSound", [{"type": "AudioSource", "clip": "countdown", "playOnAwake": True}])]

@@ -1,0 +1,70 @@
+// A chapter stage from launch to payout, driven by the bot in the real game binary, and a stage
+// lost on the clock.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RunGame(const std::string& args, int* code = nullptr) {
+  std::string cmd = std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int status = pclose(p);
+  if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+struct ChapterE2E : ::testing::Test {
+  std::string store;
+  void SetUp() override {
+    store = (fs::temp_directory_path() /
+             ("stagerush_e2e_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+                .string();
+    fs::remove(store);
+  }
+  void TearDown() override {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
+  }
+  std::string Get(const std::string& key) {
+    std::string v = RunGame("store --store '" + store + "' get '" + key + "'");
+    if (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+  }
+};
+
+TEST_F(ChapterE2E, Stage7AutoplayedFromAFreshStorePaysItsPrize) {
+  int code = -1;
+  std::string log = RunGame("--headless --store '" + store + "' --scene 'RACE 01' --stage 7 --autoplay --frames 9000", &code);
+  ASSERT_EQ(code, 0) << log;
+  EXPECT_NE(log.find("stage number7"), std::string::npos) << log;
+  // Stage 7's prizes from the RACE 01 scene file, on an empty balance.
+  EXPECT_EQ(Get("Money"), "540");
+  EXPECT_EQ(Get("Gold"), "5");
+  EXPECT_EQ(Get("Unlocked"), "123");  // 23 x (7 - 2) + 7 + 1, "RACE 01" being build index 7
+  EXPECT_EQ(Get("Batches"), "7");
+  EXPECT_EQ(Get("scene"), "7");
+  EXPECT_EQ(Get("spawnpoint"), "7");
+}
+
+TEST_F(ChapterE2E, AParkedCarLosesOnTheClockAndIsPaidNothing) {
+  int code = -1;
+  // Stage 1's limit is under a minute; nobody drives.
+  std::string log = RunGame("--headless --store '" + store + "' --scene 'RACE 01' --stage 1 --frames 4200", &code);
+  ASSERT_EQ(code, 0) << log;
+  EXPECT_NE(log.find("loss the match"), std::string::npos) << log;
+  EXPECT_EQ(log.find("stage number"), std::string::npos) << "no payout after a loss";
+  EXPECT_EQ(Get("Money"), "");
+  EXPECT_EQ(Get("Batches"), "");
+}
+
+}  // namespace
