@@ -113,12 +113,12 @@ struct SceneKit {
     return b;
   }
 
-  // A road ribbon following a gentle S-curve for length metres, one mesh.
-  std::shared_ptr<MeshData> Road(float length, float width = 10, float step = 4) {
+  // A road ribbon along a gentle S-curve, from startZ for length metres, as one mesh.
+  std::shared_ptr<MeshData> Road(float length, float width = 10, float step = 4, float startZ = 0) {
     auto m = std::make_shared<MeshData>();
     int n = static_cast<int>(length / step);
     for (int i = 0; i <= n; ++i) {
-      float z = i * step;
+      float z = startZ + i * step;
       float x = std::sin(z * 0.004f) * 60.f;
       float dx = std::cos(z * 0.004f) * 60.f * 0.004f;
       Vec3 side = Normalize(Vec3{1, 0, -dx}) * (width * 0.5f);

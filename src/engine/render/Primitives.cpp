@@ -117,10 +117,11 @@ bool BuildPrimitive(std::string_view shape, MeshData& out) {
   Builder b{out};
   if (shape == "box" || shape == "cube") Box(b);
   else if (shape == "plane" || shape == "quad") Plane(b);
-  else if (shape == "cylinder") Cylinder(b, 24);
-  else if (shape == "cone") Cone(b, 20);
-  else if (shape == "sphere") RoundBody(b, 12, 20, 0.5f, 0);
-  else if (shape == "capsule") RoundBody(b, 12, 20, 0.5f, 0.5f);  // 1 wide, 2 tall
+  // Low-poly on purpose: it is the game's look, and llvmpipe shades vertices on one thread.
+  else if (shape == "cylinder") Cylinder(b, 16);
+  else if (shape == "cone") Cone(b, 12);
+  else if (shape == "sphere") RoundBody(b, 8, 14, 0.5f, 0);
+  else if (shape == "capsule") RoundBody(b, 8, 14, 0.5f, 0.5f);  // 1 wide, 2 tall
   else return false;
   return true;
 }

@@ -75,7 +75,7 @@ void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
   vDir = far.xyz / far.w - uEye;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only uncovered pixels pass
 }
 )";
 
@@ -298,8 +298,9 @@ void Renderer::DrawCamera(const Camera& cam, int w, int h) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   View v = MakeView(cam, static_cast<float>(vw) / vh);
-  if (clear == "sky" || clear.empty()) DrawSky(v);
   DrawMeshes(v);
+  // After the meshes, so the depth test skips every pixel they already cover.
+  if (clear == "sky" || clear.empty()) DrawSky(v);
   if (QualityProfileFor(Quality::level()).shadows) DrawShadows(v);
   DrawParticles(v);
   glDisable(GL_SCISSOR_TEST);
@@ -353,7 +354,8 @@ void Renderer::SetCommonUniforms(const View& v, GLuint prog) {
 // [5] Passes.
 
 void Renderer::DrawSky(const View& v) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   skyProgram_.Use();
@@ -437,12 +439,27 @@ void Renderer::DrawMeshes(const View& v) {
     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
   };
+  // Near groups first, the ground last: the depth test then rejects what lies under the road
+  // and the cars instead of shading it twice.
+  struct Group {
+    size_t first, count;
+    float key;
+  };
+  std::vector<Group> groups;
   for (size_t a = 0; a < opaque;) {
-    size_t b = a + 1;
-    while (b < opaque && items_[visible_[b]].mesh == items_[visible_[a]].mesh) ++b;
-    draw(a, b - a);
+    size_t b = a;
+    float key = kInf;
+    while (b < opaque && items_[visible_[b]].mesh == items_[visible_[a]].mesh) {
+      const Item& it = items_[visible_[b]];
+      float d = it.radius > 300 ? 1e9f : std::fmax(0.f, Distance(it.center, v.eye) - it.radius);
+      key = std::fmin(key, d);
+      ++b;
+    }
+    groups.push_back({a, b - a, key});
     a = b;
   }
+  std::sort(groups.begin(), groups.end(), [](const Group& x, const Group& y) { return x.key < y.key; });
+  for (const Group& g : groups) draw(g.first, g.count);
   if (opaque < visible_.size()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
