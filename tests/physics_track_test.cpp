@@ -163,5 +163,27 @@ TEST_F(TrackTest, TheBotLapsAHillyThreeKilometreCircuitOnTheRoad) {
   EXPECT_GT(top, 120.f);
 }
 
+// Knocked about: upside down, or nose into the barrier. Either way the bot gets going again.
+TEST_F(TrackTest, TheBotRecoversFromBeingFlippedOrStuck) {
+  RoadBuilder* road = Road(TestCircuit(), true);
+  struct Case {
+    const char* name;
+    float lateral, yaw, roll;
+  };
+  for (Case c : {Case{"Flipped", 0, 0, 180}, Case{"Stuck", 7.2f, 90, 0}}) {
+    RoadSample s = road->SampleAt(300);
+    Quat pose = Quat::LookRotation(s.forward, s.up) * Quat::Euler({0, c.yaw, c.roll});
+    WaypointDriver* bot = nullptr;
+    VehicleController* car = Car(c.name, s.position + s.right * c.lateral + s.up * 1.2f, [&](VehicleController& v) {
+      bot = v.object().AddComponent<WaypointDriver>();
+      bot->route = road;
+    }, pose);
+    Steps(12 * 50);
+    EXPECT_GT(bot->progress(), 400.f) << c.name;
+    EXPECT_GT(car->transform().up().y, 0.9f) << c.name;
+    car->object().SetActive(false);
+  }
+}
+
 }  // namespace
 }  // namespace sr

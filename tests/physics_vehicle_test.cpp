@@ -7,8 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/input/InputState.h"
 #include "engine/scenefile/SceneFile.h"
 #include "physics_fixture.h"
+#include "platform/DashboardSpeed.h"
+#include "platform/Input.h"
+#include "platform/PlayerCarDriver.h"
+#include "platform/UI.h"
 #include "platform/Scenes.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -144,6 +149,72 @@ TEST_F(VehicleTest, EveryCarTemplateRestsOnFourWheelsAndDrivesStraight) {
     EXPECT_NEAR(vc->transform().position().x, n * 8.f - 52, 0.5f) << name;
     EXPECT_GT(vc->transform().position().z, 10.f) << name;
   }
+}
+
+struct PlayerDrivingTest : VehicleTest {
+  ~PlayerDrivingTest() override {
+    InputState::Get().Reset();
+    OnScreenDrive() = {};
+  }
+  void Key(Key k, bool down) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    e.key = k;
+    InputState::Get().BeginFrame(0.02f);  // the input system's frame edge, which no one runs here
+    InputState::Get().Queue(e);
+    InputState::Get().ApplyQueued();
+  }
+  VehicleController* Driven(const std::string& name, float x, const std::string& tag) {
+    return Car(name, {x, 0.6f, 0}, [&](VehicleController& c) {
+      c.object().AddComponent<PlayerCarDriver>();
+      c.object().SetTag(tag);
+    });
+  }
+};
+
+TEST_F(PlayerDrivingTest, KeysDriveThePlayersCarOnlyAndBrakeHeldWhenStoppedReverses) {
+  VehicleController* mine = Driven("Mine", -5, "Player");
+  VehicleController* rival = Driven("Rival", 5, "Enemy");
+  Key(Key::W, true);
+  Steps(100);
+  EXPECT_GT(mine->ForwardSpeed(), 30.f);
+  EXPECT_LT(rival->CurrentSpeed(), 1.f);
+  Key(Key::D, true);
+  Steps(25);
+  EXPECT_GT(mine->steerInput(), 0.9f);
+  Key(Key::D, false);
+  Key(Key::W, false);
+  Steps(25);
+  EXPECT_EQ(mine->steerInput(), 0.f);  // back to the centre when let go
+  Key(Key::Down, true);
+  Steps(300);
+  EXPECT_LT(mine->ForwardSpeed(), -5.f);
+}
+
+TEST_F(PlayerDrivingTest, OnScreenControlsDriveToo) {
+  VehicleController* mine = Driven("Mine", 0, "Player");
+  OnScreenDrive() = {-1, 1, 0, true};
+  Steps(60);
+  EXPECT_GT(mine->ForwardSpeed(), 15.f);
+  EXPECT_LT(mine->steerInput(), -0.9f);
+}
+
+TEST_F(VehicleTest, TheDashboardShowsThePlayerCarsSpeed) {
+  SceneObject* canvas = Make("DriveCanvas");
+  auto* label = canvas->AddComponent<TextLabel>();
+  auto* dash = canvas->AddComponent<DashboardSpeed>();
+  dash->label = label;
+  canvas->SetActive(true);
+  Steps(2);
+  EXPECT_EQ(dash->kmh(), 0.f);  // no car yet: it keeps looking
+  VehicleController* car = Car("car1(Clone)", {0, 0.6f, 0});
+  for (int i = 0; i < 120; ++i) {
+    car->SetInput(0, 1, 0);
+    Steps(1);
+  }
+  EXPECT_GT(dash->kmh(), 40.f);
+  EXPECT_NEAR(dash->kmh(), car->CurrentSpeed(), 2.f);
+  EXPECT_EQ(label->text, std::to_string(static_cast<int>(std::lround(dash->kmh()))));
 }
 
 // A fresh world each run: steering, throttle and brake in a fixed pattern for 12 s.
