@@ -249,5 +249,63 @@ TEST_F(RenderScene, TwoFingerTouchReachesTheGameAsTwoTouches) {
   EXPECT_FALSE(button->pressed());
 }
 
+TEST_F(RenderScene, ARearViewWithAHigherDepthDrawsOverTheMainViewInItsRectangle) {
+  BuildFixture();
+  panel->SetActive(false);
+  // Looking up from behind the cars: mostly sky, which this camera clears to magenta.
+  SceneObject* rearObj = kit.Obj("RearCamera", nullptr, {0, 3, 30}, {1, 1, 1}, {-35, 180, 0});
+  auto* rear = rearObj->AddComponent<Camera>();
+  rear->depth = 5;
+  rear->viewportMin = {0.7f, 0.05f};
+  rear->viewportMax = {0.95f, 0.3f};
+  rear->clearFlags = "color";
+  rear->backgroundColor = {1, 0, 1, 1};
+  rear->orthographic = true;
+  rear->orthographicSize = 2;
+  Frames(2);
+  Picture p = window.Capture();
+  Keep(p, "rear-view.png");
+  auto magenta = [](Rgb c) { return c.r > 230 && c.g < 30 && c.b > 230; };
+  // Inside its rectangle the rear camera's clear colour shows round what it sees; outside, none.
+  int inside = Count(p, 896, 36, 1216, 216, magenta);
+  EXPECT_GT(inside, 320 * 180 / 3);
+  EXPECT_EQ(Count(p, 0, 0, 1280, 30, magenta) + Count(p, 0, 222, 1280, 720, magenta), 0);
+  // With the rear camera lower than the main one, the main view paints over it.
+  rear->depth = -5;
+  Frames(1);
+  EXPECT_EQ(Count(window.Capture(), 896, 36, 1216, 216, magenta), 0);
+}
+
+TEST_F(RenderScene, QualityLevelsApplyAtOnce) {
+  BuildFixture();
+  panel->SetActive(false);
+  Frames(2);
+  struct Level {
+    int level;
+    bool shadows;
+  };
+  int darkAt3 = -1;
+  for (Level l : {Level{3, true}, Level{0, false}, Level{5, true}}) {
+    SCOPED_TRACE(l.level);
+    Quality::SetLevel(l.level);
+    Picture p = window.Capture();
+    Keep(p, "quality" + std::to_string(l.level) + ".png");
+    EXPECT_EQ(p.width, 1280) << "the window keeps its size; only the 3D view renders smaller";
+    // The blob shadow darkens the ground just below and beside the car's body.
+    int dark = Count(p, 540, 440, 720, 475, [](Rgb c) { return c.g < 110 && c.r < 80 && c.g > c.r; });
+    if (l.level == 3) darkAt3 = dark;
+    if (!l.shadows) EXPECT_LT(dark, darkAt3 / 4);
+    else EXPECT_GT(dark, 300);
+    // Effects thin out with the level: the same burst spawns fewer particles at 0 than at 5.
+    SceneObject* fx = kit.Obj("Confetti", nullptr, {-20, 0, 40});
+    auto* e = fx->AddComponent<ParticleEmitter>();
+    e->preset = "finish";
+    e->Play();
+    EXPECT_EQ(e->particles().size(), l.level == 0 ? 30u : l.level == 3 ? 96u : 120u);
+    fx->SetActive(false);
+  }
+  Quality::SetLevel(3);
+}
+
 }  // namespace
 }  // namespace sr

@@ -89,7 +89,7 @@ void ParticleEmitter::Simulate(float dt) {
     switch (k) {
       case Kind::Explosion:
         p.velocity = p.velocity * std::exp(-2.2f * dt);
-        if (!p.additive) p.velocity.y += 1.2f * dt;  // smoke rises
+        if (!p.additive) p.velocity.y += 1.2f * dt;  // fire and smoke rise
         break;
       case Kind::Finish:
         p.velocity.y -= 7.5f * dt;
@@ -148,14 +148,24 @@ void ParticleEmitter::Emit(int count) {
       }
       case Kind::Explosion:
         p.position = origin + sphere() * 0.4f;
-        if (i % 3 != 2) {
-          p.velocity = sphere() * range(4, 11) + Vec3{0, 2, 0};
-          p.life = range(0.45f, 0.9f);
-          p.size0 = 1.1f;
-          p.size1 = 2.8f;
-          p.color0 = {1, 0.92f, 0.45f, 1};
-          p.color1 = {0.9f, 0.2f, 0.04f, 0};
+        // Mostly blended fire, so overlapping puffs stay orange instead of adding up to white;
+        // a few additive sparks give the flash.
+        if (i % 6 == 0) {
+          p.velocity = sphere() * range(10, 18);
+          p.life = range(0.3f, 0.6f);
+          p.size0 = 0.25f;
+          p.size1 = 0.05f;
+          p.color0 = {1, 0.9f, 0.5f, 1};
+          p.color1 = {1, 0.4f, 0.1f, 0};
           p.additive = true;
+          p.stretch = 0.04f;
+        } else if (i % 3 != 2) {
+          p.velocity = sphere() * range(3, 8) + Vec3{0, 2, 0};
+          p.life = range(0.5f, 1.0f);
+          p.size0 = 0.9f;
+          p.size1 = 2.6f;
+          p.color0 = {1, 0.72f, 0.22f, 0.95f};
+          p.color1 = {0.55f, 0.12f, 0.03f, 0};
         } else {
           p.velocity = sphere() * range(1, 3) + Vec3{0, 2.5f, 0};
           p.life = range(1.3f, 2.1f);

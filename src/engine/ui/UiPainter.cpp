@@ -98,7 +98,15 @@ void Star(const Icon& i) {
     inner[k] = i.P(0.5f + 0.2f * std::cos(b), 0.54f + 0.2f * std::sin(b));
   }
   for (int k = 0; k < 5; ++k) i.Poly({outer[k], inner[k], inner[(k + 4) % 5]}, i.col);
-  i.Poly({inner[0], inner[1], inner[2], inner[3], inner[4]}, i.col);
+  // A touch larger than the points' bases, so its solid body covers their anti-aliased seams.
+  ImVec2 c = i.P(0.5f, 0.54f), big[5];
+  for (int k = 0; k < 5; ++k) {
+    ImVec2 d(inner[k].x - c.x, inner[k].y - c.y);
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    float grow = len > 0 ? (len + 1.5f) / len : 1;
+    big[k] = ImVec2(c.x + d.x * grow, c.y + d.y * grow);
+  }
+  i.Poly({big[0], big[1], big[2], big[3], big[4]}, i.col);
 }
 
 void Car(const Icon& i, Color c) {
