@@ -11,7 +11,6 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/store/StoreService.h"
 #include "engine/window/GameWindow.h"
-#include "engine/window/GameWindow.h"
 #include "mechanics/TimeLeft.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -89,12 +88,6 @@ bool GameSession::Start(std::string& error) {
   if (options_.autoplay) rt.AddSubsystem(&services_->autopilot.emplace());
   rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
-  GameWindow& window = services_->window;
-  std::string message;
-  if (!window.Create({options_.windowWidth, options_.windowHeight, options_.fullscreen, true, options_.headless}, message))
-    Report(message);
-  window.AddTo(rt);
-  if (!options_.inputScript.empty() && !window.LoadInputScript(options_.inputScript, error)) return false;
   int index = 0;
   if (!ResolveScene(index, error)) return false;
   if (options_.stage) {
@@ -108,7 +101,11 @@ bool GameSession::Start(std::string& error) {
 
 bool GameSession::Step() {
   Runtime& rt = services_->runtime;
-  rt.Frame(services_->window.WaitNextFrame());
+  double dt = services_->window.WaitNextFrame();
+  // A run that ends in a screenshot steps like a headless one, so the picture shows the same
+  // moment on a fast machine and a slow one.
+  if (!options_.screenshot.empty()) dt = 1.0 / 60.0;
+  rt.Frame(dt);
   ++framesRun_;
   if (rt.failed()) return false;
   if (rt.quitRequested() || services_->window.closeRequested()) return false;
