@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -91,10 +92,19 @@ GameWindow::Impl::~Impl() {
 
 bool GameWindow::Impl::OpenWindow(std::string& message) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    message = std::string("no display (") + SDL_GetError() + "); running headless";
+    message = std::string("no display (") + SDL_GetError() + ")";
     return false;
   }
   videoInit = true;
+  // Without a display SDL falls back to drawing off screen, which a player would never see;
+  // only an explicit SDL_VIDEODRIVER=offscreen (pictures without X) is taken as meant.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked && driver == "offscreen")) {
+    message = "no display (SDL found only its '" + driver + "' video driver)";
+    CloseWindow();
+    return false;
+  }
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we turn the mouse into a finger ourselves
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -106,7 +116,7 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
   window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             std::max(64, options.width), std::max(64, options.height), flags);
   if (!window) {
-    message = std::string("no display (") + SDL_GetError() + "); running headless";
+    message = std::string("no display (") + SDL_GetError() + ")";
     CloseWindow();
     return false;
   }
@@ -119,7 +129,7 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
     gl = SDL_GL_CreateContext(window);
   }
   if (!gl) {
-    message = std::string("no OpenGL 3.3 (") + SDL_GetError() + "); running headless";
+    message = std::string("no OpenGL 3.3 (") + SDL_GetError() + ")";
     CloseWindow();
     return false;
   }
@@ -135,7 +145,7 @@ bool GameWindow::Impl::OpenGraphics(std::string& message) {
   uiGl = std::make_unique<ImGuiGl>();
   std::string err;
   if (!renderer->Init(err) || !uiGl->Init(*uiContext, err)) {
-    message = "renderer: " + err + "; running headless";
+    message = "renderer: " + err + "";
     CloseWindow();
     return false;
   }
@@ -348,6 +358,7 @@ GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
 GameWindow::~GameWindow() = default;
 
 bool GameWindow::Create(const WindowOptions& options, std::string& message) {
+  if (impl_->window) return true;  // one window per game: a second call changes nothing
   impl_->options = options;
   if (options.headless) return true;
   if (!impl_->OpenWindow(message)) return false;
@@ -359,6 +370,7 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
 }
 
 void GameWindow::AddTo(Runtime& runtime) {
+  if (impl_->runtime == &runtime) return;  // twice would poll input twice a frame
   impl_->runtime = &runtime;
   runtime.AddSubsystem(&impl_->input);
   runtime.AddSubsystem(&impl_->ui);

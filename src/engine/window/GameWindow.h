@@ -6,7 +6,7 @@
 //   GameWindow window;
 //   std::string message;
 //   if (!window.Create({1280, 720, fullscreen, vsync, headless}, message))
-//     std::cerr << "stagerush: " << message << "\n";   // no display: it now runs headless
+//     std::cerr << "stagerush: " << message << "; running headless\n";
 //   window.AddTo(runtime);
 //   window.LoadInputScript(path, error);               // optional
 //   while (!window.closeRequested()) runtime.Frame(window.WaitNextFrame());
