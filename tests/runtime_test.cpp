@@ -242,3 +242,30 @@ TEST_F(RuntimeTest, ReparentingKeepsWorldPose) {
 
 }  // namespace
 }  // namespace sr
+
+namespace sr {
+namespace {
+
+TEST(RuntimeSceneChange, RefsToTheOldSceneReadEmptyAndItsCallsNeverRun) {
+  Runtime rt;
+  std::string error;
+  ASSERT_TRUE(rt.LoadBuildList(std::string(STAGERUSH_SOURCE_DIR) + "/scenes", error)) << error;
+  ASSERT_TRUE(rt.OpenScene(0, error)) << error;
+  Ref<SceneObject> old = Scenes::Find("MenuCanvas");
+  ASSERT_TRUE(old);
+  Timer* t = old->AddComponent<Timer>();
+  t->Invoke("Fire", &Timer::Fire, 0.05f);
+  t->StartSequence(t->Steps());
+  Ref<Timer> timer(t);
+  Scenes::Load("MAPPING");
+  rt.Frame(1.0 / 60);
+  ASSERT_FALSE(rt.failed()) << rt.fatalError();
+  EXPECT_EQ(Scenes::activeName(), "MAPPING");
+  EXPECT_FALSE(old);
+  EXPECT_FALSE(timer);
+  for (int i = 0; i < 120; ++i) rt.Frame(1.0 / 60);  // nothing of the old scene may resume
+  EXPECT_TRUE(Scenes::Find("MapCanvas"));
+}
+
+}  // namespace
+}  // namespace sr

@@ -71,10 +71,24 @@ def car(spec):
         {"type": "TimeBody", "recordTime": 5},
         {"type": "BoostForCar", "BoostParticle": [f"@{name}/Flame"], "boostspeed": 600},
         {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.35},
+        # Hitting a hazard (tagged "Wall") or a rival wrecks the car.
+        {"type": "DestroyPlayerCar", "EnterDestsructableObject": "template:wreck"},
     ]
     return obj(name, comps, parts + wheels + [flame], tag="Player")
+
+
+def wreck():
+    """What is left of a car that hit a hazard: a charred shell, still burning."""
+    soot = (0.12, 0.11, 0.1)
+    return obj("wreck", [{"type": "BoxCollider", "size": [1.8, 0.6, 4.2]},
+                         {"type": "AudioSource", "clip": "blast", "playOnAwake": True, "volume": 0.8}], [
+        part("Shell", "box", [0, 0, 0], [1.8, 0.45, 4.1], soot),
+        part("Cabin", "box", [0.1, 0.45, -0.3], [1.4, 0.4, 1.7], (0.08, 0.08, 0.08), rot=[0, 0, 6]),
+        obj("Fire", [{"type": "ParticleEmitter", "preset": "explosion", "playOnAwake": True}], position=[0, 0.6, 0]),
+    ])
 
 
 def all_templates():
     for spec in CARS:
         yield f"templates/{spec[0]}.json", car(spec)
+    yield "templates/wreck.json", wreck()

@@ -54,8 +54,27 @@ def prototypes():
     return obj("Prototypes", [], [obj("CrateBits", [], bits)], active=False)
 
 
-def pickups(road_ref, n):
-    """Boost pads on the racing line and breakable crates beside it."""
+def hazard(name, road_ref, distance, lateral):
+    """A striped concrete block on the verge: touching it wrecks the car."""
+    return obj(name, [
+        {"type": "RoadPlacer", "road": road_ref, "distance": round(distance, 1), "lateral": round(lateral, 2),
+         "height": 0.6},
+        {"type": "BoxCollider", "size": [1.2, 1.2, 2.4]}], tag="Wall", children=[
+            obj("Block", [{"type": "MeshRenderer", "shape": "box", "color": [0.95, 0.8, 0.1, 1], "castShadow": True}],
+                scale=[1.2, 1.2, 2.4]),
+            obj("Stripe", [{"type": "MeshRenderer", "shape": "box", "color": [0.1, 0.1, 0.1, 1]}],
+                scale=[1.22, 0.3, 2.42])])
+
+
+def verge_offset(widths, distance):
+    """Metres from the centre line to just beyond the kerb near distance (points are 70 m apart)."""
+    i = max(0, min(len(widths) - 1, int(distance / 70)))
+    w = min(widths[max(0, i - 1):i + 2])
+    return w / 2 + 0.9 + 1.0
+
+
+def pickups(road_ref, n, widths):
+    """Boost pads on the racing line, breakable crates and hazard blocks beside it."""
     rng = random.Random(9000 + n)
     kids = []
     length = stage_length(n)
@@ -76,6 +95,7 @@ def pickups(road_ref, n):
             {"type": "MeshRenderer", "shape": "box", "color": [0.65, 0.45, 0.2, 1], "castShadow": True},
             {"type": "BoxCollider"},
             {"type": "Destructable", "EnterDestsructableObject": "@Prototypes/CrateBits"}], scale=[1.2, 1.2, 1.2]))
+        kids.append(hazard(f"Hazard{k}", road_ref, d + 120, -side * verge_offset(widths, d + 120)))
         d += rng.uniform(260, 420)
     return kids
 
@@ -84,7 +104,8 @@ def stage_parts(n, start, pts, widths, prefix):
     road_ref = f"@{prefix}{n}/Road"
     point = obj(f"Point{n}", [], [road_object(start, pts, widths, n), start_point(road_ref, None)], active=False)
     trigger = obj(f"Trigger{n}", [], [finish_line(road_ref, GM)], active=False)
-    props = obj(f"Props{n}", [], scenery(road_ref, stage_length(n), n) + pickups(road_ref, n), active=False)
+    props = obj(f"Props{n}", [], scenery(road_ref, stage_length(n), n) + pickups(road_ref, n, widths),
+                active=False)
     return point, trigger, props
 
 
@@ -120,7 +141,8 @@ def race02(available):
         road_ref = f"@Point{k}/Road"
         point = obj(f"Point{k}", [], [road_object(start, pts, widths, n), start_point(road_ref, None),
                                       obj("Trigger", [], [finish_line(road_ref, GM)]),
-                                      obj("Props", [], scenery(road_ref, stage_length(n), n) + pickups(road_ref, n))],
+                                      obj("Props", [], scenery(road_ref, stage_length(n), n)
+                                          + pickups(road_ref, n, widths))],
                     active=False)
         objects.append(point)
         layout[f"point{k}"] = f"@Point{k}"

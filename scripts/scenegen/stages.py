@@ -85,8 +85,10 @@ def shape(name, kind, pos, scale, color):
 
 def road_object(start, pts, widths, n):
     tint = 0.25 + 0.03 * (n % 4)
+    # Barriers only stop the car; the striped hazard blocks beside the road are what wreck it.
     return obj("Road", [{"type": "RoadBuilder", "points": pts, "widths": widths, "width": 13,
-                         "roadColor": [tint, tint + 0.01, tint + 0.03, 1]}], position=start)
+                         "barrierTag": "Barrier", "roadColor": [tint, tint + 0.01, tint + 0.03, 1]}],
+               position=start)
 
 
 def start_point(road_ref, templates):
