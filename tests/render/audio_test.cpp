@@ -9,6 +9,7 @@
 #include "SceneKit.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/EngineHum.h"
 #include "platform/Audio.h"
 
 namespace sr {
@@ -103,6 +104,19 @@ TEST_F(AudioTest, AOneShotEndsAfterItsClipAndALoopDoesNot) {
   for (int i = 0; i < 8; ++i) Level();
   rt.Frame(1.0 / 60);
   EXPECT_EQ(mixer.voiceCount(), 1u);
+}
+
+TEST_F(AudioTest, EngineHumClimbsThroughItsGears) {
+  auto* hum = kit.Obj("car")->AddComponent<EngineHum>();
+  EXPECT_FLOAT_EQ(hum->PitchFor(0, 0), hum->idlePitch);
+  EXPECT_FLOAT_EQ(hum->PitchFor(1, 0), hum->topPitch);
+  EXPECT_NEAR(hum->PitchFor(1, 1), hum->topPitch + 0.08f, 1e-5);
+  // Revs rise within a gear and fall back at each of the three changes of four gears.
+  EXPECT_GT(hum->PitchFor(0.24f, 0), hum->PitchFor(0.26f, 0));
+  EXPECT_GT(hum->PitchFor(0.49f, 0), hum->PitchFor(0.51f, 0));
+  EXPECT_LT(hum->PitchFor(0.26f, 0), hum->PitchFor(0.49f, 0));
+  EXPECT_LT(hum->PitchFor(0.3f, 0), hum->PitchFor(0.8f, 0)) << "higher gears still sound higher";
+  EXPECT_FLOAT_EQ(hum->PitchFor(3, 0), hum->topPitch) << "past top speed it stays at the top";
 }
 
 }  // namespace
