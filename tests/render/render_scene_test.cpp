@@ -307,5 +307,44 @@ TEST_F(RenderScene, QualityLevelsApplyAtOnce) {
   Quality::SetLevel(3);
 }
 
+TEST_F(RenderScene, F12SavesAPictureIntoTheDataFolderAndF11GoesFullscreen) {
+  namespace fs = std::filesystem;
+  fs::path data = fs::path(::testing::TempDir()) / "xdg-data";
+  fs::remove_all(data);
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  EXPECT_EQ(GameWindow::DataFolder(), (data / "stagerush").string());
+  BuildFixture();
+  window.Resize(960, 540);
+  Frames(1);
+  auto key = [](SDL_Scancode sc, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  };
+  key(SDL_SCANCODE_F12);
+  Frames(1);
+  int pictures = 0;
+  for (auto& f : fs::directory_iterator(data / "stagerush")) pictures += f.path().extension() == ".png";
+  EXPECT_EQ(pictures, 1);
+  EXPECT_FALSE(Input::GetKeyDown(Key::F12)) << "the window keeps its own keys";
+
+  ASSERT_FALSE(window.fullscreen());
+  key(SDL_SCANCODE_F11);
+  Frames(1);
+  EXPECT_TRUE(window.fullscreen());
+  for (int i = 0; i < 10 && window.pixelWidth() != 1280; ++i) {
+    SDL_Delay(20);
+    Frames(1);
+  }
+  EXPECT_EQ(window.pixelWidth(), 1280) << "fullscreen fills the 1280x720 screen";
+  key(SDL_SCANCODE_RETURN, KMOD_LALT);
+  Frames(1);
+  EXPECT_FALSE(window.fullscreen()) << "Alt+Enter goes back to a window";
+  EXPECT_FALSE(Input::GetKeyDown(Key::Enter)) << "and does not press Enter in the game";
+  unsetenv("XDG_DATA_HOME");
+}
+
 }  // namespace
 }  // namespace sr

@@ -423,6 +423,10 @@ void GameWindow::SetFullscreen(bool on) {
   impl_->UpdateDrawableSize();
 }
 
+bool GameWindow::fullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void GameWindow::Resize(int width, int height) {
   if (impl_->window) {
     SDL_SetWindowSize(impl_->window, width, height);

@@ -60,6 +60,7 @@ class GameWindow {
   bool SaveScreenshot(const std::string& path, std::string& error);
   Picture Capture();  // the current frame's pixels, for tests
   void SetFullscreen(bool on);
+  bool fullscreen() const;
   void Resize(int width, int height);  // the window's size in screen coordinates
   int pixelWidth() const;
   int pixelHeight() const;
