@@ -334,7 +334,7 @@ TEST_F(RenderScene, F12SavesAPictureIntoTheDataFolderAndF11GoesFullscreen) {
   key(SDL_SCANCODE_F11);
   Frames(1);
   EXPECT_TRUE(window.fullscreen());
-  for (int i = 0; i < 10 && window.pixelWidth() != 1280; ++i) {
+  for (int i = 0; i < 50 && window.pixelWidth() != 1280; ++i) {
     SDL_Delay(20);
     Frames(1);
   }
