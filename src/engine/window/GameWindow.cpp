@@ -391,7 +391,9 @@ double GameWindow::WaitNextFrame() {
   if (impl_->headless) return 1.0 / 60.0;
   Uint64 freq = SDL_GetPerformanceFrequency();
   int fps = Time::targetFrameRate();
-  if (!impl_->options.vsync && fps > 0) {
+  // Also with vsync asked for: not every display honours it, and a spinning loop would burn
+  // a phone's battery. Where vsync works the swap has already waited and this adds nothing.
+  if (fps > 0) {
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->lastFrame) / freq;
     double wait = 1.0 / fps - elapsed;
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));

@@ -52,8 +52,8 @@ class GameWindow {
   bool headless() const;
   bool closeRequested() const;
   bool audioOpen() const;
-  // Real seconds since the last call, waiting first when the frame rate is capped without
-  // vsync; a fixed 1/60 s headless.
+  // Real seconds since the last call, first waiting out the rest of the frame when the
+  // game runs faster than Time::targetFrameRate(); a fixed 1/60 s headless.
   double WaitNextFrame();
 
   // Draws the current frame again and saves it; fails headless.
