@@ -380,16 +380,37 @@ void Renderer::DrawSky(const View& v) {
 }
 
 void Renderer::DrawMeshes(const View& v) {
+  size_t opaque = SortVisible(v);
+  if (visible_.empty()) return;
+  UploadInstances();
+  BeginMeshPass(v);
+  DrawOpaqueGroups(v, opaque);
+  if (opaque < visible_.size()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t k = opaque; k < visible_.size(); ++k) DrawInstances(k, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+// Visible items, opaque ones first grouped by mesh, then see-through ones far to near.
+size_t Renderer::SortVisible(const View& v) {
   visible_.clear();
   for (int i = 0; i < static_cast<int>(items_.size()); ++i)
     if (Visible(v, items_[i])) visible_.push_back(i);
-  if (visible_.empty()) return;
-  auto transparent = [this](int i) { return items_[i].color.a < 0.999f; };
-  auto split = std::stable_partition(visible_.begin(), visible_.end(), [&](int i) { return !transparent(i); });
+  auto split = std::stable_partition(visible_.begin(), visible_.end(), [this](int i) { return items_[i].color.a >= 0.999f; });
   std::stable_sort(visible_.begin(), split, [this](int a, int b) { return items_[a].mesh < items_[b].mesh; });
   std::sort(split, visible_.end(), [&](int a, int b) {
     return Distance(items_[a].center, v.eye) > Distance(items_[b].center, v.eye);
   });
+  return static_cast<size_t>(split - visible_.begin());
+}
+
+void Renderer::UploadInstances() {
   instanceData_.resize(visible_.size() * kInstanceFloats);
   for (size_t k = 0; k < visible_.size(); ++k) {
     const Item& it = items_[visible_[k]];
@@ -412,6 +433,9 @@ void Renderer::DrawMeshes(const View& v) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::BeginMeshPass(const View& v) {
   meshProgram_.Use();
   GLuint p = meshProgram_.id();
   SetCommonUniforms(v, p);
@@ -425,22 +449,25 @@ void Renderer::DrawMeshes(const View& v) {
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);  // the view mirrors our left-handed world into GL's right-handed eye space
   glCullFace(GL_BACK);
-  size_t opaque = static_cast<size_t>(split - visible_.begin());
-  auto draw = [&](size_t first, size_t count) {
-    const GpuMesh* g = items_[visible_[first]].mesh;
-    glBindVertexArray(g->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    size_t base = first * kInstanceFloats * sizeof(float);
-    for (GLuint a = 0; a < MeshCache::kInstanceAttributes; ++a)
-      glVertexAttribPointer(MeshCache::kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                            reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
-    if (g->cull) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-    ++stats_.drawCalls;
-  };
-  // Near groups first, the ground last: the depth test then rejects what lies under the road
-  // and the cars instead of shading it twice.
+}
+
+void Renderer::DrawInstances(size_t first, size_t count) {
+  const GpuMesh* g = items_[visible_[first]].mesh;
+  glBindVertexArray(g->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  size_t base = first * kInstanceFloats * sizeof(float);
+  for (GLuint a = 0; a < MeshCache::kInstanceAttributes; ++a)
+    glVertexAttribPointer(MeshCache::kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                          reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+  if (g->cull) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+}
+
+// Near groups first, the ground last: the depth test then rejects what lies under the road
+// and the cars instead of shading it twice.
+void Renderer::DrawOpaqueGroups(const View& v, size_t opaque) {
   struct Group {
     size_t first, count;
     float key;
@@ -449,27 +476,15 @@ void Renderer::DrawMeshes(const View& v) {
   for (size_t a = 0; a < opaque;) {
     size_t b = a;
     float key = kInf;
-    while (b < opaque && items_[visible_[b]].mesh == items_[visible_[a]].mesh) {
+    for (; b < opaque && items_[visible_[b]].mesh == items_[visible_[a]].mesh; ++b) {
       const Item& it = items_[visible_[b]];
-      float d = it.radius > 300 ? 1e9f : std::fmax(0.f, Distance(it.center, v.eye) - it.radius);
-      key = std::fmin(key, d);
-      ++b;
+      key = std::fmin(key, it.radius > 300 ? 1e9f : std::fmax(0.f, Distance(it.center, v.eye) - it.radius));
     }
     groups.push_back({a, b - a, key});
     a = b;
   }
   std::sort(groups.begin(), groups.end(), [](const Group& x, const Group& y) { return x.key < y.key; });
-  for (const Group& g : groups) draw(g.first, g.count);
-  if (opaque < visible_.size()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (size_t k = opaque; k < visible_.size(); ++k) draw(k, 1);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(0);
+  for (const Group& g : groups) DrawInstances(g.first, g.count);
 }
 
 void Renderer::DrawShadows(const View& v) {

@@ -90,6 +90,11 @@ class Renderer {
   bool Visible(const View& v, const Item& it) const;
   void DrawSky(const View& v);
   void DrawMeshes(const View& v);
+  size_t SortVisible(const View& v);
+  void UploadInstances();
+  void BeginMeshPass(const View& v);
+  void DrawInstances(size_t first, size_t count);
+  void DrawOpaqueGroups(const View& v, size_t opaque);
   void DrawShadows(const View& v);
   void DrawParticles(const View& v);
   void SetCommonUniforms(const View& v, GLuint program);
