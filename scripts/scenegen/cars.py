@@ -71,6 +71,7 @@ def car(spec):
         {"type": "TimeBody", "recordTime": 5},
         {"type": "BoostForCar", "BoostParticle": [f"@{name}/Flame"], "boostspeed": 600},
         {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.35},
+        {"type": "EngineHum"},
         # Hitting a hazard (tagged "Wall") or a rival wrecks the car.
         {"type": "DestroyPlayerCar", "EnterDestsructableObject": "template:wreck"},
     ]

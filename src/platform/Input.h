@@ -33,7 +33,8 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vec2 mousePosition();    // reference-canvas pixels
   // "Mouse X" / "Mouse Y": pointer movement this frame, in reference pixels / 10;
-  // "Horizontal" / "Vertical": keyboard arrows/WASD and gamepad stick, -1..1.
+  // "Horizontal" / "Vertical": keyboard arrows/WASD and gamepad stick, -1..1;
+  // "Throttle" / "Brake": Up/W and Down/S or the gamepad's right and left triggers, 0..1.
   static float GetAxis(std::string_view name);
   static int touchCount();
   static Touch GetTouch(int i);

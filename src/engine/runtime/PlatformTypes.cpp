@@ -20,6 +20,9 @@ SR_REGISTER_COMPONENT(Image) {
   r.Field("cornerRadius", &Image::cornerRadius);
   r.Field("sprite", &Image::sprite);
   r.Field("color2", &Image::color2);
+  r.Field("rotation", &Image::rotation);
+  r.Field("fillAmount", &Image::fillAmount);
+  r.Field("raycastTarget", &Image::raycastTarget);
 }
 
 SR_REGISTER_COMPONENT(TextLabel) {
@@ -28,6 +31,9 @@ SR_REGISTER_COMPONENT(TextLabel) {
   r.Field("color", &TextLabel::color);
   r.Field("alignment", &TextLabel::alignment);
   r.Field("bold", &TextLabel::bold);
+  r.Field("verticalAlignment", &TextLabel::verticalAlignment);
+  r.Field("shadow", &TextLabel::shadow);
+  r.Field("wrap", &TextLabel::wrap);
 }
 
 SR_REGISTER_COMPONENT(Button) {
