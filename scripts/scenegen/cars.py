@@ -40,8 +40,8 @@ def wheel(name, x, z):
                position=[x, -0.25, z])
 
 
-def car(spec):
-    name, body, trim, mass, force, grip, length, roof, spoiler = spec
+def car(row):
+    name, body, trim, mass, force, grip, length, roof, spoiler = row
     half = length / 2
     wheel_z = half - 0.8
     parts = [
@@ -90,6 +90,6 @@ def wreck():
 
 
 def all_templates():
-    for spec in CARS:
-        yield f"templates/{spec[0]}.json", car(spec)
+    for row in CARS:
+        yield f"templates/{row[0]}.json", car(row)
     yield "templates/wreck.json", wreck()

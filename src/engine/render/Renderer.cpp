@@ -48,8 +48,8 @@ void main() {
   float diffuse = max(dot(n, uSunToward), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uEye - world.xyz);
-  float spec = diffuse > 0.0 ? pow(max(dot(n, normalize(toEye + uSunToward)), 0.0), 32.0) * 0.3 : 0.0;
-  vec3 lit = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec;
+  float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toEye + uSunToward)), 0.0), 32.0) * 0.3 : 0.0;
+  vec3 lit = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * shine;
   vColor = vec4(mix(lit, base.rgb, iNormal0.w), base.a);
 }
 )";
