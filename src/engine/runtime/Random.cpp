@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <random>
+#include <thread>
 #include <string_view>
 
 #include "platform/Log.h"
@@ -49,6 +50,8 @@ bool OpenUrl(const char* url) {
     Log::Write("no browser opener found");
     return false;
   }
+  // The opener returns once the browser has the address; reap it without holding the frame.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
 }
 
