@@ -82,6 +82,7 @@ class Component : public Object {
     bool ticksRegistered = false, removed = false;
   };
   RuntimeState& runtimeState() { return rt_; }
+  const RuntimeState& runtimeState() const { return rt_; }
   void Attach(SceneObject& owner, const std::string* typeName, ComponentHooks hooks) {
     object_ = &owner;
     typeName_ = typeName;

@@ -53,7 +53,7 @@ struct AsyncJob {
 };
 
 bool Ticks(const Component* c) {
-  auto& s = const_cast<Component*>(c)->runtimeState();
+  const auto& s = c->runtimeState();
   return s.started && !s.removed && !s.destroyRequested && c->isActiveAndEnabled();
 }
 }  // namespace
@@ -298,12 +298,6 @@ void Runtime::RegisterTicks(Component& c) {
   if (s.hooks.lateUpdate) impl_->lateUpdates.push_back({&c, s.hooks.lateUpdate});
   if (s.hooks.fixedUpdate) impl_->fixedUpdates.push_back({&c, s.hooks.fixedUpdate});
 }
-
-void Runtime::ComponentAdded(Component& c) {
-  if (c.object().activeInHierarchy()) WakeTree(c.object());
-}
-
-void Runtime::ObjectBecameActive(SceneObject& o) { WakeTree(o); }
 
 void Runtime::RequestDestroy(SceneObject& o) {
   if (o.destroyRequested()) return;

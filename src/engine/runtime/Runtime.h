@@ -51,8 +51,6 @@ class Runtime {
   bool quitRequested() const { return quit_; }
 
   // Services for platform/ (Component, SceneObject, Scenes).
-  void ComponentAdded(Component& c);
-  void ObjectBecameActive(SceneObject& o);
   void RequestDestroy(SceneObject& o);
   void RequestDestroy(Component& c);
   void ScheduleCall(Component& owner, std::string_view name, float delay, std::function<void()> fn);
