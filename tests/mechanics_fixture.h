@@ -12,6 +12,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
 #include "platform/ComponentRegistry.h"
+#include "log_lines.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/ProgressStore.h"
@@ -40,22 +41,7 @@ class TestKeyboard : public Subsystem {
   }
 };
 
-class LogLines {
- public:
-  LogLines() { Log::SetSink(&LogLines::Take, this); }
-  ~LogLines() { Log::SetSink(nullptr, nullptr); }
-  int Count(const std::string& line) const {
-    int n = 0;
-    for (const auto& l : lines_) n += l == line;
-    return n;
-  }
-
- private:
-  static void Take(std::string_view line, void* self) {
-    static_cast<LogLines*>(self)->lines_.emplace_back(line);
-  }
-  std::vector<std::string> lines_;
-};
+using testkit::LogLines;
 
 class MechanicsScene : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
 #include "platform/BoxCollider.h"
+#include "log_lines.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
@@ -17,23 +18,7 @@
 
 namespace sr::racetest {
 
-class LogLines {
- public:
-  LogLines() { Log::SetSink(&LogLines::Take, this); }
-  ~LogLines() { Log::SetSink(nullptr, nullptr); }
-  int Count(const std::string& line) const {
-    int n = 0;
-    for (const auto& l : lines_) n += l == line;
-    return n;
-  }
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  static void Take(std::string_view line, void* self) {
-    static_cast<LogLines*>(self)->lines_.emplace_back(line);
-  }
-  std::vector<std::string> lines_;
-};
+using testkit::LogLines;
 
 class RaceScene : public ::testing::Test {
  protected:
