@@ -17,7 +17,7 @@
 namespace sr {
 namespace {
 
-std::string ScenesDir() { return std::string(STAGERUSH_SOURCE_DIR) + "/scenes"; }
+std::string ScenesDir() { return std::string(STAGERUSH_SCENES_DIR); }
 
 void BM_ChapterGameLogicPerFrame(benchmark::State& state) {
   Runtime rt;

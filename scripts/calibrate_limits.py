@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Sets each chapter stage's time limit from the test bot's time: a margin of 20 % on the limit.
 
-Runs `stagerush --verify-stages`, writes scripts/scenegen/limits.json and regenerates the scenes.
+Runs `stagerush --verify-stages`, writes scripts/scenegen/limits.json and rebuilds (the build
+regenerates the scenes from it).
 Usage: STAGERUSH_BIN=build/stagerush python3 scripts/calibrate_limits.py
 """
 import json
@@ -28,7 +29,7 @@ def main():
     with open(os.path.join(HERE, "scenegen", "limits.json"), "w") as f:
         json.dump({"margin": MARGIN, "botSeconds": [times[n] for n in range(1, 24)], "limits": limits}, f, indent=1)
         f.write("\n")
-    subprocess.run([sys.executable, os.path.join(HERE, "gen_scenes.py")], check=True)
+    subprocess.run(["cmake", "--build", os.path.dirname(os.path.abspath(exe)), "--target", "scenes"], check=True)
 
 
 if __name__ == "__main__":

@@ -1,63 +1,106 @@
 #!/usr/bin/env python3
-"""Writes the scene files under scenes/ that are generated rather than hand-written.
+"""Writes every scene file and car template from the generator modules under scenegen/.
 
-Run from anywhere: python3 scripts/gen_scenes.py. The output is committed; the game never runs
-this script.
+The build runs it (CMake target `scenes`) into build/scenes after the game binary is linked; the
+scenes are build output, not committed, so a change to a generator is the only diff a content
+change makes.
+
+Usage: gen_scenes.py --out DIR [--bin PATH]
+The binary is asked for the component types it registers; a scene needing one it lacks is an
+error, and nothing is written (a half-written folder would load as a broken game).
 """
+import argparse
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "scenegen"))
 import cars  # noqa: E402
 import chapters  # noqa: E402
 import menus  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes")
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def write(name, scene):
-    path = os.path.join(ROOT, name)
+def render(scene):
     text = json.dumps(scene, indent=1)
     # Keep number lists (positions, colours, anchors) on one line.
     text = re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
                   lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
-    with open(path, "w") as f:
-        f.write(text + "\n")
+    return text + "\n"
 
 
-def available_types():
-    """Component types the built game registers (build/stagerush --list-components)."""
-    exe = os.environ.get("STAGERUSH_BIN") or os.path.join(ROOT, "..", "build", "stagerush")
+def available_types(exe):
+    """Component types the built game registers (stagerush --list-components)."""
     try:
         out = subprocess.run([exe, "--list-components"], capture_output=True, text=True, check=True).stdout
-    except (OSError, subprocess.CalledProcessError):
-        return set()
+    except (OSError, subprocess.CalledProcessError) as e:
+        sys.exit(f"gen_scenes: cannot list the component types of {exe}: {e}")
     return {line.split()[0] for line in out.splitlines() if line.strip()}
 
 
-def main():
-    available = available_types()
+def used_types(node, found):
+    """Component types named anywhere in a scene: every dict in an object's components list."""
+    if isinstance(node, dict):
+        for c in node.get("components", []):
+            if isinstance(c, dict) and "type" in c:
+                found.add(c["type"])
+        for v in node.values():
+            used_types(v, found)
+    elif isinstance(node, list):
+        for v in node:
+            used_types(v, found)
+    return found
+
+
+def build_all(available):
+    files = {}
     for file_name, template in cars.all_templates():
-        write(file_name, template)
-    needed = {"gameRally", "GameRallyChapterTwo", "Spawncar", "RoadBuilder", "RoadPlacer", "Camera", "TimeLeft",
-              "CountDown", "RewindButton", "BoostButtonForCar", "DriveControls", "TriggerEvents"}
-    have_cars = all(os.path.exists(os.path.join(ROOT, "templates", f"car{i}.json")) for i in range(1, 13))
-    real = needed <= available and have_cars
-    if not real:
-        print("chapter scenes kept as fixtures: missing", sorted(needed - available),
-              "" if have_cars else "and car templates", file=sys.stderr)
+        files[file_name] = template
     for file_name, scene in menus.all_scenes():
-        if real and file_name in ("race01.json", "race02.json"):
-            continue
-        write(file_name, scene)
-    if real:
-        write("race01.json", chapters.race01(available))
-        write("race02.json", chapters.race02(available))
-    build = {"scenes": [{"index": i, "name": n, "file": f} for i, (n, f) in enumerate(menus.BUILD)]}
-    write("build.json", build)
+        files[file_name] = scene
+    files["race01.json"] = chapters.race01(available)
+    files["race02.json"] = chapters.race02(available)
+    files["build.json"] = {"scenes": [{"index": i, "name": n, "file": f} for i, (n, f) in enumerate(menus.BUILD)]}
+    return files
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", required=True, help="folder to write (replaced whole)")
+    ap.add_argument("--bin", default=os.environ.get("STAGERUSH_BIN") or os.path.join(HERE, "..", "build", "stagerush"))
+    args = ap.parse_args()
+    available = available_types(args.bin)
+    if not available:
+        sys.exit(f"gen_scenes: {args.bin} registers no component types")
+    files = build_all(available)
+    missing = {}
+    for name, scene in files.items():
+        for t in sorted(used_types(scene, set()) - available):
+            missing.setdefault(t, name)
+    if missing:
+        sys.exit("gen_scenes: the game does not register " +
+                 ", ".join(f"{t} (used in {f})" for t, f in sorted(missing.items())) + "; nothing written")
+    out = os.path.abspath(args.out)
+    parent = os.path.dirname(out)
+    os.makedirs(parent, exist_ok=True)
+    tmp = tempfile.mkdtemp(prefix=".scenes-", dir=parent)
+    try:
+        for name, scene in files.items():
+            path = os.path.join(tmp, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(render(scene))
+        if os.path.isdir(out):
+            shutil.rmtree(out)
+        os.rename(tmp, out)
+    except BaseException:
+        shutil.rmtree(tmp, ignore_errors=True)
+        raise
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ struct ChapterTest : ::testing::Test {
     ProgressStore::DeleteAll();
     Time::SetTimeScale(1);
     std::string error;
-    ASSERT_TRUE(rt.LoadBuildList(std::string(STAGERUSH_SOURCE_DIR) + "/scenes", error)) << error;
+    ASSERT_TRUE(rt.LoadBuildList(std::string(STAGERUSH_SCENES_DIR), error)) << error;
     Scene& scene = rt.OpenEmptyScene("chapter");
     auto add = [&](const char* name, bool active) {
       SceneObject* o = scene.AddRoot(std::make_unique<SceneObject>(name));

@@ -106,7 +106,7 @@ TEST_F(ChapterTwoTest, TheRaceCameraTakesOverAfterAFifthOfASecond) {
 
 TEST_F(ChapterTwoTest, ButtonsFromThePausePanelLeaveTheNextSceneRunning) {
   std::string error;
-  ASSERT_TRUE(rt.LoadBuildList(std::string(STAGERUSH_SOURCE_DIR) + "/scenes", error)) << error;
+  ASSERT_TRUE(rt.LoadBuildList(std::string(STAGERUSH_SCENES_DIR), error)) << error;
   Build();
   auto* rally = Scenes::Find("Rally2")->GetComponent<GameRallyChapterTwo>();
   Time::SetTimeScale(0);

@@ -124,7 +124,7 @@ TEST_F(VehicleTest, EveryCarTemplateRestsOnFourWheelsAndDrivesStraight) {
   for (int n = 1; n <= 12; ++n) {
     std::string name = "car" + std::to_string(n);
     LoadError err;
-    auto desc = LoadTemplate(name, std::string(STAGERUSH_SOURCE_DIR) + "/scenes", err);
+    auto desc = LoadTemplate(name, std::string(STAGERUSH_SCENES_DIR), err);
     ASSERT_TRUE(desc) << err.ToString();
     SceneObject* car = Scenes::Instantiate(Template(name, desc), {n * 8.f - 52, 0.7f, 0}, {});
     ASSERT_NE(car, nullptr) << name;

@@ -249,7 +249,7 @@ namespace {
 TEST(RuntimeSceneChange, RefsToTheOldSceneReadEmptyAndItsCallsNeverRun) {
   Runtime rt;
   std::string error;
-  ASSERT_TRUE(rt.LoadBuildList(std::string(STAGERUSH_SOURCE_DIR) + "/scenes", error)) << error;
+  ASSERT_TRUE(rt.LoadBuildList(std::string(STAGERUSH_SCENES_DIR), error)) << error;
   ASSERT_TRUE(rt.OpenScene(0, error)) << error;
   Ref<SceneObject> old = Scenes::Find("MenuCanvas");
   ASSERT_TRUE(old);

@@ -146,21 +146,10 @@ def chapter_controller(money, gold):
     return c
 
 
-def chapter_fixture(first_stage):
-    money = [100 + 25 * i for i in range(23)]
-    gold = [2 + i // 3 for i in range(23)]
-    ui = chapter_interface()
-    ui["children"].append(button("FinishLine", "FINISH", rect((0.5, 1), (0.5, 1), (-120, -120), (120, -30)),
-                                 [gm("WintheGame")], color=GREEN))
-    return {"objects": [obj("GameManager", [chapter_controller(money, gold)]), ui] + loading_page()}
-
-
 def all_scenes():
     yield "mainmenu.json", main_menu()
     yield "mapping.json", mapping()
     for i in range(1, 6):
         yield f"environment{i}.json", placeholder(f"ENVIRONMENT {i}")
-    yield "race01.json", chapter_fixture(1)
-    yield "race02.json", chapter_fixture(16)
     for i in range(1, 4):
         yield f"circuit{i}.json", placeholder(f"CIRCUIT {i}")

@@ -23,10 +23,9 @@ std::string FindScenesDir(const std::string& requested) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (fs::path p : {exe.parent_path().parent_path() / "scenes", exe.parent_path() / "scenes"})
-      if (ok(p)) return p.string();
+    if (fs::path p = exe.parent_path() / "scenes"; ok(p)) return p.string();
   }
-  return std::string(STAGERUSH_SOURCE_DIR) + "/scenes";
+  return std::string(STAGERUSH_SCENES_DIR);
 }
 
 int RunApp(const std::vector<std::string>& args) {
