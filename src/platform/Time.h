@@ -21,7 +21,9 @@ class Time {
   // race set, or its absence, is exactly as it was when the ad closes.
   static bool held() { return s().held; }
 
-  // Written by the runtime only.
+ private:
+  // Written by the runtime only, through EngineAccess.
+  friend struct EngineAccess;
   struct State {
     double delta = 0, unscaledDelta = 0, gameTime = 0, realTime = 0;
     float fixedDelta = 0.02f;

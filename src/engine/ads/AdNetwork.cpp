@@ -5,6 +5,7 @@
 
 #include "engine/ads/HouseCreatives.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/runtime/EngineAccess.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
@@ -27,7 +28,7 @@ AdNetwork::AdNetwork(AdMode mode, AdIds ids)
 }
 
 AdNetwork::~AdNetwork() {
-  if (shown_.kind != Kind::None) Time::s().held = false;
+  if (shown_.kind != Kind::None) EngineAccess::TimeState().held = false;
   if (AudioMixer* m = AudioMixer::Current()) m->SetDuck(1);
   if (g_current == this) g_current = nullptr;
 }
@@ -227,7 +228,7 @@ void AdNetwork::PlayShown(float seconds) {
 
 void AdNetwork::ApplyHold() {
   const bool up = shown_.kind != Kind::None;
-  Time::s().held = up;
+  EngineAccess::TimeState().held = up;
   if (AudioMixer* m = AudioMixer::Current()) m->SetDuck(up ? kDuckGain : 1);
 }
 
