@@ -12,6 +12,7 @@
 #include "garage/RotateCar.h"
 #include "garage/SelectedCarShow.h"
 #include "garage/selectCarFromGarage.h"
+#include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "progress/StoreKeys.h"
 #include "race_fixture.h"
@@ -214,6 +215,19 @@ TEST_F(OrbitTest, TwoFingersDoNotTurnButTheCameraStillFollowsAndClamps) {
   EXPECT_NEAR(orbit->yaw(), 30, 1e-3f);
   EXPECT_FLOAT_EQ(orbit->pitch(), 10);
   ExpectOnOrbit();
+}
+
+TEST_F(OrbitTest, AnUprightScreenBacksTheCameraOffUntilTheCarFits) {
+  orbit->object().AddComponent<Camera>()->fieldOfView = 42;
+  orbit->fitWidth = 6.5f;
+  Screen::SetPixelSize(1280, 720);
+  EXPECT_FLOAT_EQ(orbit->orbitDistance(), 6);  // wide enough already
+  Screen::SetPixelSize(1080, 1920);
+  float upright = orbit->orbitDistance();
+  Frames(1);
+  Screen::SetPixelSize(1280, 720);
+  EXPECT_NEAR(upright, 6.5f / 2 / (std::tan(21 * 3.14159265f / 180) * 1080 / 1920), 0.01f);
+  EXPECT_NEAR(Length(orbit->transform().position() - car->transform().position()), upright, 1e-3f);
 }
 
 TEST_F(OrbitTest, WithoutATargetTheCameraStaysPut) {

@@ -59,23 +59,31 @@ def tuning(row):
 
 
 def figures(t):
-    """Top speed (km/h), 0-100 km/h (s) and grip (g) from a car's tuning: full throttle on the
-    flat, the drive limited by the driven tyres' grip, held back by drag and rolling resistance."""
+    """Top speed (km/h), 0-100 km/h (s) and grip (g) from a car's tuning, with the drive model of
+    the engine's vehicle: the pull falls from full at rest to none at maxspeed (1 - x^1.5), air
+    drag grows with the square of the speed, and the driven tyres cannot pass on more than
+    their grip."""
     g = 9.81
     share = 1.0 if t["drive"] == "all" else 0.5
     traction = t["frictionSlip"] * t["mass"] * g * share
-    drive = min(t["engineForce"], traction)
-    drag_limited = math.sqrt(max(drive - t["rollingResistance"], 0) / t["dragCoefficient"]) * 3.6
-    top = min(t["maxspeed"], drag_limited)
-    v, time, dt = 0.0, 0.0, 0.01
-    while v < 100 / 3.6 and time < 60:
-        fade = max(0.0, 1 - (v * 3.6) / t["maxspeed"]) ** 0.25
-        a = (drive * fade - t["dragCoefficient"] * v * v - t["rollingResistance"]) / t["mass"]
-        if a <= 0:
+    vmax = t["maxspeed"] / 3.6
+
+    def accel(v):
+        x = min(v / vmax, 1.0)
+        drive = min(t["engineForce"] * (1 - x ** 1.5), traction)
+        return (drive - t["dragCoefficient"] * v * v) / t["mass"]
+
+    v, time, dt = 0.0, 0.0, 0.005
+    zero_to_100 = None
+    while time < 120:
+        a = accel(v)
+        if a < 1e-3:
             break
         v += a * dt
         time += dt
-    return round(top), round(time, 1), round(t["frictionSlip"], 1)
+        if zero_to_100 is None and v >= 100 / 3.6:
+            zero_to_100 = time
+    return round(v * 3.6), round(zero_to_100 or 0, 1), round(t["frictionSlip"], 1)
 
 
 def showroom_model(row):
@@ -103,7 +111,6 @@ def showroom(gp):
                  position=[16, 5, 0], scale=[0.5, 10, 40])]
     lights = [_strip(f"LightStrip{i}", [x, 8.5, 13.6], [6, 0.4, 0.2], (1, 0.96, 0.88)) for i, x in
               enumerate((-11, 0, 11))]
-    lights += [_strip("FloorGlow", [0, 0.02, 13.2], [30, 0.04, 0.6], (0.3, 0.55, 1))]
     ring = obj("Ring", [{"type": "MeshRenderer", "shape": "cylinder", "color": [0.95, 0.6, 0.15, 1], "unlit": True}],
                position=[0, 0.05, 0], scale=[7.4, 0.1, 7.4])
     base = obj("Base", [{"type": "MeshRenderer", "shape": "cylinder", "color": [0.3, 0.32, 0.37, 1]}],
@@ -115,7 +122,7 @@ def showroom(gp):
     camera = obj("GarageCamera", [
         {"type": "Camera", "fieldOfView": 42, "clearFlags": "color", "backgroundColor": [0.05, 0.06, 0.09, 1]},
         {"type": "GarageTouchRotation", "target": f"@{SHOWROOM}/CarCentre", "distance": 9.5, "yMinLimit": 2,
-         "yMaxLimit": 45, "minx": 0, "dragSpeed": 8}],
+         "yMaxLimit": 45, "minx": 0, "dragSpeed": 8, "fitWidth": 6.5}],
         tag="MainCamera", position=[0, 4, -9], rotation=[14, -25, 0])
     light = obj("StudioLight", [{"type": "SceneLighting", "sunDirection": [-0.3, -0.85, 0.45],
                                  "sunIntensity": 1.1, "ambientColor": [0.45, 0.47, 0.55, 1],
@@ -144,9 +151,9 @@ def wallet(name="Wallet", anchor=(1, 0), x=-230, y=52):
                       {"type": "Image", "color": list(DARK), "cornerRadius": 32},
                       {"type": "MoneyAndGoldCollection", "ShowMoney": f"@{{self}}/Money", "ShowGold": f"@{{self}}/Gold"}],
                [obj("MoneyIcon", [centered(40, 40, -180, 0), {"type": "Image", "sprite": "coin", "color": list(MONEY)}]),
-                label("Money", "0", rect((0, 0), (0.5, 1), (50, 0), (-10, 0)), size=30, bold=True, color=MONEY, align=0),
-                obj("GoldIcon", [centered(40, 40, 30, 0), {"type": "Image", "sprite": "gem", "color": list(GOLD)}]),
-                label("Gold", "0", rect((0.5, 0), (1, 1), (60, 0), (-10, 0)), size=30, bold=True, color=GOLD, align=0)])
+                label("Money", "0", rect((0, 0), (0.5, 1), (68, 0), (0, 0)), size=30, bold=True, color=MONEY, align=0),
+                obj("GoldIcon", [centered(40, 40, 40, 0), {"type": "Image", "sprite": "gem", "color": list(GOLD)}]),
+                label("Gold", "0", rect((0.5, 0), (1, 1), (78, 0), (-10, 0)), size=30, bold=True, color=GOLD, align=0)])
 
 
 def _bind_self(o, path):
@@ -178,7 +185,7 @@ def details_panel(n, fig, best, gp):
                   color=(0.75, 0.8, 0.95, 1), align=0)]
     for i, (caption, value, fraction) in enumerate(rows):
         y = -70 + i * 62
-        kids += [label(f"{caption.title().replace(' ', '')}Caption", caption, rect((0, 0.5), (0.5, 0.5), (20, y - 38), (0, y - 8)),
+        kids += [label(f"Caption{i + 1}", caption, rect((0, 0.5), (0.5, 0.5), (20, y - 38), (0, y - 8)),
                        size=20, color=(0.7, 0.75, 0.85, 1), align=0),
                  label(f"Figure{i + 1}", value, rect((0.5, 0.5), (1, 0.5), (0, y - 40), (-20, y - 6)), size=26,
                        bold=True, align=2),
@@ -188,7 +195,7 @@ def details_panel(n, fig, best, gp):
     kids.append(select)
     if n > 1:
         kids.append(lock(n, gp))
-    return obj(f"Details{n}", [rect((0, 0.5), (0, 0.5), (30, -190), (390, 190)),
+    return obj(f"Details{n}", [rect((0, 1), (0, 1), (30, -600), (390, -222)),
                                {"type": "Image", "color": list(DARK), "cornerRadius": 20}], kids, active=n == 1)
 
 
@@ -206,7 +213,7 @@ def lock(n, gp):
 
 
 def name_plate(n):
-    return obj(f"NamePlate{n}", [rect((0.5, 0), (0.5, 0), (-260, 20), (260, 84)),
+    return obj(f"NamePlate{n}", [rect((0.5, 1), (0.5, 1), (-240, -204), (240, -140)),
                                  {"type": "Image", "color": list(DARK), "cornerRadius": 32}],
                [label("Name", NAMES[n - 1].upper(), stretch(), size=40, bold=True)], active=n == 1)
 
@@ -243,13 +250,13 @@ def garage_panel_items(gp):
     gold = button("ConvertButton", "GOLD", rect((1, 0), (1, 0), (-620, 22), (-460, 82)),
                   [binding(f"@{CONVERTER}", "PanelVisibility", "Show")], color=(0.6, 0.45, 0.1, 1), size=26)
     return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (220, 20), (560, 84)), size=44, bold=True, align=0),
-            gold, placed_wallet(panel_path), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -150), (200, -110)),
-                                                   size=22, color=(0.7, 0.75, 0.85, 0.8)),
+            gold, placed_wallet(panel_path), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
+                                                   size=20, color=(0.7, 0.75, 0.85, 0.8)),
             car_tiles(gp)] + details + plates
 
 
-def _offer(name, y, x, cost, gain, target, component, method, width=360):
-    return button(name, "", centered(width, 96, x, y), [binding(target, component, method)],
+def _offer(name, y, x, cost, gain, target, component, method, width=360, height=96):
+    return button(name, "", centered(width, height, x, y), [binding(target, component, method)],
                   color=(0.12, 0.16, 0.26, 1), children=[
         label("Gain", gain, rect((0, 0), (0.6, 1), (20, 0), (0, 0)), size=30, bold=True, align=0,
               color=MONEY if gain.startswith("$") else (0.75, 0.6, 1, 1)),
@@ -258,18 +265,19 @@ def _offer(name, y, x, cost, gain, target, component, method, width=360):
 
 
 def converter_panel(gp):
-    """A canvas of its own, above the menu: the garage opens it when money is short."""
+    """A canvas of its own, above the garage: it opens when money is short. It leaves the top bar
+    free, so the wallet stays in sight while gold is traded."""
     offers = []
     for i, (method, cost, gain) in enumerate(CONVERSIONS):
         col, row = (0, i) if i < 5 else (1, i - 5)
-        offers.append(_offer(f"{method}Button", -120 + row * 106, -190 + col * 380, cost, gain, f"@{gp}/Garage",
-                             "BuyCarSelection", method))
-    box = obj("ConverterPanel", [centered(820, 680), {"type": "Image", "color": [0.06, 0.08, 0.14, 0.97],
-                                                      "cornerRadius": 28}, {"type": "PanelVisibility"}], [
-        label("Title", "CONVERT GOLD", centered(600, 60, 0, -290), size=44, bold=True, color=GOLD),
-        label("Note", "Not enough money? Trade gold for money or race rewinds.", centered(760, 40, 0, -238), size=24,
+        offers.append(_offer(f"{method}Button", -152 + row * 93, -200 + col * 400, cost, gain, f"@{gp}/Garage",
+                             "BuyCarSelection", method, height=84))
+    box = obj("ConverterPanel", [centered(860, 610, 0, 45), {"type": "Image", "color": [0.06, 0.08, 0.14, 0.97],
+                                                            "cornerRadius": 28}, {"type": "PanelVisibility"}], [
+        label("Title", "CONVERT GOLD", centered(600, 56, 0, -262), size=42, bold=True, color=GOLD),
+        label("Note", "Not enough money? Trade gold for money or race rewinds.", centered(800, 36, 0, -220), size=24,
               color=(0.8, 0.85, 1, 1)),
-        button("CloseButton", "CLOSE", centered(220, 70, 190, 258), [binding(f"@{CONVERTER}", "PanelVisibility", "Hide")],
+        button("CloseButton", "CLOSE", centered(240, 76, 200, 216), [binding(f"@{CONVERTER}", "PanelVisibility", "Hide")],
                color=RED, size=28),
     ] + offers, active=False)
     return obj("ConverterCanvas", [{"type": "Canvas", "sortOrder": 20}, stretch()], [box])

@@ -1,5 +1,9 @@
 #include "garage/GarageTouchRotation.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -24,8 +28,16 @@ void GarageTouchRotation::LateUpdate() {
   }
   y = ClampAngle(y, yMinLimit, yMaxLimit);
   Quat rotation = Quat::Euler({y, 2 * x, 0});
-  Vec3 position = rotation * Vec3{minx, 0, -distance} + t->transform().position();
+  Vec3 position = rotation * Vec3{minx, 0, -orbitDistance()} + t->transform().position();
   transform().SetPositionAndRotation(position, rotation);
+}
+
+float GarageTouchRotation::orbitDistance() const {
+  const Camera* camera = object().GetComponent<Camera>();
+  if (fitWidth <= 0 || !camera || camera->orthographic) return distance;
+  constexpr float kHalfDegToRad = 3.14159265f / 360.f;
+  float halfWidth = std::tan(camera->fieldOfView * kHalfDegToRad) * camera->aspect();
+  return halfWidth > 0 ? std::max(distance, fitWidth * 0.5f / halfWidth) : distance;
 }
 
 float GarageTouchRotation::ClampAngle(float angle, float min, float max) {
@@ -41,6 +53,7 @@ SR_REGISTER_COMPONENT(GarageTouchRotation) {
   r.Field("yMaxLimit", &GarageTouchRotation::yMaxLimit);
   r.Field("minx", &GarageTouchRotation::minx);
   r.Field("dragSpeed", &GarageTouchRotation::dragSpeed);
+  r.Field("fitWidth", &GarageTouchRotation::fitWidth);
 }
 
 }  // namespace sr

@@ -16,12 +16,16 @@ class GarageTouchRotation : public Component {
   // Degrees of input per pixel-second of drag. At 1 a whole-screen swipe turns the car by
   // about twenty degrees, so the showroom raises it.
   float dragSpeed = 1;
+  // World units that must fit across the view (0: off). On a phone held upright the view is
+  // narrow, and the camera backs off beyond distance until the whole car shows.
+  float fitWidth = 0;
 
   void Start() override;
   void LateUpdate();
 
   static float ClampAngle(float angle, float min, float max);
 
+  float orbitDistance() const;
   float yaw() const { return x; }
   float pitch() const { return y; }
 
