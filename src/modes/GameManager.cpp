@@ -9,7 +9,8 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
+#include "shared/RaceNumbers.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 

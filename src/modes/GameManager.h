@@ -8,12 +8,13 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "shared/RaceController.h"
 
 namespace sr {
 
 class PositionGameManager;
 
-class GameManager : public Component {
+class GameManager : public Component, public RaceController {
  public:
   Ref<SceneObject> finishingtagstart;
   Ref<SceneObject> FinishingtagFinal;
@@ -41,6 +42,9 @@ class GameManager : public Component {
 
   void WintheGame();
   void LossTheGame();
+  void WinRace() override { WintheGame(); }
+  void LoseRace() override { LossTheGame(); }
+  bool raceOver() const override { return iswin; }
 
   void pauseaccess();
   void Resume();

@@ -12,8 +12,9 @@
 #include "platform/Time.h"
 #include "platform/VehicleSettings.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
-#include "race/Spawncar.h"
+#include "shared/RaceNumbers.h"
+#include "shared/SceneLinks.h"
+#include "shared/PlayerCar.h"
 
 namespace sr {
 
@@ -40,7 +41,7 @@ void GameManagerFly::Start() {
   SceneObject* sound = Scenes::Find("Winningsound");
   Winningsound = sound ? sound->GetComponent<AudioSource>() : nullptr;
   Drivecamera = Scenes::Find("DriveCamera");
-  PlayerCar = Scenes::Find(Spawncar::kPlayerCarName);
+  PlayerCar = Scenes::Find(kPlayerCarName);
   DisableColor();
   RewardPanel = Scenes::Find("DriveCanvas/RewardPanel");
   SetShown(RewardPanel, false);

@@ -6,10 +6,11 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "shared/RaceController.h"
 
 namespace sr {
 
-class GameManagerFly : public Component {
+class GameManagerFly : public Component, public RaceController {
  public:
   Ref<SceneObject> pausepanel;
   Ref<SceneObject> WinningPanel;
@@ -38,6 +39,9 @@ class GameManagerFly : public Component {
 
   void WinMatch();
   void LossMatch();
+  void WinRace() override { WinMatch(); }
+  void LoseRace() override { LossMatch(); }
+  bool raceOver() const override { return iswin; }
 
   void pauseaccess();
   void Resume();

@@ -51,7 +51,6 @@ SR_REGISTER_COMPONENT(TimeOUt) {
   r.Field("millisecond", &TimeOUt::millisecond);
   r.Field("gamemanager", &TimeOUt::gamemanager);
   r.Method("CalltheFunFunction", &TimeOUt::CalltheFunFunction);
-  r.Method("AddSeconds", &TimeOUt::AddSeconds);
 }
 
 }  // namespace sr

@@ -4,12 +4,13 @@
 // is lost, and keeps telling it every frame (the controller acts once).
 #include "platform/Component.h"
 #include "platform/UI.h"
+#include "shared/RaceClock.h"
 
 namespace sr {
 
 class GameManagerFly;
 
-class TimeOUt : public Component {
+class TimeOUt : public Component, public RaceClock {
  public:
   Ref<TextLabel> Timetext;
   int sec = 0;
@@ -21,7 +22,7 @@ class TimeOUt : public Component {
   void CalltheFunFunction();
 
   // The checkpoints' bonus: seconds above 60 are folded into minutes by the clock itself.
-  void AddSeconds(int seconds) { sec += seconds; }
+  void AddSeconds(int seconds) override { sec += seconds; }
 
  private:
   void Tick(float dt);
