@@ -68,6 +68,12 @@ class Runtime {
 
   size_t tickedComponentCount() const;
 
+  // What the last scene change cost on the main thread, for the scene-change benchmark.
+  struct LoadTimes {
+    double parseMs = 0, buildMs = 0, wakeMs = 0;
+  };
+  const LoadTimes& lastLoadTimes() const { return loadTimes_; }
+
  private:
   void DestroyScene();
   bool ActivateScene(int index, const SceneDesc& desc, std::string& error);
@@ -85,6 +91,7 @@ class Runtime {
   std::string scenesDir_;
   std::vector<Subsystem*> subsystems_;
   std::string fatalError_;
+  LoadTimes loadTimes_;
   bool quit_ = false;
   friend struct RuntimeAccess;
 };
