@@ -41,31 +41,35 @@ struct VehicleTest : PhysicsFixture {
   }
 };
 
-TEST_F(VehicleTest, FullThrottleSettlesAtTheCapAndAtARaisedCap) {
-  // Strong and slippery through the air, so the raised cap is reached on one straight.
+// The pull fades to nothing at the cap: full throttle never passes it, and a raised cap (a
+// boost) lets the car run on towards the new one.
+TEST_F(VehicleTest, FullThrottleNeverPassesTheCapAndARaisedCapRunsOn) {
+  // Strong and slippery through the air, so the raised cap is neared on one straight.
   VehicleController* car = Car("Rocket", {0, 0.6f, -9000}, [](VehicleController& c) {
     c.maxspeed = 220;
     c.engineForce = 40000;
     c.dragCoefficient = 0.1f;
+    c.downforce = 0;
     c.frictionSlip = 4;
     c.drive = "all";
   });
   for (float cap : {220.f, 820.f}) {
     car->maxspeed = cap;
-    float top = Drive(car, cap < 500 ? 200 : 450, 0, 1);
+    float top = Drive(car, cap < 500 ? 200 : 600, 0, 1);
     EXPECT_LE(top, cap * 1.02f) << "cap " << cap;
     float settled = Drive(car, 100, 0, 1);
-    EXPECT_NEAR(car->CurrentSpeed(), cap, cap * 0.02f) << "cap " << cap;
+    EXPECT_GT(car->CurrentSpeed(), cap * 0.85f) << "cap " << cap;
     EXPECT_LE(settled, cap * 1.02f) << "cap " << cap;
   }
   EXPECT_EQ(car->wheelsOnGround(), 4);
   EXPECT_NEAR(car->transform().position().x, 0, 0.5f);
 }
 
-TEST_F(VehicleTest, TheDefaultCarSettlesAtItsCapToo) {
+TEST_F(VehicleTest, TheDefaultCarTopsOutJustUnderItsCap) {
   VehicleController* car = Car("Stock", {0, 0.6f, -9000});
-  Drive(car, 1500, 0, 1);
-  EXPECT_NEAR(car->CurrentSpeed(), car->maxspeed, car->maxspeed * 0.02f);
+  float top = Drive(car, 1500, 0, 1);
+  EXPECT_LE(top, car->maxspeed);
+  EXPECT_GT(car->CurrentSpeed(), car->maxspeed * 0.8f);
 }
 
 TEST_F(VehicleTest, ADisabledCarStaysPutOnASlopeWhateverItsInputs) {

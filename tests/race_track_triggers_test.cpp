@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAccess.h"
 #include "modes/DistanceFormula.h"
 #include "modes/PositionGameManager.h"
 #include "platform/ComponentRegistry.h"
@@ -20,38 +21,29 @@
 #include "race/WaypointTrigger.h"
 #include "race/WinningTrigger.h"
 #include "race_fixture.h"
+#include "shared/RaceClock.h"
+#include "shared/RaceController.h"
 
 namespace sr::racetest {
 namespace {
 
-// Stand-ins for the rival and checkpoint controllers and the checkpoint clock, which the
-// triggers reach by their registered names. They record what the triggers ask of them.
-class ControllerProbe : public Component {
+// Stand-ins for the rival and checkpoint controllers and the checkpoint clock, registered under
+// their names, since the triggers look them up by type. They record what the triggers ask.
+template <int K> class ProbeOf : public Component, public RaceController, public RaceClock {
  public:
   std::vector<std::string> calls;
-  void Record(std::string c) { calls.push_back(std::move(c)); }
   int Count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
-};
-template <int K> class ProbeOf : public ControllerProbe {
- public:
-  void WintheGame() { Record("WintheGame"); }
-  void LossTheGame() { Record("LossTheGame"); }
-  void WinMatch() { Record("WinMatch"); }
-  void LossMatch() { Record("LossMatch"); }
-  void AddSeconds(int s) { Record("AddSeconds" + std::to_string(s)); }
+  void WinRace() override { calls.push_back("win"); }
+  void LoseRace() override { calls.push_back("lose"); }
+  bool raceOver() const override { return false; }
+  void AddSeconds(int s) override { calls.push_back("AddSeconds" + std::to_string(s)); }
 };
 using RivalProbe = ProbeOf<0>;
 using FlyProbe = ProbeOf<1>;
 using ClockProbe = ProbeOf<2>;
 
 template <class T> void RegisterProbe(const char* name) {
-  RegisterComponentType<T>(name, [](TypeBuilder<T>& r) {
-    r.Method("WintheGame", &T::WintheGame);
-    r.Method("LossTheGame", &T::LossTheGame);
-    r.Method("WinMatch", &T::WinMatch);
-    r.Method("LossMatch", &T::LossMatch);
-    r.Method("AddSeconds", &T::AddSeconds);
-  });
+  RegisterComponentType<T>(name, [](TypeBuilder<T>&) {});
 }
 
 // Once the real controllers are in the build their own tests drive these triggers; the probes
@@ -210,7 +202,7 @@ TEST_F(FinishLine, AnOpponentFirstLosesAndThePlayerAfterItChangesNothing) {
   line->OnTriggerEnter(*enemy);
   ExpectFinishShown();
   EXPECT_TRUE(Shown(lossImage));
-  EXPECT_EQ(rival->calls, std::vector<std::string>{"LossTheGame"});
+  EXPECT_EQ(rival->calls, std::vector<std::string>{"lose"});
   line->OnTriggerEnter(*player);
   EXPECT_FALSE(Shown(firstImage));
   EXPECT_EQ(rival->calls.size(), 1u);
@@ -225,7 +217,7 @@ TEST_F(FinishLine, ThePlayerFirstWinsAndTheDistanceShowsZero) {
   ExpectFinishShown();
   EXPECT_TRUE(Shown(firstImage));
   EXPECT_FALSE(Shown(lossImage));
-  EXPECT_EQ(rival->calls, std::vector<std::string>{"WintheGame"});
+  EXPECT_EQ(rival->calls, std::vector<std::string>{"win"});
   EXPECT_EQ(distanceLeft->text, "0 Mtr");
   line->OnTriggerEnter(*enemy);
   EXPECT_EQ(rival->calls.size(), 1u);
@@ -257,7 +249,7 @@ TEST_F(TriggerTest, AFallLosesTheRivalRaceOnlyForThePlayer) {
   EXPECT_TRUE(rival->calls.empty());
   fall->OnTriggerEnter(*player);
   fall->OnTriggerEnter(*player);  // the controller ignores calls after the end
-  EXPECT_EQ(rival->Count("LossTheGame"), 2);
+  EXPECT_EQ(rival->Count("lose"), 2);
   EXPECT_EQ(log.Count("Game over"), 2);
 }
 
@@ -297,7 +289,7 @@ TEST_F(TriggerTest, ABlastWrecksTheCarAndLosesTwoSecondsLater) {
   Seconds(1.9);
   EXPECT_TRUE(fly->calls.empty());
   Seconds(0.2);
-  EXPECT_EQ(fly->calls, std::vector<std::string>{"LossMatch"});
+  EXPECT_EQ(fly->calls, std::vector<std::string>{"lose"});
 }
 
 TEST_F(TriggerTest, TheCheckpointRaceFinishWinsOnEveryPlayerEntry) {
@@ -308,7 +300,7 @@ TEST_F(TriggerTest, TheCheckpointRaceFinishWinsOnEveryPlayerEntry) {
   finish->OnTriggerEnter(*enemy);
   finish->OnTriggerEnter(*player);
   finish->OnTriggerEnter(*player);
-  EXPECT_EQ(fly->calls, (std::vector<std::string>{"WinMatch", "WinMatch"}));
+  EXPECT_EQ(fly->calls, (std::vector<std::string>{"win", "win"}));
   EXPECT_TRUE(rival->calls.empty());
 }
 
@@ -327,11 +319,7 @@ struct ChapterFinish : ::testing::Test {
   }
   // Components get their fields before they wake, as from a scene file.
   template <class T> static T* Prepare(SceneObject& o) {
-    auto c = std::make_unique<T>();
-    T* raw = c.get();
-    c->Attach(o, &ComponentTypeName<T>(), HooksOf<T>());
-    o.AdoptComponent(std::move(c), false);
-    return raw;
+    return EngineAccess::AttachUnwoken<T>(o);
   }
   SceneObject* Place(std::unique_ptr<SceneObject> o) {
     SceneObject* raw = scene->AddRoot(std::move(o));

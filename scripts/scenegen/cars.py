@@ -5,20 +5,21 @@ its root, as the race expects of whatever the garage chose.
 """
 from ui import obj
 
-# name, body colour, trim colour, mass, engine force, grip, body length, roof height, spoiler
+# name, body colour, trim colour, mass (kg), engine force (N), tyre grip (about the sideways g),
+# air drag (N per (m/s)^2: less is a higher top speed), body length, roof height, spoiler
 CARS = [
-    ("car1", (0.85, 0.12, 0.1), (0.95, 0.95, 0.95), 1150, 8000, 2.2, 4.2, 0.55, False),
-    ("car2", (0.1, 0.35, 0.85), (0.95, 0.8, 0.1), 1200, 8400, 2.3, 4.3, 0.55, True),
-    ("car3", (0.95, 0.75, 0.1), (0.1, 0.1, 0.12), 1100, 8800, 2.4, 4.0, 0.5, False),
-    ("car4", (0.1, 0.6, 0.3), (0.9, 0.9, 0.9), 1250, 9200, 2.3, 4.4, 0.6, True),
-    ("car5", (0.95, 0.45, 0.05), (0.15, 0.15, 0.2), 1180, 9600, 2.5, 4.2, 0.5, True),
-    ("car6", (0.55, 0.15, 0.7), (0.95, 0.85, 0.3), 1220, 10000, 2.5, 4.3, 0.52, False),
-    ("car7", (0.92, 0.92, 0.95), (0.8, 0.1, 0.1), 1150, 10400, 2.6, 4.1, 0.48, True),
-    ("car8", (0.12, 0.12, 0.14), (0.95, 0.55, 0.05), 1300, 10800, 2.6, 4.5, 0.55, True),
-    ("car9", (0.2, 0.75, 0.85), (0.1, 0.2, 0.4), 1200, 11200, 2.7, 4.2, 0.5, False),
-    ("car10", (0.75, 0.75, 0.2), (0.2, 0.45, 0.15), 1240, 11600, 2.7, 4.3, 0.5, True),
-    ("car11", (0.7, 0.05, 0.3), (0.95, 0.95, 0.95), 1180, 12000, 2.8, 4.4, 0.46, True),
-    ("car12", (0.85, 0.65, 0.35), (0.1, 0.1, 0.1), 1260, 12400, 2.9, 4.6, 0.45, True),
+    ("car1", (0.85, 0.12, 0.1), (0.95, 0.95, 0.95), 1150, 8000, 1.6, 0.58, 4.2, 0.55, False),
+    ("car2", (0.1, 0.35, 0.85), (0.95, 0.8, 0.1), 1200, 8400, 1.66, 0.556, 4.3, 0.55, True),
+    ("car3", (0.95, 0.75, 0.1), (0.1, 0.1, 0.12), 1100, 8800, 1.71, 0.532, 4.0, 0.5, False),
+    ("car4", (0.1, 0.6, 0.3), (0.9, 0.9, 0.9), 1250, 9200, 1.77, 0.508, 4.4, 0.6, True),
+    ("car5", (0.95, 0.45, 0.05), (0.15, 0.15, 0.2), 1180, 9600, 1.82, 0.484, 4.2, 0.5, True),
+    ("car6", (0.55, 0.15, 0.7), (0.95, 0.85, 0.3), 1220, 10000, 1.88, 0.46, 4.3, 0.52, False),
+    ("car7", (0.92, 0.92, 0.95), (0.8, 0.1, 0.1), 1150, 10400, 1.93, 0.436, 4.1, 0.48, True),
+    ("car8", (0.12, 0.12, 0.14), (0.95, 0.55, 0.05), 1300, 10800, 1.99, 0.412, 4.5, 0.55, True),
+    ("car9", (0.2, 0.75, 0.85), (0.1, 0.2, 0.4), 1200, 11200, 2.04, 0.388, 4.2, 0.5, False),
+    ("car10", (0.75, 0.75, 0.2), (0.2, 0.45, 0.15), 1240, 11600, 2.1, 0.364, 4.3, 0.5, True),
+    ("car11", (0.7, 0.05, 0.3), (0.95, 0.95, 0.95), 1180, 12000, 2.15, 0.34, 4.4, 0.46, True),
+    ("car12", (0.85, 0.65, 0.35), (0.1, 0.1, 0.1), 1260, 12400, 2.21, 0.316, 4.6, 0.45, True),
 ]
 
 
@@ -41,7 +42,7 @@ def wheel(name, x, z):
 
 
 def car(row):
-    name, body, trim, mass, force, grip, length, roof, spoiler = row
+    name, body, trim, mass, force, grip, drag, length, roof, spoiler = row
     half = length / 2
     wheel_z = half - 0.8
     parts = [
@@ -63,7 +64,8 @@ def car(row):
     comps = [
         {"type": "Rigidbody", "mass": mass, "centerOfMass": [0, -0.35, 0]},
         {"type": "BoxCollider", "size": [1.8, 0.6, length]},
-        {"type": "VehicleController", "maxspeed": 220, "engineForce": force,
+        {"type": "VehicleController", "maxspeed": 220, "engineForce": force, "frictionSlip": grip,
+         "dragCoefficient": drag,
          "wheelPositions": [[-0.82, -0.25, wheel_z], [0.82, -0.25, wheel_z], [-0.82, -0.25, -wheel_z],
                             [0.82, -0.25, -wheel_z]],
          "wheels": [f"@{name}/WheelFL", f"@{name}/WheelFR", f"@{name}/WheelRL", f"@{name}/WheelRR"]},

@@ -9,7 +9,7 @@
 #include "platform/UI.h"
 #include "platform/WaypointDriver.h"
 #include "race/GameManagerForChapter.h"
-#include "race/Spawncar.h"
+#include "shared/PlayerCar.h"
 
 namespace sr {
 
@@ -25,7 +25,7 @@ void AutoPilot::DeliverUiEvents() {
 }
 
 void AutoPilot::TakeTheWheel() {
-  SceneObject* car = Scenes::Find(Spawncar::kPlayerCarName);
+  SceneObject* car = Scenes::Find(kPlayerCarName);
   if (!car) return;
   // The stage's own road is the active one nearest the car.
   RoadBuilder* best = nullptr;

@@ -6,7 +6,8 @@
 #include "platform/ProgressStore.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
+#include "shared/RaceController.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr {
 
@@ -41,7 +42,7 @@ void TimeLeft::ShowTime() {
 // Repeats every frame once spent; the controller acts on the first call only.
 void TimeLeft::Expire() {
   if (TextLabel* s = secondleft.get()) s->SetText("GameOver my friend");
-  if (GameManagerForChapter* gm = gamemanager.get()) gm->LossTheGame();
+  if (RaceController* gm = RaceController::Of(gamemanager.get())) gm->LoseRace();
 }
 
 SR_REGISTER_COMPONENT(TimeLeft) {

@@ -5,7 +5,6 @@
 
 #include "platform/Component.h"
 #include "platform/UI.h"
-#include "race/GameManagerForChapter.h"
 
 namespace sr {
 
@@ -15,7 +14,7 @@ class TimeLeft : public Component {
 
   Ref<TextLabel> secondleft;
   Ref<TextLabel> minuteleft;
-  Ref<GameManagerForChapter> gamemanager;
+  Ref<Component> gamemanager;  // the chapter race controller
   std::array<int, kStages> levelminute{};        // level1minute .. level23minute
   std::array<float, kStages> leveltimesecond{};  // level1timesecond .. level23timesecond
   float timesecond = 0;

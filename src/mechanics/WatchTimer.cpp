@@ -4,7 +4,7 @@
 #include "platform/ProgressStore.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr {
 

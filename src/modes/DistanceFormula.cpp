@@ -1,7 +1,7 @@
 #include "modes/DistanceFormula.h"
 
 #include "platform/ComponentRegistry.h"
-#include "race/SceneLinks.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr {
 

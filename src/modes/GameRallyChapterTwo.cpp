@@ -5,7 +5,7 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 

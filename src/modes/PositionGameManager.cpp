@@ -5,7 +5,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Scenes.h"
-#include "race/Spawncar.h"
+#include "shared/PlayerCar.h"
 
 namespace sr {
 
@@ -18,7 +18,7 @@ void PositionGameManager::PositionofPlayer() {
     waypointlog = waypoint[static_cast<size_t>(number)];
   SceneObject* target = waypointlog.get();
   if (!target) return;
-  if (!PlayerCar) PlayerCar = Scenes::Find(Spawncar::kPlayerCarName);
+  if (!PlayerCar) PlayerCar = Scenes::Find(kPlayerCarName);
   if (!MeasureDistances(target->transform().position())) return;
   if (TextLabel* label = Position.get()) label->SetText(std::to_string(PlaceOfPlayer()) + " /  5");
 }

@@ -3,7 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/ProgressStore.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 

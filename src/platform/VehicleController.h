@@ -21,13 +21,18 @@ class VehicleController : public Component {
   ~VehicleController() override;
 
   bool enable = true;           // false: no drive, brakes held
-  float maxspeed = 220;         // km/h; the drive fades out at this speed
+  float maxspeed = 220;         // km/h; the drive fades out towards this speed and stops at it
   float reverseSpeed = 40;      // km/h
-  float engineForce = 9000;     // N at full throttle, shared by the driven wheels
+  // N at full throttle from standstill, shared by the driven wheels. The pull falls along a
+  // torque curve to nothing at maxspeed, so raising maxspeed (a boost) pulls harder at any speed.
+  float engineForce = 9000;
   float brakeForce = 14000;     // N at full brake, shared by all wheels
   float maxSteerAngle = 30;     // degrees at walking pace
   float highSpeedSteerAngle = 7;  // degrees at steerFadeSpeed and above
   float steerFadeSpeed = 180;   // km/h
+  // Full lock at speed asks the front tyres for this many times the grip they have, no more:
+  // a little over 1 lets a slide be caught, far over it only scrubs speed.
+  float steerGripRatio = 1.6f;
   std::string drive = "rear";   // driven wheels: "front", "rear" or "all"
 
   float suspensionStiffness = 35;    // per unit of car mass (Bullet's convention)
@@ -40,6 +45,10 @@ class VehicleController : public Component {
   float rollInfluence = 0.1f;        // 1: physical body roll, 0: none
   float dragCoefficient = 0.35f;     // N per (m/s)^2
   float rollingResistance = 200;     // N while coasting
+  float downforce = 0.8f;            // N per (m/s)^2, pressing the tyres down at speed
+  // 0..1: how hard the car is held upright (roll and pitch towards the road) and kept from
+  // spinning faster than its grip can turn it. 0 leaves it all to the physics.
+  float stability = 1;
 
   // Wheel centres at rest, car-local, in the order front-left, front-right, rear-left,
   // rear-right (more pairs may follow; the first two steer). Empty: the wheel objects' own
@@ -67,9 +76,6 @@ class VehicleController : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-
-  // For the engine.
-  VehicleBinding* binding() const { return binding_.get(); }
 
  private:
   float steer_ = 0, throttle_ = 0, brake_ = 0;

@@ -5,7 +5,8 @@
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
 #include "platform/Transform.h"
-#include "race/SceneLinks.h"
+#include "shared/RaceController.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
@@ -28,7 +29,7 @@ void CarDestroyed::OnTriggerEnter(Collider& other) {
 }
 
 void CarDestroyed::CalltheFinishing() {
-  if (Component* gm = gamemanager.get()) CallRegistered(gm, "LossMatch");
+  if (RaceController* gm = RaceController::Of(gamemanager.get())) gm->LoseRace();
 }
 
 SR_REGISTER_COMPONENT(CarDestroyed) {

@@ -5,8 +5,10 @@
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
 #include "race/TriggerEnaDis.h"
+#include "shared/RaceClock.h"
+#include "shared/RaceNumbers.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
@@ -30,7 +32,7 @@ void CheckPointTrigger::OnTriggerEnter(Collider& other) {
 
 // The clock folds seconds above 60 into minutes itself; a scene without one has no clock.
 void CheckPointTrigger::AddClockSeconds() {
-  if (Component* clock = timeout.get()) CallRegistered(clock, "AddSeconds", timesec);
+  if (RaceClock* clock = RaceClock::Of(timeout.get())) clock->AddSeconds(timesec);
 }
 
 void CheckPointTrigger::Rewardacccess() { SetShown(RewardPanel, false); }

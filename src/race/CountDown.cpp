@@ -8,8 +8,8 @@
 #include "platform/Time.h"
 #include "platform/VehicleSettings.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
-#include "race/Spawncar.h"
+#include "shared/PlayerCar.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
@@ -57,7 +57,7 @@ void CountDown::Start() {
 }
 
 void CountDown::RaceCar() {
-  SceneObject* car = Scenes::Find(Spawncar::kPlayerCarName);
+  SceneObject* car = Scenes::Find(kPlayerCarName);
   Playercarmotion = car;
   if (!car) return;
   if (VehicleController* c = car->GetComponent<VehicleController>()) c->enable = false;

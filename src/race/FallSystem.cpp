@@ -6,7 +6,8 @@
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
-#include "race/SceneLinks.h"
+#include "shared/RaceController.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
@@ -16,7 +17,7 @@ void FallSystem::Awake() { gamemanager = FindComponentOn("GameManager", "GameMan
 void FallSystem::OnTriggerEnter(Collider& other) {
   if (!other.object().CompareTag("Player")) return;
   Log::Write("Game over");
-  if (Component* gm = gamemanager.get()) CallRegistered(gm, "LossTheGame");
+  if (RaceController* gm = RaceController::Of(gamemanager.get())) gm->LoseRace();
 }
 
 // May be pressed from the pause panel: the menu must not start frozen.

@@ -3,7 +3,8 @@
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
-#include "race/SceneLinks.h"
+#include "shared/RaceController.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
@@ -12,7 +13,7 @@ void FinishingPointTrigger::Start() { gamemanager = FindComponentOn("GameManager
 // Fires on every entry; the controller keeps the first end of the race.
 void FinishingPointTrigger::OnTriggerEnter(Collider& other) {
   if (!other.object().CompareTag("Player")) return;
-  if (Component* gm = gamemanager.get()) CallRegistered(gm, "WinMatch");
+  if (RaceController* gm = RaceController::Of(gamemanager.get())) gm->WinRace();
 }
 
 SR_REGISTER_COMPONENT(FinishingPointTrigger) {

@@ -1,6 +1,5 @@
 #include "race/GameManagerForChapter.h"
 
-#include <limits>
 #include <string>
 
 #include "frontend/LoadingPage.h"
@@ -10,34 +9,22 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
+#include "shared/RaceNumbers.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
-namespace {
-void Show(const Ref<SceneObject>& o, bool on) {
-  if (SceneObject* p = o.get()) p->SetActive(on);
-}
-
-// A balance that wrapped past the top would read as a debt: stop at the largest value instead.
-int SaturatingAdd(int a, int b) {
-  long long s = static_cast<long long>(a) + b;
-  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(s);
-}
-}  // namespace
-
 void GameManagerForChapter::Awake() {
   StartSequence(startingaccess());
-  Show(rewindButtonForm, false);
+  SetShown(rewindButtonForm, false);
 }
 
 void GameManagerForChapter::Start() { Invoke("AccessRewindForm", &GameManagerForChapter::AccessRewindForm, 2.f); }
 
 TimedSequence GameManagerForChapter::startingaccess() {
-  Show(startingpanel, true);
+  SetShown(startingpanel, true);
   co_await Wait(1.f);
-  Show(startingpanel, false);
+  SetShown(startingpanel, false);
 }
 
 void GameManagerForChapter::WintheGame() {
@@ -48,19 +35,19 @@ void GameManagerForChapter::WintheGame() {
 
 void GameManagerForChapter::LossTheGame() {
   if (iswin) return;
-  Show(failpanel, true);
+  SetShown(failpanel, true);
   Log::Write("loss the match");
   iswin = true;
 }
 
 void GameManagerForChapter::PausetheGame() {
   Time::SetTimeScale(0);
-  Show(pausepanel, true);
+  SetShown(pausepanel, true);
 }
 
 void GameManagerForChapter::ResumetheGame() {
   Time::SetTimeScale(1);
-  Show(pausepanel, false);
+  SetShown(pausepanel, false);
 }
 
 void GameManagerForChapter::MainMenutheGame() {
@@ -79,11 +66,11 @@ void GameManagerForChapter::NextGame() {
 }
 
 void GameManagerForChapter::WaitForsecond() {
-  Show(FinishingPanel, true);
+  SetShown(FinishingPanel, true);
   CalltheFinishingrewardFunction();
 }
 
-void GameManagerForChapter::AccessRewindForm() { Show(rewindButtonForm, true); }
+void GameManagerForChapter::AccessRewindForm() { SetShown(rewindButtonForm, true); }
 
 void GameManagerForChapter::CalltheFinishingrewardFunction() {
   const int n = ProgressStore::GetInt(kSpawnpoint);

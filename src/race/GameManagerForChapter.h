@@ -6,10 +6,11 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "shared/RaceController.h"
 
 namespace sr {
 
-class GameManagerForChapter : public Component {
+class GameManagerForChapter : public Component, public RaceController {
  public:
   static constexpr int kStages = 23;
 
@@ -44,7 +45,9 @@ class GameManagerForChapter : public Component {
   void loadInt() {}
   void CarControllerAccessmanagement() {}
 
-  bool raceOver() const { return iswin; }
+  void WinRace() override { WintheGame(); }
+  void LoseRace() override { LossTheGame(); }
+  bool raceOver() const override { return iswin; }
 
  private:
   TimedSequence startingaccess();

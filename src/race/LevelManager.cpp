@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "progress/StoreKeys.h"
-#include "race/SceneLinks.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 

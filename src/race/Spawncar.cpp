@@ -8,6 +8,7 @@
 #include "platform/Scenes.h"
 #include "platform/Transform.h"
 #include "progress/StoreKeys.h"
+#include "shared/PlayerCar.h"
 
 namespace sr {
 

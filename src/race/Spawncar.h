@@ -12,8 +12,6 @@ class SceneObject;
 class Spawncar : public Component {
  public:
   static constexpr int kCars = 12;
-  // Every race component finds the player's car by this name, whichever template it came from.
-  static constexpr const char* kPlayerCarName = "car1(Clone)";
 
   std::array<Template, kCars> car{};  // car1 .. car12
 

@@ -1,7 +1,7 @@
 #include "race/TriggerEnaDis.h"
 
 #include "platform/ComponentRegistry.h"
-#include "race/SceneLinks.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 

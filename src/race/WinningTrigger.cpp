@@ -4,7 +4,8 @@
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
-#include "race/SceneLinks.h"
+#include "shared/RaceController.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
@@ -17,12 +18,12 @@ void WinningTrigger::OnTriggerEnter(Collider& other) {
     Log::Write("Enemy");
     ShowFinish();
     SetShown(lossmatchimage, true);
-    if (Component* gm = gameManager.get()) CallRegistered(gm, "LossTheGame");
+    if (RaceController* gm = RaceController::Of(gameManager.get())) gm->LoseRace();
   } else if (tag == "Player") {
     isover = true;
     ShowFinish();
     SetShown(positionfirstimage, true);
-    if (Component* gm = gameManager.get()) CallRegistered(gm, "WintheGame");
+    if (RaceController* gm = RaceController::Of(gameManager.get())) gm->WinRace();
     if (DistanceFormula* d = DistanceFormula::instance.get()) d->DisplayGame();
   }
 }

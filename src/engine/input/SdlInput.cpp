@@ -138,8 +138,10 @@ void SdlInput::GamepadButton(uint8_t button, bool down, InputState& in) {
     case SDL_CONTROLLER_BUTTON_A: k = Key::Enter; break;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_START: k = Key::Escape; break;
-    case SDL_CONTROLLER_BUTTON_X: k = Key::Space; break;
-    case SDL_CONTROLLER_BUTTON_Y: k = Key::E; break;  // rewind, as on the keyboard
+    case SDL_CONTROLLER_BUTTON_X: k = Key::Space; break;  // boost
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: k = Key::RightShift; break;  // boost
+    // Rewind the way the on-screen button does, spending the allowance (E is the free one).
+    case SDL_CONTROLLER_BUTTON_Y: k = Key::R; break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: k = Key::Tab; break;
     default: return;
   }

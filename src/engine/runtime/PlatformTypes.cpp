@@ -44,6 +44,7 @@ SR_REGISTER_COMPONENT(Button) {
   r.Field("color", &Button::color);
   r.Field("pressedColor", &Button::pressedColor);
   r.Field("cornerRadius", &Button::cornerRadius);
+  r.Field("keys", &Button::keys);
   r.Method("Click", &Button::Click);
 }
 

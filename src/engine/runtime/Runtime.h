@@ -93,7 +93,6 @@ class Runtime {
   std::string fatalError_;
   LoadTimes loadTimes_;
   bool quit_ = false;
-  friend struct RuntimeAccess;
 };
 
 }  // namespace sr

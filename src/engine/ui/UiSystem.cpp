@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Camera.h"
 
@@ -58,7 +59,7 @@ void UiSystem::RouteTouch(const TouchRecord& t) {
                          [&](const Capture& c) { return c.finger == t.touch.fingerId; });
   if (it == captures_.end()) return;
   Component* w = it->widget.get();
-  if (auto* b = dynamic_cast<Button*>(w)) b->SetPointerPosition(t.touch.position);
+  if (auto* b = dynamic_cast<Button*>(w)) EngineAccess::SetPointerPosition(*b, t.touch.position);
   if (auto* s = dynamic_cast<Slider*>(w); s && s->interactable && t.touch.phase == TouchPhase::Moved)
     pending_.push_back({Act::Slide, s, SliderValueAt(*s, t.touch.position)});
   if (t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled) {
@@ -79,7 +80,7 @@ void UiSystem::Began(const TouchRecord& t) {
   if (!w) return;  // a panel: it swallows the press, nothing more
   captures_.push_back({t.touch.fingerId, w});
   if (auto* b = dynamic_cast<Button*>(w)) {
-    b->SetPointerPosition(p);
+    EngineAccess::SetPointerPosition(*b, p);
     pending_.push_back({Act::Down, b});
   } else if (auto* s = dynamic_cast<Slider*>(w)) {
     if (s->interactable) pending_.push_back({Act::Slide, s, SliderValueAt(*s, p)});
@@ -113,6 +114,7 @@ void UiSystem::DeliverUiEvents() {
   for (const Pending& p : work) Run(p);
   RunScriptActions();
   Keyboard();
+  KeyButtons();
 }
 
 void UiSystem::Run(const Pending& p) {
@@ -191,6 +193,8 @@ bool UiSystem::wantsTextInput() const { return dynamic_cast<InputField*>(focus_.
 void UiSystem::BeforeSceneUnload() {
   captures_.clear();
   holds_.clear();
+  keyHolds_.clear();
+  badKeysReported_.clear();
   pending_.clear();
   focus_.reset();
   focusVisible_ = false;
@@ -222,7 +226,7 @@ void UiSystem::RunScriptAction(const UiAction& a) {
   }
   auto* b = o->GetComponent<Button>();
   if (!b || !b->enabled()) return fail("has no button");
-  b->SetPointerPosition(CenterOf(*o));
+  EngineAccess::SetPointerPosition(*b, CenterOf(*o));
   // A greyed button takes the press and does nothing, as it would under a finger.
   if (a.type == T::UiClick) FullPress(*b);
   else if (a.type == T::UiPress) HoldDown(*b);
@@ -252,6 +256,49 @@ void UiSystem::Keyboard() {
     if (input_.keyDown(Key::Right)) s->SetValue(s->value + step);
   }
   if (input_.keyDown(Key::Escape)) SetFocus(nullptr, false);
+}
+
+Button* UiSystem::ButtonForKey(Key k) {
+  const auto& nodes = layout_.nodes();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    Button* b = it->button;
+    if (!b || !b->enabled() || b->keys.empty()) continue;
+    for (const std::string& name : b->keys) {
+      Key named = KeyFromName(name);
+      if (named == k) return b;
+      if (named != Key::Unknown) continue;
+      if (std::none_of(badKeysReported_.begin(), badKeysReported_.end(), [&](auto& r) { return r.get() == b; })) {
+        badKeysReported_.emplace_back(b);
+        input_.ReportError("Button on " + b->object().path() + ": keys: no key named '" + name + "'");
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Typing into a field keeps its letters: no key presses a button meanwhile.
+void UiSystem::KeyButtons() {
+  for (auto it = keyHolds_.begin(); it != keyHolds_.end();) {
+    if (input_.key(it->key) && it->button) {
+      ++it;
+      continue;
+    }
+    Ref<Button> b = it->button;
+    it = keyHolds_.erase(it);
+    if (!b) continue;
+    HoldUp(*b);
+    // Released over a button that went away (its panel closed) is no click, as for a finger.
+    if (b && layout_.IndexOf(&b->object()) >= 0) b->Click();
+  }
+  if (wantsTextInput()) return;
+  for (int i = 1; i < static_cast<int>(Key::Count); ++i) {
+    Key k = static_cast<Key>(i);
+    if (!input_.keyDown(k)) continue;
+    Button* b = ButtonForKey(k);
+    if (!b) continue;
+    keyHolds_.push_back({k, b});
+    HoldDown(*b);
+  }
 }
 
 void UiSystem::MoveFocus(int step) {

@@ -6,6 +6,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayQuery.h"
+#include "engine/runtime/EngineAccess.h"
 #include "platform/SceneObject.h"
 #include "platform/VehicleController.h"
 
@@ -18,10 +19,20 @@ constexpr const char* kWheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR
 const Vec3 kDefaultWheels[] = {{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f},
                                {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
 
+constexpr float kGravity = 9.81f;
+
 // Drive available below a speed cap: full until the last percent, none at the cap.
 float DriveFade(float speedKmh, float capKmh) {
   float band = std::max(2.f, capKmh * 0.01f);
   return Clamp01((capKmh - speedKmh) / band);
+}
+
+// Share of the full pull left at a speed: falls steadily from standstill to none at the cap, so
+// a higher cap (a boost) is a stronger pull at every speed, not only a later limit.
+float TorqueCurve(float speedKmh, float capKmh) {
+  if (capKmh <= 0) return 0;
+  float x = Clamp01(speedKmh / capKmh);
+  return (1.f - x * std::sqrt(x)) * DriveFade(speedKmh, capKmh);
 }
 
 }  // namespace
@@ -91,7 +102,7 @@ bool VehicleBinding::Bind() {
   btRigidBody* body = rb ? PhysicsWorld::BulletBody(*rb) : nullptr;
   if (!body) return false;
   chassis_ = body;
-  world->SetNeverSleep(*rb->physicsProxy());
+  world->SetNeverSleep(*EngineAccess::Proxy(*rb));
   // Fast cars on thin barriers: sweep the chassis instead of letting it tunnel.
   body->setCcdMotionThreshold(0.5f);
   body->setCcdSweptSphereRadius(0.4f);
@@ -179,7 +190,7 @@ void VehicleBinding::ApplyInputs(float dt) {
     brake = car.brakeForce;
   } else {
     float t = car.throttleInput();
-    if (t > 0) drive = car.engineForce * t * DriveFade(v, car.maxspeed);
+    if (t > 0) drive = car.engineForce * t * TorqueCurve(std::max(0.f, v), car.maxspeed);
     if (t < 0) drive = car.engineForce * t * DriveFade(-v, car.reverseSpeed);
     // Over the cap (a boost just ended) the engine holds back until the car is under it.
     if (v > car.maxspeed)
@@ -198,10 +209,66 @@ void VehicleBinding::ApplyInputs(float dt) {
   }
 }
 
-void VehicleBinding::ApplyDrag() {
+void VehicleBinding::ApplyAero() {
   btVector3 vel = chassis_->getLinearVelocity();
   float speed = vel.length();
   if (speed > 1e-3f) chassis_->applyCentralForce(-vel * (car.dragCoefficient * speed));
+  if (wheelsOnGround() == 0) return;  // no lift or push in the air: jumps land where they should
+  btVector3 up = chassis_->getWorldTransform().getBasis().getColumn(1);
+  chassis_->applyCentralForce(-up * (car.downforce * speed * speed));
+}
+
+// The road's up under the wheels, or the world's when fewer than three touch it.
+btVector3 VehicleBinding::GroundUp() const {
+  btVector3 sum(0, 0, 0);
+  int n = 0;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle_->getWheelInfo(i);
+    if (!w.m_raycastInfo.m_isInContact) continue;
+    sum += w.m_raycastInfo.m_contactNormalWS;
+    ++n;
+  }
+  if (n < 3 || sum.length2() < 1e-6f) return btVector3(0, 1, 0);
+  return sum.normalized();
+}
+
+// A spring and damper on roll and pitch towards the road: the body leans a little in a hard
+// turn instead of tipping, and a car on its side or roof rights itself within a second or two.
+void VehicleBinding::KeepUpright(float dt) {
+  float k = Clamp01(car.stability);
+  if (k <= 0) return;
+  const btMatrix3x3& basis = chassis_->getWorldTransform().getBasis();
+  btVector3 up = basis.getColumn(1);
+  btVector3 target = GroundUp();
+  btVector3 axis = up.cross(target);
+  float s = axis.length();
+  float c = up.dot(target);
+  float angle = std::atan2(s, c);
+  if (s > 1e-4f) axis /= s;
+  else if (c < 0) axis = basis.getColumn(2);  // on its roof: roll over along the nose
+  else axis.setZero();
+  // Stronger the further over: a lean in a bend is left mostly alone, a car on its side not.
+  float wn = 2.5f + 5.5f * Clamp01(angle / 1.2f);
+  btVector3 w = chassis_->getAngularVelocity();
+  btVector3 tilt = w - up * w.dot(up);  // roll and pitch rates
+  btVector3 accel = axis * (wn * wn * angle) - tilt * (1.6f * wn);
+  chassis_->setAngularVelocity(w + accel * (k * dt));
+}
+
+// A car can only turn as fast as its tyres push it sideways, grip * g / v; a spin is the
+// body turning faster than that. Bleed off the excess, quicker the further past it is.
+void VehicleBinding::LimitYaw(float dt) {
+  float k = Clamp01(car.stability);
+  if (k <= 0 || wheelsOnGround() < 2) return;
+  btVector3 up = chassis_->getWorldTransform().getBasis().getColumn(1);
+  btVector3 w = chassis_->getAngularVelocity();
+  float yaw = w.dot(up);
+  float v = chassis_->getLinearVelocity().length();
+  float allowed = 1.3f * std::max(0.3f, car.frictionSlip) * kGravity / std::max(v, 4.f) + 0.25f;
+  float excess = std::fabs(yaw) - allowed;
+  if (excess <= 0) return;
+  float cut = std::min(excess, excess * 8.f * k * dt);
+  chassis_->setAngularVelocity(w - up * (yaw > 0 ? cut : -cut));
 }
 
 // Bullet's wheels push back only after the body has moved, so a braked car on a slope would
@@ -222,7 +289,9 @@ void VehicleBinding::BeforeStep(PhysicsWorld&, float dt) {
   if (!dynamic) return;
   ApplyTuning();
   ApplyInputs(dt);
-  ApplyDrag();
+  ApplyAero();
+  KeepUpright(dt);
+  LimitYaw(dt);
   HoldOnSlope();
 }
 

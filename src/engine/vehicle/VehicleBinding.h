@@ -49,7 +49,10 @@ struct VehicleBinding : PhysicsAttachment {
   void ResolveWheels();
   void ApplyTuning();
   void ApplyInputs(float dt);
-  void ApplyDrag();
+  void ApplyAero();
+  btVector3 GroundUp() const;
+  void KeepUpright(float dt);
+  void LimitYaw(float dt);
   void HoldOnSlope();
   void PoseWheels(float dt);
   bool Driven(int wheel) const;

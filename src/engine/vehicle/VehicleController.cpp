@@ -1,5 +1,6 @@
 #include "platform/VehicleController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +19,7 @@ SR_REGISTER_COMPONENT(VehicleController) {
   r.Field("maxSteerAngle", &VehicleController::maxSteerAngle);
   r.Field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle);
   r.Field("steerFadeSpeed", &VehicleController::steerFadeSpeed);
+  r.Field("steerGripRatio", &VehicleController::steerGripRatio);
   r.Field("drive", &VehicleController::drive);
   r.Field("suspensionStiffness", &VehicleController::suspensionStiffness);
   r.Field("suspensionCompression", &VehicleController::suspensionCompression);
@@ -29,6 +31,8 @@ SR_REGISTER_COMPONENT(VehicleController) {
   r.Field("rollInfluence", &VehicleController::rollInfluence);
   r.Field("dragCoefficient", &VehicleController::dragCoefficient);
   r.Field("rollingResistance", &VehicleController::rollingResistance);
+  r.Field("downforce", &VehicleController::downforce);
+  r.Field("stability", &VehicleController::stability);
   r.Field("wheelPositions", &VehicleController::wheelPositions);
   r.Field("wheels", &VehicleController::wheels);
 }
@@ -74,8 +78,18 @@ float VehicleController::ForwardSpeed() const {
 }
 
 float VehicleController::SteerAngleNow() const {
-  float t = steerFadeSpeed > 0 ? Clamp01(CurrentSpeed() / steerFadeSpeed) : 0.f;
-  return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
+  float kmh = CurrentSpeed();
+  float t = steerFadeSpeed > 0 ? Clamp01(kmh / steerFadeSpeed) : 0.f;
+  float angle = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
+  // The wheel angle of a turn at the tyres' grip, v^2 / r = grip * g on a turn of radius
+  // wheelbase / tan(angle): more lock than a few times that only pushes the nose wide.
+  float v = kmh / 3.6f;
+  if (steerGripRatio > 0 && v > 1.f) {
+    float grip = steerGripRatio * std::max(0.3f, frictionSlip) * 9.81f;
+    float limit = std::atan(wheelbase() * grip / (v * v)) * 57.29578f;
+    angle = std::min(angle, std::max(limit, 1.5f));
+  }
+  return angle;
 }
 
 int VehicleController::wheelsOnGround() const { return binding_ ? binding_->wheelsOnGround() : 0; }

@@ -1,0 +1,22 @@
+#pragma once
+// The end of a race, as the track triggers and clocks see it. The chapter, rival and checkpoint
+// controllers each implement it, so a trigger that finds none on its scene simply does nothing.
+namespace sr {
+
+class Component;
+
+class RaceController {
+ public:
+  virtual void WinRace() = 0;
+  virtual void LoseRace() = 0;
+  // Set by the first win or loss; later calls are ignored by the controller.
+  virtual bool raceOver() const = 0;
+
+  // The controller behind a component reference, or null when it is none (or empty).
+  static RaceController* Of(Component* c);
+
+ protected:
+  ~RaceController() = default;
+};
+
+}  // namespace sr

@@ -1,0 +1,173 @@
+// How the twelve cars handle: hard cornering without tipping, a boost felt as a surge, and each
+// car its own pace and grip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/scenefile/SceneFile.h"
+#include "physics_fixture.h"
+#include "platform/RoadBuilder.h"
+#include "platform/Scenes.h"
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+
+namespace sr {
+namespace {
+
+using testing::PhysicsFixture;
+
+struct HandlingTest : PhysicsFixture {
+  HandlingTest() { StaticBox("Ground", {0, -0.5f, 0}, {20000, 1, 20000}); }
+
+  VehicleController* Template(int n, Vec3 at = {0, 0.7f, -9000}) {
+    std::string name = "car" + std::to_string(n);
+    LoadError err;
+    auto desc = LoadTemplate(name, std::string(STAGERUSH_SCENES_DIR), err);
+    EXPECT_TRUE(desc) << err.ToString();
+    if (!desc) return nullptr;
+    SceneObject* car = Scenes::Instantiate(sr::Template(name, desc), at, {});
+    car->SetTag("Enemy");  // keeps the keyboard driver off: the test holds the pedals
+    return car->GetComponent<VehicleController>();
+  }
+  // Full throttle on the straight until the speed is reached; false if it never is.
+  bool RunUpTo(VehicleController* car, float kmh, int maxSteps = 3000) {
+    for (int i = 0; i < maxSteps; ++i) {
+      if (car->CurrentSpeed() >= kmh) return true;
+      car->SetInput(0, 1, 0);
+      Steps(1);
+    }
+    return false;
+  }
+  // Seconds from standstill to the speed, at full throttle.
+  float TimeTo(VehicleController* car, float kmh) {
+    int i = 0;
+    for (; i < 3000 && car->CurrentSpeed() < kmh; ++i) {
+      car->SetInput(0, 1, 0);
+      Steps(1);
+    }
+    return i * 0.02f;
+  }
+};
+
+// A straight stage road with its kerbs, verges, barriers and ground, as the chapters build it.
+RoadBuilder* Road(PhysicsFixture& f, float length) {
+  SceneObject* o = f.Make("Road", {0, 0, 0});
+  auto* road = o->AddComponent<RoadBuilder>();
+  road->points = {{0, 0, 0}, {0, 0, length * 0.5f}, {0, 0, length}};
+  road->width = 13;
+  o->SetActive(true);
+  return road;
+}
+
+// Full throttle, steering hard over at 150 km/h for 5 s, into the kerb, the verge and the
+// barrier: the car may slide and scrape, never stay on its side or roof.
+TEST_F(HandlingTest, EveryCarSlidesButStaysOnItsWheelsAtFullLock) {
+  Road(*this, 4000);
+  for (float dir : {1.f, -1.f})
+    for (int n = 1; n <= 12; ++n) {
+      VehicleController* car = Template(n, {0, 0.8f, 20});
+      ASSERT_NE(car, nullptr);
+      ASSERT_TRUE(RunUpTo(car, 150)) << "car" << n << " never reached 150 km/h";
+      float over = 0, longestOver = 0;
+      for (int i = 0; i < 250; ++i) {
+        car->SetInput(dir, 1, 0);
+        Steps(1);
+        float up = car->transform().up().y;
+        over = up < 0.5f ? over + 0.02f : 0;
+        longestOver = std::max(longestOver, over);
+      }
+      EXPECT_LE(longestOver, 2.f) << "car" << n << " steer " << dir;
+      EXPECT_GT(car->transform().up().y, 0.8f) << "car" << n << " steer " << dir;
+      Scenes::Destroy(&car->object());
+      Steps(1);
+    }
+}
+
+// Tipped over by whatever means, the car gets back onto its wheels by itself.
+TEST_F(HandlingTest, ACarOnItsSideOrRoofRightsItself) {
+  for (float roll : {90.f, -90.f, 180.f}) {
+    VehicleController* car = Template(1, {0, 1.5f, 400});
+    car->ResetPose({0, 1.5f, 400}, Quat::Euler({0, 0, roll}));
+    int steps = 0;
+    for (; steps < 200 && car->transform().up().y < 0.9f; ++steps) {
+      car->SetInput(0, 0, 0);
+      Steps(1);
+    }
+    EXPECT_LT(steps * 0.02f, 2.f) << "roll " << roll;
+    Steps(100);
+    EXPECT_GT(car->transform().up().y, 0.95f) << "roll " << roll;
+    EXPECT_EQ(car->wheelsOnGround(), 4) << "roll " << roll;
+    Scenes::Destroy(&car->object());
+    Steps(1);
+  }
+}
+
+// At full lock and a held 100 km/h: sideways g from the turn the car keeps.
+float CorneringG(HandlingTest& t, VehicleController* car) {
+  t.RunUpTo(car, 100);
+  float g = 0;
+  for (int i = 0; i < 200; ++i) {
+    float kmh = car->CurrentSpeed();
+    car->SetInput(1, kmh < 100 ? Clamp01((100 - kmh) * 0.3f) : 0, 0);
+    t.Steps(1);
+    if (i >= 150) g += Length(car->body()->velocity()) * std::fabs(car->body()->angularVelocity().y) / 9.81f / 50;
+  }
+  return g;
+}
+
+TEST_F(HandlingTest, EachCarHasItsOwnPaceAndGrip) {
+  struct Figures {
+    float t100, top, g;
+  };
+  std::vector<Figures> cars;
+  std::set<std::tuple<int, int, int>> distinct;
+  for (int n = 1; n <= 12; ++n) {
+    VehicleController* car = Template(n, {n * 60.f - 400, 0.7f, -9000});
+    float t100 = TimeTo(car, 100);
+    RunUpTo(car, 400, 2500);
+    float top = car->CurrentSpeed();
+    float g = CorneringG(*this, Template(n, {n * 60.f - 400, 0.7f, 0}));
+    std::printf("car%d: 0-100 km/h %.1f s, top %.0f km/h, full lock at 100 km/h %.2f g\n", n, t100, top, g);
+    EXPECT_GT(top, 180.f) << "car" << n;
+    EXPECT_LT(top, 220.f) << "car" << n;
+    EXPECT_GT(t100, 2.5f) << "car" << n;
+    EXPECT_LT(t100, 6.f) << "car" << n;
+    EXPECT_GT(g, 1.3f) << "car" << n;
+    EXPECT_LT(g, 2.5f) << "car" << n;
+    cars.push_back({t100, top, g});
+    distinct.insert({std::lround(t100 * 10), std::lround(top), std::lround(g * 100)});
+  }
+  EXPECT_EQ(distinct.size(), 12u);  // no two cars drive alike
+  // The garage's last car is the best in every way.
+  EXPECT_LT(cars[11].t100, cars[0].t100 - 1);
+  EXPECT_GT(cars[11].top, cars[0].top + 10);
+  EXPECT_GT(cars[11].g, cars[0].g + 0.3f);
+}
+
+// A boost raises the cap: the pull at every speed must rise with it.
+TEST_F(HandlingTest, ABoostPullsHarderAtAnySpeed) {
+  for (float kmh : {100.f, 140.f, 180.f}) {
+    float gain[2];
+    for (int boosted = 0; boosted < 2; ++boosted) {
+      VehicleController* car = Template(1, {boosted * 20.f + kmh, 0.7f, -9000});
+      ASSERT_TRUE(RunUpTo(car, kmh));
+      car->maxspeed = boosted ? 820.f : 220.f;
+      float before = car->CurrentSpeed();
+      for (int i = 0; i < 25; ++i) {
+        car->SetInput(0, 1, 0);
+        Steps(1);
+      }
+      gain[boosted] = car->CurrentSpeed() - before;
+    }
+    std::printf("at %.0f: %.1f vs %.1f km/h in 0.5 s\n", kmh, gain[0], gain[1]);
+    EXPECT_GT(gain[1], gain[0] * 1.25f + 0.5f) << "at " << kmh << " km/h";
+  }
+}
+
+}  // namespace
+}  // namespace sr
