@@ -50,6 +50,7 @@ class AdScreens : public ::testing::Test {
   }
   void TearDown() override {
     if (net) rt.RemoveSubsystem(net.get());
+    net.reset();
   }
   // Long frames: what is on screen only depends on the network's clock, and llvmpipe is slow.
   void Seconds(float s) {
