@@ -10,12 +10,14 @@ struct Options {
   bool fullscreen = false;
   bool autoplay = false;
   bool verifyStages = false;
+  bool untimed = false;             // --verify-stages without the limits: for calibration
   bool help = false;
   bool listComponents = false;
   int windowWidth = 1280, windowHeight = 720;
   long long frames = -1;            // -1: until the window closes
   std::optional<int> stage;
   std::optional<unsigned long long> seed;
+  std::string driver = "bot";       // who drives with --autoplay: "bot" or "human"
   std::string store;                // empty: the default file
   std::string scene;                // name or build index; empty: index 0
   std::string screenshot;
