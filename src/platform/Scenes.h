@@ -22,12 +22,13 @@ class AsyncSceneLoad {
   bool isDone() const { return done_.load(std::memory_order_acquire); }
   int buildIndex() const { return buildIndex_; }
 
-  // For the runtime.
+ private:
+  // Made and advanced by the runtime only, through EngineAccess.
+  friend struct EngineAccess;
   explicit AsyncSceneLoad(int index) : buildIndex_(index) {}
   void SetProgress(float p) { progress_.store(p, std::memory_order_relaxed); }
   void SetDone() { done_.store(true, std::memory_order_release); }
 
- private:
   int buildIndex_;
   std::atomic<float> progress_{0.f};
   std::atomic<bool> done_{false};

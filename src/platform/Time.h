@@ -18,7 +18,9 @@ class Time {
   static long long frameCount() { return s().frame; }
   static bool inFixedStep() { return s().inFixedStep; }
 
-  // Written by the runtime only.
+ private:
+  // Written by the runtime only, through EngineAccess.
+  friend struct EngineAccess;
   struct State {
     double delta = 0, unscaledDelta = 0, gameTime = 0, realTime = 0;
     float fixedDelta = 0.02f;

@@ -83,14 +83,13 @@ class Button : public Component {
   // While pressed: where the finger or mouse holding it is, in canvas pixels.
   Vec2 pointerPosition() const { return pointerPosition_; }
 
-  // For the engine's UI system.
-  void SetPointerPosition(Vec2 p) { pointerPosition_ = p; }
-  void SetPressedState(bool p) { pressed_ = p; }
+  // Presses as the UI system delivers them; tests and the bot press buttons the same way.
   void Click() { if (interactable) onClick.Invoke(); }
   void PointerDown() { if (interactable) { pressed_ = true; onPointerDown.Invoke(); } }
   void PointerUp() { if (pressed_) { pressed_ = false; onPointerUp.Invoke(); } }
 
  private:
+  friend struct EngineAccess;
   bool pressed_ = false;
   Vec2 pointerPosition_;
 };

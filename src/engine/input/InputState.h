@@ -17,6 +17,7 @@ struct InputEvent {
   enum class Type {
     KeyDown, KeyUp,
     PointerMove, PointerDown, PointerUp,  // the mouse; it also stands in for one finger
+    Wheel,                                // value: notches, up positive
     Touch,
     Tilt,
     Text,                                 // typed characters (UTF-8)
@@ -111,6 +112,7 @@ class InputState {
   bool mouseCaptured_ = false;  // the UI holds the primary press: the game sees no button 0
   bool mouseCaptureEnds_ = false;
   Vec2 mouse_{640, 360}, mouseDelta_;
+  float wheel_ = 0;  // notches this frame
   int mouseFinger_ = -1;  // the emulated finger of the held mouse button
   std::vector<TouchRecord> touches_;
   std::vector<int> touchChanged_;

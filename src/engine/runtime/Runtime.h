@@ -86,7 +86,6 @@ class Runtime {
   std::vector<Subsystem*> subsystems_;
   std::string fatalError_;
   bool quit_ = false;
-  friend struct RuntimeAccess;
 };
 
 }  // namespace sr

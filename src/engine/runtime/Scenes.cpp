@@ -1,5 +1,6 @@
 #include "platform/Scenes.h"
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Log.h"
 
@@ -38,7 +39,7 @@ void Scenes::Load(std::string_view name) {
 
 std::shared_ptr<AsyncSceneLoad> Scenes::LoadAsync(int buildIndex) {
   Runtime* rt = Rt();
-  if (!rt) return std::make_shared<AsyncSceneLoad>(buildIndex);
+  if (!rt) return EngineAccess::NewSceneLoad(buildIndex);
   return rt->RequestSceneAsync(buildIndex);
 }
 

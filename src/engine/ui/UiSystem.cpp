@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Camera.h"
 
@@ -58,7 +59,7 @@ void UiSystem::RouteTouch(const TouchRecord& t) {
                          [&](const Capture& c) { return c.finger == t.touch.fingerId; });
   if (it == captures_.end()) return;
   Component* w = it->widget.get();
-  if (auto* b = dynamic_cast<Button*>(w)) b->SetPointerPosition(t.touch.position);
+  if (auto* b = dynamic_cast<Button*>(w)) EngineAccess::SetPointerPosition(*b, t.touch.position);
   if (auto* s = dynamic_cast<Slider*>(w); s && s->interactable && t.touch.phase == TouchPhase::Moved)
     pending_.push_back({Act::Slide, s, SliderValueAt(*s, t.touch.position)});
   if (t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled) {
@@ -79,7 +80,7 @@ void UiSystem::Began(const TouchRecord& t) {
   if (!w) return;  // a panel: it swallows the press, nothing more
   captures_.push_back({t.touch.fingerId, w});
   if (auto* b = dynamic_cast<Button*>(w)) {
-    b->SetPointerPosition(p);
+    EngineAccess::SetPointerPosition(*b, p);
     pending_.push_back({Act::Down, b});
   } else if (auto* s = dynamic_cast<Slider*>(w)) {
     if (s->interactable) pending_.push_back({Act::Slide, s, SliderValueAt(*s, p)});
@@ -225,7 +226,7 @@ void UiSystem::RunScriptAction(const UiAction& a) {
   }
   auto* b = o->GetComponent<Button>();
   if (!b || !b->enabled()) return fail("has no button");
-  b->SetPointerPosition(CenterOf(*o));
+  EngineAccess::SetPointerPosition(*b, CenterOf(*o));
   // A greyed button takes the press and does nothing, as it would under a finger.
   if (a.type == T::UiClick) FullPress(*b);
   else if (a.type == T::UiPress) HoldDown(*b);
