@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/ads/AdMode.h"
+
 namespace sr {
 
 namespace {
@@ -28,6 +30,10 @@ Options:
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
   --seed N              seed the random numbers, for repeatable runs
+  --ads MODE            the local ad network: off (nothing loads), watch (every ad plays out
+                        and closes), skip (videos closed after 1 s), fail (every load fails),
+                        house (loads take a second, you decide; the window's default).
+                        Headless runs default to off
   --window WxH          window size (default 1280x720)
   --fullscreen          start in fullscreen (Alt+Enter / F11 toggle)
   --verify-stages       drive every chapter stage headless and report the margins on the
@@ -77,6 +83,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.driver)) return false;
       if (o.driver != "bot" && o.driver != "human") {
         error = "--driver: '" + o.driver + "' is not bot or human";
+        return false;
+      }
+    }
+    else if (a == "--ads") {
+      AdMode mode;
+      if (!value(o.ads)) return false;
+      if (!ParseAdMode(o.ads, mode)) {
+        error = "--ads: '" + o.ads + "' is not off, watch, skip, fail or house";
         return false;
       }
     }

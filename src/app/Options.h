@@ -23,6 +23,7 @@ struct Options {
   std::string screenshot;
   std::string inputScript;
   std::string scenesDir;            // empty: found next to the program
+  std::string ads;                  // off|watch|skip|fail|house; empty: house in a window, off headless
 };
 
 // Parses the command line; false with a message for unknown flags or bad values.
