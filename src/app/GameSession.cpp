@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <charconv>
+#include <chrono>
 #include <iostream>
 
 #include <cstdio>
@@ -39,6 +40,8 @@ GameSession::~GameSession() {
 }
 
 Runtime& GameSession::runtime() { return services_->runtime; }
+bool GameSession::windowed() const { return services_ && !services_->window.headless(); }
+double GameSession::lastRenderMs() const { return services_ ? services_->window.lastRenderMs() : 0; }
 
 void GameSession::Report(const std::string& line) const { std::cerr << "stagerush: " << line << "\n"; }
 
@@ -86,18 +89,30 @@ bool GameSession::ResolveScene(int& index, std::string& error) const {
 }
 
 bool GameSession::Start(std::string& error) {
+  phases_.clear();
+  auto t0 = std::chrono::steady_clock::now();
+  auto mark = [&](std::string name) {
+    auto now = std::chrono::steady_clock::now();
+    phases_.push_back({std::move(name), std::chrono::duration<double, std::milli>(now - t0).count()});
+    t0 = now;
+  };
   services_ = std::make_unique<Services>();
   if (options_.seed) Random::Seed(*options_.seed);
+  if (options_.quality) Quality::SetLevel(*options_.quality);
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
   OpenStore();
+  mark("build list and store");
   std::string windowMessage;
   WindowOptions wo;
   wo.width = options_.windowWidth;
   wo.height = options_.windowHeight;
   wo.fullscreen = options_.fullscreen;
   wo.headless = options_.headless;
+  wo.vsync = options_.vsync;
   if (!services_->window.Create(wo, windowMessage)) Report(windowMessage + "; running headless");
+  for (const GameWindow::Phase& p : services_->window.openPhases()) phases_.push_back({p.name, p.ms});
+  t0 = std::chrono::steady_clock::now();
   services_->window.AddTo(rt);
   if (!options_.inputScript.empty() && !services_->window.LoadInputScript(options_.inputScript, error))
     return false;
@@ -118,7 +133,9 @@ bool GameSession::Start(std::string& error) {
     ProgressStore::SetInt(kScene, index);
     services_->store.Flush();
   }
-  return rt.OpenScene(index, error);
+  bool opened = rt.OpenScene(index, error);
+  mark("first scene");
+  return opened;
 }
 
 bool GameSession::Step() {

@@ -42,6 +42,12 @@ Options:
   --untimed             with --verify-stages: lift every limit, to time slow runs too
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
+  --quality N           graphics quality 0-5 (default 3)
+  --bench KIND          measure, in fresh processes with the frame cap and vsync off:
+                        race (an autoplayed race of --stage, default 7), startup (start to
+                        the first menu frame) or scene-change (map to stage); see README
+  --runs N              runs of a --bench (default 5)
+  --seconds S           length of a benchmarked race in seconds (default 20)
   --help                this text
 )";
 }
@@ -95,6 +101,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
     }
     else if (a == "--frames") { if (!number(o.frames, 0, 1LL << 40)) return false; }
+    else if (a == "--bench-child") { if (!value(o.bench)) return false; o.benchChild = true; }
+    else if (a == "--bench") {
+      if (!value(o.bench)) return false;
+      if (o.bench != "race" && o.bench != "startup" && o.bench != "scene-change") {
+        error = "--bench: '" + o.bench + "' is not race, startup or scene-change";
+        return false;
+      }
+    }
+    else if (a == "--runs") { if (!number(n, 1, 100)) return false; o.runs = static_cast<int>(n); }
+    else if (a == "--seconds") { if (!number(n, 1, 3600)) return false; o.benchSeconds = static_cast<double>(n); }
+    else if (a == "--quality") { if (!number(n, 0, 5)) return false; o.quality = static_cast<int>(n); }
     else if (a == "--stage") { if (!number(n, 1, 23)) return false; o.stage = static_cast<int>(n); }
     else if (a == "--seed") { if (!number(n, 0, 1LL << 62)) return false; o.seed = static_cast<unsigned long long>(n); }
     else if (a == "--window") {
