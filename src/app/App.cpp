@@ -52,6 +52,7 @@ int RunApp(const std::vector<std::string>& args) {
   options.scenesDir = FindScenesDir(options.scenesDir);
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
+  if (options.listButtons) return session.ListButtons(std::cout);
   return session.Run();
 }
 

@@ -31,6 +31,9 @@ Options:
   --verify-stages       drive every chapter stage headless and report the margins
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
+  --list-buttons SCENE  print each button of a scene with its bindings, one a line:
+                        PATH<TAB>Component.Method(arg), and a third column down or up for
+                        pointer-down and pointer-up bindings
   --help                this text
 )";
 }
@@ -64,6 +67,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--list-components") o.listComponents = true;
     else if (a == "--store") { if (!value(o.store)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--list-buttons") { if (!value(o.scene)) return false; o.listButtons = true; }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }

@@ -12,6 +12,7 @@ struct Options {
   bool verifyStages = false;
   bool help = false;
   bool listComponents = false;
+  bool listButtons = false;         // with scene: print its buttons' bindings
   int windowWidth = 1280, windowHeight = 720;
   long long frames = -1;            // -1: until the window closes
   std::optional<int> stage;
