@@ -3,8 +3,7 @@ import json
 import os
 import random
 
-from menus import chapter_controller, chapter_panels
-from racecanvas import controller, race_canvas, sounds
+from racecanvas import chapter_panels, controller, race_canvas, sounds
 from stages import finish_line, road_object, route, scenery, stage_length, start_point
 from ui import loading_page, obj
 

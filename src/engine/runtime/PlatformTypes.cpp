@@ -13,7 +13,11 @@ SR_REGISTER_COMPONENT(RectTransform) {
   r.Field("offsetMax", &RectTransform::offsetMax);
 }
 
-SR_REGISTER_COMPONENT(Canvas) { r.Field("sortOrder", &Canvas::sortOrder); }
+SR_REGISTER_COMPONENT(Canvas) {
+  r.Field("sortOrder", &Canvas::sortOrder);
+  r.Field("modal", &Canvas::modal);
+  r.Field("ignoreInsets", &Canvas::ignoreInsets);
+}
 
 SR_REGISTER_COMPONENT(Image) {
   r.Field("color", &Image::color);
@@ -44,6 +48,7 @@ SR_REGISTER_COMPONENT(Button) {
   r.Field("color", &Button::color);
   r.Field("pressedColor", &Button::pressedColor);
   r.Field("cornerRadius", &Button::cornerRadius);
+  r.Field("keys", &Button::keys);
   r.Method("Click", &Button::Click);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/track/RoadMesh.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -44,7 +45,7 @@ constexpr float kGroundTile = 100.f;
 // A child made inactive, filled, then switched on: its components wake with their fields set.
 SceneObject* NewChild(SceneObject& parent, const std::string& name) {
   auto child = std::make_unique<SceneObject>(name);
-  child->SetActiveFlagOnly(false);
+  EngineAccess::SetActiveFlagOnly(*child, false);
   return parent.AddChild(std::move(child));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayQuery.h"
+#include "engine/runtime/EngineAccess.h"
 #include "platform/SceneObject.h"
 #include "platform/VehicleController.h"
 
@@ -101,7 +102,7 @@ bool VehicleBinding::Bind() {
   btRigidBody* body = rb ? PhysicsWorld::BulletBody(*rb) : nullptr;
   if (!body) return false;
   chassis_ = body;
-  world->SetNeverSleep(*rb->physicsProxy());
+  world->SetNeverSleep(*EngineAccess::Proxy(*rb));
   // Fast cars on thin barriers: sweep the chassis instead of letting it tunnel.
   body->setCcdMotionThreshold(0.5f);
   body->setCcdSweptSphereRadius(0.4f);
