@@ -105,7 +105,7 @@ def chapter_controller(money, gold):
 def all_scenes():
     yield "mainmenu.json", mainmenu.scene()
     yield "mapping.json", mapping.scene()
-    for i in range(1, 6):
-        yield f"environment{i}.json", placeholder(f"ENVIRONMENT {i}")
-    for i in range(1, 4):
-        yield f"circuit{i}.json", placeholder(f"CIRCUIT {i}")
+    import circuits, environments, racekit  # they build on this module's helpers
+    yield from racekit.templates()
+    yield from environments.all_scenes()
+    yield from circuits.all_scenes()
