@@ -156,12 +156,9 @@ Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
 Runtime::~Runtime() {
   for (auto& j : impl_->jobs)
     if (j->worker.joinable()) j->worker.join();
-  if (scene_) {
-    for (auto& r : scene_->roots())
-      for (Component* c : r->GetComponentsInChildren<Component>(true)) EngineAccess::State(*c).removed = true;
-    impl_->Purge();
-    scene_.reset();
-  }
+  // The same teardown as a scene change: components hear OnDisable and OnDestroy, so what they
+  // reset there (the on-screen drive, sounds, physics bodies) does not outlive the runtime.
+  DestroyScene();
   if (g_current == this) g_current = nullptr;
 }
 
