@@ -94,4 +94,12 @@ TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
   EXPECT_NE(r.output.find("txet"), std::string::npos) << r.output;
 }
 
+TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
+  EXPECT_EQ(RunGame("--bench lap").code, 2);
+  // The tests run with SDL's dummy video driver: no window can open.
+  Result r = RunGame("--bench race --runs 1 --seconds 1");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("the benchmark needs a window"), std::string::npos) << r.output;
+}
+
 }  // namespace

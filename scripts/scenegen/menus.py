@@ -1,4 +1,5 @@
 """Menu, map and race-interface scenes."""
+import adscene
 from ui import (binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch)
 
 BUILD = [
@@ -57,7 +58,7 @@ def main_menu():
         stage_grid(),
     ])
     scenes = obj("Scenes", [{"type": "SceneChanger"}, {"type": "StagePicker"}])
-    return {"objects": [scenes, ui] + loading_page()}
+    return {"objects": [scenes, ui] + loading_page() + adscene.menu_objects()}
 
 
 def mapping():
@@ -110,7 +111,7 @@ def chapter_controller(money, gold):
 def all_scenes():
     yield "mainmenu.json", main_menu()
     yield "mapping.json", mapping()
-    for i in range(1, 6):
-        yield f"environment{i}.json", placeholder(f"ENVIRONMENT {i}")
-    for i in range(1, 4):
-        yield f"circuit{i}.json", placeholder(f"CIRCUIT {i}")
+    import circuits, environments, racekit  # they build on this module's helpers
+    yield from racekit.templates()
+    yield from environments.all_scenes()
+    yield from circuits.all_scenes()

@@ -8,6 +8,8 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/WaypointDriver.h"
+#include "modes/GameManager.h"
+#include "modes/GameManagerFly.h"
 #include "race/GameManagerForChapter.h"
 #include "shared/PlayerCar.h"
 
@@ -58,12 +60,24 @@ bool AutoPilot::Press(SceneObject* panel, const char* buttonName) {
   return true;
 }
 
+namespace {
+struct ResultPanels {
+  SceneObject* win = nullptr;
+  SceneObject* fail = nullptr;
+};
+
+// The win and fail panels of whichever race controller the scene carries.
+ResultPanels FindResultPanels() {
+  if (auto* gm = Scenes::FindComponent<GameManagerForChapter>()) return {gm->FinishingPanel.get(), gm->failpanel.get()};
+  if (auto* gm = Scenes::FindComponent<GameManagerFly>()) return {gm->WinningPanel.get(), gm->failpanel.get()};
+  if (auto* gm = Scenes::FindComponent<GameManager>()) return {gm->WinningPanel.get(), gm->failpanel.get()};
+  return {};
+}
+}  // namespace
+
 void AutoPilot::AnswerResultPanels() {
   if (answered_) return;
-  GameManagerForChapter* gm = Scenes::FindComponent<GameManagerForChapter>();
-  if (!gm) return;
-  SceneObject* finish = gm->FinishingPanel.get();
-  SceneObject* fail = gm->failpanel.get();
+  auto [finish, fail] = FindResultPanels();
   bool won = finish && finish->activeInHierarchy();
   bool lost = fail && fail->activeInHierarchy();
   if (!won && !lost) {

@@ -1,12 +1,15 @@
 #include "app/GameSession.h"
 
 #include <charconv>
+#include <chrono>
 #include <iostream>
 
 #include <cstdio>
 #include <optional>
 
 #include "app/AutoPilot.h"
+#include "engine/ads/AdNetwork.h"
+#include "engine/ads/AdSettingsFile.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/StoreService.h"
@@ -26,6 +29,7 @@ struct GameSession::Services {
   StoreService store;
   PhysicsWorld physics;
   std::optional<AutoPilot> autopilot;
+  std::optional<AdNetwork> ads;
   GameWindow window;  // last: it leaves the runtime's subsystem list before the runtime goes
 };
 
@@ -36,6 +40,8 @@ GameSession::~GameSession() {
 }
 
 Runtime& GameSession::runtime() { return services_->runtime; }
+bool GameSession::windowed() const { return services_ && !services_->window.headless(); }
+double GameSession::lastRenderMs() const { return services_ ? services_->window.lastRenderMs() : 0; }
 
 void GameSession::Report(const std::string& line) const { std::cerr << "stagerush: " << line << "\n"; }
 
@@ -45,6 +51,19 @@ bool GameSession::OpenStore() {
   services_->store.Open(path, report);  // a failure leaves a working in-memory store; report says why
   services_->store.Install();
   return true;
+}
+
+void GameSession::OpenAds() {
+  AdMode mode = services_->window.headless() ? AdMode::Off : AdMode::House;
+  if (!options_.ads.empty()) ParseAdMode(options_.ads, mode);
+  AdIds ids;
+  std::string error;
+  if (!ReadAdSettings(options_.scenesDir + "/ads.json", ids, error)) {
+    Report(error + "; ads are off");
+    mode = AdMode::Off;
+  }
+  AdSettings::Set(ids);
+  services_->runtime.AddSubsystem(&services_->ads.emplace(mode, ids));
 }
 
 bool GameSession::ResolveScene(int& index, std::string& error) const {
@@ -70,22 +89,35 @@ bool GameSession::ResolveScene(int& index, std::string& error) const {
 }
 
 bool GameSession::Start(std::string& error) {
+  phases_.clear();
+  auto t0 = std::chrono::steady_clock::now();
+  auto mark = [&](std::string name) {
+    auto now = std::chrono::steady_clock::now();
+    phases_.push_back({std::move(name), std::chrono::duration<double, std::milli>(now - t0).count()});
+    t0 = now;
+  };
   services_ = std::make_unique<Services>();
   if (options_.seed) Random::Seed(*options_.seed);
+  if (options_.quality) Quality::SetLevel(*options_.quality);
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
   OpenStore();
+  mark("build list and store");
   std::string windowMessage;
   WindowOptions wo;
   wo.width = options_.windowWidth;
   wo.height = options_.windowHeight;
   wo.fullscreen = options_.fullscreen;
   wo.headless = options_.headless;
+  wo.vsync = options_.vsync;
   if (!services_->window.Create(wo, windowMessage)) Report(windowMessage + "; running headless");
+  for (const GameWindow::Phase& p : services_->window.openPhases()) phases_.push_back({p.name, p.ms});
+  t0 = std::chrono::steady_clock::now();
   services_->window.AddTo(rt);
   if (!options_.inputScript.empty() && !services_->window.LoadInputScript(options_.inputScript, error))
     return false;
   if (options_.autoplay) rt.AddSubsystem(&services_->autopilot.emplace());
+  OpenAds();
   rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
   int index = 0;
@@ -96,7 +128,9 @@ bool GameSession::Start(std::string& error) {
     ProgressStore::SetInt(kScene, index);
     services_->store.Flush();
   }
-  return rt.OpenScene(index, error);
+  bool opened = rt.OpenScene(index, error);
+  mark("first scene");
+  return opened;
 }
 
 bool GameSession::Step() {
@@ -121,6 +155,7 @@ int GameSession::Run() {
   if (options_.frames == 0) return 0;
   while (Step()) {
   }
+  if (!services_->runtime.failed()) services_->runtime.NotifyApplicationQuit();
   if (services_->runtime.failed()) {
     Report(services_->runtime.fatalError());
     return 1;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/ads/AdMode.h"
+
 namespace sr {
 
 namespace {
@@ -26,11 +28,21 @@ Options:
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
   --seed N              seed the random numbers, for repeatable runs
+  --ads MODE            the local ad network: off (nothing loads), watch (every ad plays out
+                        and closes), skip (videos closed after 1 s), fail (every load fails),
+                        house (loads take a second, you decide; the window's default).
+                        Headless runs default to off
   --window WxH          window size (default 1280x720)
   --fullscreen          start in fullscreen (Alt+Enter / F11 toggle)
   --verify-stages       drive every chapter stage headless and report the margins
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
+  --quality N           graphics quality 0-5 (default 3)
+  --bench KIND          measure, in fresh processes with the frame cap and vsync off:
+                        race (an autoplayed race of --stage, default 7), startup (start to
+                        the first menu frame) or scene-change (map to stage); see README
+  --runs N              runs of a --bench (default 5)
+  --seconds S           length of a benchmarked race in seconds (default 20)
   --help                this text
 )";
 }
@@ -67,7 +79,26 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
+    else if (a == "--ads") {
+      AdMode mode;
+      if (!value(o.ads)) return false;
+      if (!ParseAdMode(o.ads, mode)) {
+        error = "--ads: '" + o.ads + "' is not off, watch, skip, fail or house";
+        return false;
+      }
+    }
     else if (a == "--frames") { if (!number(o.frames, 0, 1LL << 40)) return false; }
+    else if (a == "--bench-child") { if (!value(o.bench)) return false; o.benchChild = true; }
+    else if (a == "--bench") {
+      if (!value(o.bench)) return false;
+      if (o.bench != "race" && o.bench != "startup" && o.bench != "scene-change") {
+        error = "--bench: '" + o.bench + "' is not race, startup or scene-change";
+        return false;
+      }
+    }
+    else if (a == "--runs") { if (!number(n, 1, 100)) return false; o.runs = static_cast<int>(n); }
+    else if (a == "--seconds") { if (!number(n, 1, 3600)) return false; o.benchSeconds = static_cast<double>(n); }
+    else if (a == "--quality") { if (!number(n, 0, 5)) return false; o.quality = static_cast<int>(n); }
     else if (a == "--stage") { if (!number(n, 1, 23)) return false; o.stage = static_cast<int>(n); }
     else if (a == "--seed") { if (!number(n, 0, 1LL << 62)) return false; o.seed = static_cast<unsigned long long>(n); }
     else if (a == "--window") {

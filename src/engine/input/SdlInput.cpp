@@ -75,6 +75,12 @@ void SdlInput::Translate(const SDL_Event& ev, float toCanvas, InputState& in) {
       if (e.key == Key::Unknown) return;
       break;
     }
+    case SDL_MOUSEWHEEL:
+      // Trackpads send fractions of a notch; a pinch arrives as ctrl+wheel on most desktops.
+      e.type = T::Wheel;
+      e.value = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : static_cast<float>(ev.wheel.y);
+      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) e.value = -e.value;
+      break;
     case SDL_TEXTINPUT:
       e.type = T::Text;
       e.text = ev.text.text;

@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -67,6 +68,9 @@ struct Runtime::Impl {
   std::vector<Ref<SceneObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
   std::vector<std::unique_ptr<AsyncJob>> jobs;
+  std::vector<Ref<SceneObject>> kept;
+  std::vector<std::unique_ptr<SceneObject>> carried;  // between two scenes
+  bool quitNotified = false;
   uint64_t callOrder = 0;
   double fixedAccumulator = 0;
   int pendingScene = -1;
@@ -156,8 +160,13 @@ Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
 Runtime::~Runtime() {
   for (auto& j : impl_->jobs)
     if (j->worker.joinable()) j->worker.join();
-  // The same teardown as a scene change: components hear OnDisable and OnDestroy, so what they
-  // reset there (the on-screen drive, sounds, physics bodies) does not outlive the runtime.
+  // The same teardown as a scene change, kept objects included: components hear OnDisable and
+  // OnDestroy, so what they reset there (the on-screen drive, sounds, physics bodies) does not
+  // outlive the runtime.
+  impl_->kept.clear();
+  if (scene_)
+    for (auto& o : impl_->carried) scene_->AddRoot(std::move(o));
+  impl_->carried.clear();
   DestroyScene();
   if (g_current == this) g_current = nullptr;
 }
@@ -209,11 +218,39 @@ Scene& Runtime::OpenEmptyScene(std::string name) {
     DestroyScene();
   }
   scene_ = std::make_unique<Scene>(-1, std::move(name));
+  CarryKeptInto(*scene_);
   return *scene_;
+}
+
+void Runtime::KeepOnSceneChange(SceneObject& o) {
+  SceneObject* root = o.root();
+  for (auto& k : impl_->kept)
+    if (k.get() == root) return;
+  impl_->kept.push_back(Ref<SceneObject>(root));
+}
+
+void Runtime::CarryKeptInto(Scene& next) {
+  for (auto& o : impl_->carried) next.AddRoot(std::move(o));
+  impl_->carried.clear();
+}
+
+void Runtime::NotifyApplicationQuit() {
+  if (impl_->quitNotified || !scene_) return;
+  impl_->quitNotified = true;
+  std::vector<Component*> all;
+  for (auto& r : scene_->roots())
+    for (Component* c : r->GetComponentsInChildren<Component>(true)) all.push_back(c);
+  for (Component* c : all)
+    if (EngineAccess::State(*c).awoken && !EngineAccess::State(*c).removed) c->OnApplicationQuit();
 }
 
 void Runtime::DestroyScene() {
   if (!scene_) return;
+  // Kept objects leave before the rest goes: they see no OnDisable, and their calls and
+  // sequences stay queued.
+  std::erase_if(impl_->kept, [](const Ref<SceneObject>& k) { return k.empty() || k->destroyRequested(); });
+  for (auto& k : impl_->kept)
+    if (auto owned = scene_->DetachRoot(k.get())) impl_->carried.push_back(std::move(owned));
   std::vector<Component*> all;
   for (auto& r : scene_->roots())
     for (Component* c : r->GetComponentsInChildren<Component>(true)) all.push_back(c);
@@ -235,7 +272,14 @@ void Runtime::DestroyScene() {
   scene_.reset();
 }
 
+namespace {
+double MsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
 bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error) {
+  auto t0 = std::chrono::steady_clock::now();
   auto fresh = std::make_unique<Scene>(index, build_[index].name);
   for (Subsystem* s : subsystems_) s->BeforeSceneUnload();
   DestroyScene();
@@ -245,10 +289,14 @@ bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error
     return false;
   }
   scene_ = std::move(fresh);
+  loadTimes_.buildMs = MsSince(t0);
+  t0 = std::chrono::steady_clock::now();
   std::vector<SceneObject*> roots;
   for (auto& r : scene_->roots()) roots.push_back(r.get());
+  CarryKeptInto(*scene_);
   WakeRoots(roots);
   for (Subsystem* s : subsystems_) s->AfterSceneLoad();
+  loadTimes_.wakeMs = MsSince(t0);
   return true;
 }
 
@@ -258,11 +306,13 @@ bool Runtime::OpenScene(int buildIndex, std::string& error) {
     return false;
   }
   LoadError err;
+  auto t0 = std::chrono::steady_clock::now();
   auto desc = ParseSceneFile(scenesDir_ + "/" + build_[buildIndex].file, scenesDir_, err);
   if (!desc) {
     error = err.ToString();
     return false;
   }
+  loadTimes_.parseMs = MsSince(t0);
   return ActivateScene(buildIndex, *desc, error);
 }
 
@@ -415,6 +465,7 @@ void Runtime::ApplySceneChanges() {
     auto job = std::move(impl_->jobs[i]);
     impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i));
     std::string error;
+    loadTimes_.parseMs = 0;  // parsed off the frame
     if (!job->desc) {
       fatalError_ = job->error.ToString();
     } else if (!ActivateScene(job->op->buildIndex(), *job->desc, error)) {
@@ -428,7 +479,7 @@ void Runtime::ApplySceneChanges() {
 void Runtime::AdvanceTime(double realDelta) {
   auto& t = EngineAccess::TimeState();
   t.unscaledDelta = std::min(realDelta, 1.0 / 3.0);
-  t.delta = t.unscaledDelta * t.timeScale;
+  t.delta = t.held ? 0 : t.unscaledDelta * t.timeScale;
   t.gameTime += t.delta;
   t.realTime += t.unscaledDelta;
   ++t.frame;
