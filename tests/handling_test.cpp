@@ -60,6 +60,7 @@ RoadBuilder* Road(PhysicsFixture& f, float length) {
   auto* road = o->AddComponent<RoadBuilder>();
   road->points = {{0, 0, 0}, {0, 0, length * 0.5f}, {0, 0, length}};
   road->width = 13;
+  road->barrierTag = "Barrier";  // as the stages tag them: "Wall" would wreck the car mid-test
   o->SetActive(true);
   return road;
 }
@@ -88,7 +89,7 @@ TEST_F(HandlingTest, EveryCarSlidesButStaysOnItsWheelsAtFullLock) {
     }
 }
 
-// Tipped over by whatever means, the car gets back onto its wheels by itself.
+// Tipped over by whatever means, the car gets back onto its wheels by itself, facing on.
 TEST_F(HandlingTest, ACarOnItsSideOrRoofRightsItself) {
   for (float roll : {90.f, -90.f, 180.f}) {
     VehicleController* car = Template(1, {0, 1.5f, 400});
@@ -102,6 +103,7 @@ TEST_F(HandlingTest, ACarOnItsSideOrRoofRightsItself) {
     Steps(100);
     EXPECT_GT(car->transform().up().y, 0.95f) << "roll " << roll;
     EXPECT_EQ(car->wheelsOnGround(), 4) << "roll " << roll;
+    EXPECT_GT(car->transform().forward().z, 0.95f) << "roll " << roll << ": it rolled back, not end over end";
     Scenes::Destroy(&car->object());
     Steps(1);
   }
