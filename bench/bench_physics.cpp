@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Mesh.h"
 #include "platform/RoadBuilder.h"
@@ -53,7 +54,7 @@ struct Race {
 
   SceneObject* Root(const std::string& name) {
     auto o = std::make_unique<SceneObject>(name);
-    o->SetActiveFlagOnly(false);
+    EngineAccess::SetActiveFlagOnly(*o, false);
     return rt.activeScene()->AddRoot(std::move(o));
   }
 

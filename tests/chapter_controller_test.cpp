@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
@@ -41,7 +42,7 @@ struct ChapterTest : ::testing::Test {
     // Wire the fields before the controller is created, as the loader does.
     auto obj = std::make_unique<SceneObject>("GameManager");
     auto c = std::make_unique<GameManagerForChapter>();
-    c->Attach(*obj, &ComponentTypeName<GameManagerForChapter>(), HooksOf<GameManagerForChapter>());
+    EngineAccess::Attach(*c, *obj, &ComponentTypeName<GameManagerForChapter>(), HooksOf<GameManagerForChapter>());
     c->startingpanel = start;
     c->pausepanel = pause;
     c->FinishingPanel = finish;
@@ -54,7 +55,7 @@ struct ChapterTest : ::testing::Test {
       c->WiningGold[i] = i + 1;
     }
     gm = c.get();
-    obj->AdoptComponent(std::move(c), false);
+    EngineAccess::Adopt(*obj, std::move(c), false);
     rt.WakeTree(*scene.AddRoot(std::move(obj)));
   }
   void TearDown() override { Time::SetTimeScale(1); }

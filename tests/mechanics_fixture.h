@@ -9,10 +9,11 @@
 
 #include "engine/input/InputState.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
-#include "platform/ComponentRegistry.h"
 #include "log_lines.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/ProgressStore.h"
@@ -78,9 +79,7 @@ class MechanicsScene : public ::testing::Test {
   }
   // Attached without its lifecycle, so fields can be set first; Wake() then creates them all.
   template <class T> T* Prepare(SceneObject* o) {
-    auto c = std::make_unique<T>();
-    c->Attach(*o, &ComponentTypeName<T>(), HooksOf<T>());
-    return static_cast<T*>(o->AdoptComponent(std::move(c), false));
+    return EngineAccess::AttachUnwoken<T>(*o);
   }
   void Wake(SceneObject* o) { rt.WakeTree(*o); }
 

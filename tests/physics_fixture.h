@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
@@ -28,7 +29,7 @@ struct PhysicsFixture : ::testing::Test {
     auto o = std::make_unique<SceneObject>(name);
     o->transform().SetLocalPosition(position);
     if (parent) return parent->AddChild(std::move(o));
-    o->SetActiveFlagOnly(false);  // children wait with their root
+    EngineAccess::SetActiveFlagOnly(*o, false);  // children wait with their root
     return rt.activeScene()->AddRoot(std::move(o));
   }
   // A static box the size given, its top face at the object's position.y + size.y / 2.

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
-#include "platform/BoxCollider.h"
 #include "log_lines.h"
+#include "platform/BoxCollider.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
@@ -50,11 +51,7 @@ class RaceScene : public ::testing::Test {
     return std::make_unique<SceneObject>(name);
   }
   template <class T> static T* Prepare(SceneObject& o) {
-    auto c = std::make_unique<T>();
-    T* raw = c.get();
-    c->Attach(o, &ComponentTypeName<T>(), HooksOf<T>());
-    o.AdoptComponent(std::move(c), false);
-    return raw;
+    return EngineAccess::AttachUnwoken<T>(o);
   }
   SceneObject* Place(std::unique_ptr<SceneObject> o, SceneObject* parent = nullptr) {
     SceneObject* raw = parent ? parent->AddChild(std::move(o)) : scene->AddRoot(std::move(o));

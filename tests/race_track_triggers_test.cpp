@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAccess.h"
 #include "modes/DistanceFormula.h"
 #include "modes/PositionGameManager.h"
 #include "platform/ComponentRegistry.h"
@@ -19,9 +20,9 @@
 #include "race/TriggerEvents.h"
 #include "race/WaypointTrigger.h"
 #include "race/WinningTrigger.h"
+#include "race_fixture.h"
 #include "shared/RaceClock.h"
 #include "shared/RaceController.h"
-#include "race_fixture.h"
 
 namespace sr::racetest {
 namespace {
@@ -318,11 +319,7 @@ struct ChapterFinish : ::testing::Test {
   }
   // Components get their fields before they wake, as from a scene file.
   template <class T> static T* Prepare(SceneObject& o) {
-    auto c = std::make_unique<T>();
-    T* raw = c.get();
-    c->Attach(o, &ComponentTypeName<T>(), HooksOf<T>());
-    o.AdoptComponent(std::move(c), false);
-    return raw;
+    return EngineAccess::AttachUnwoken<T>(o);
   }
   SceneObject* Place(std::unique_ptr<SceneObject> o) {
     SceneObject* raw = scene->AddRoot(std::move(o));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Scenes.h"
@@ -58,9 +59,9 @@ class Timer : public Component {
 // Attaches a labelled recorder; the label must be set before the lifecycle starts.
 Recorder* AddRecorder(SceneObject& o, const std::string& label) {
   auto c = std::make_unique<Recorder>();
-  c->Attach(o, &ComponentTypeName<Recorder>(), HooksOf<Recorder>());
+  EngineAccess::Attach(*c, o, &ComponentTypeName<Recorder>(), HooksOf<Recorder>());
   c->label = label;
-  return static_cast<Recorder*>(o.AdoptComponent(std::move(c), true));
+  return static_cast<Recorder*>(EngineAccess::Adopt(o, std::move(c), true));
 }
 
 struct RuntimeTest : ::testing::Test {
@@ -103,13 +104,10 @@ TEST_F(RuntimeTest, AllCreationsRunBeforeAnyEnableAndInactiveObjectsWait) {
   // Built the way the loader builds: no lifecycle until the tree is woken.
   auto root = std::make_unique<SceneObject>("Root");
   auto hidden = std::make_unique<SceneObject>("Hidden");
-  hidden->SetActiveFlagOnly(false);
+  EngineAccess::SetActiveFlagOnly(*hidden, false);
   SceneObject* h = root->AddChild(std::move(hidden));
   auto add = [](SceneObject& o, const char* l) {
-    auto c = std::make_unique<Recorder>();
-    c->Attach(o, &ComponentTypeName<Recorder>(), HooksOf<Recorder>());
-    c->label = l;
-    o.AdoptComponent(std::move(c), false);
+    EngineAccess::AttachUnwoken<Recorder>(o)->label = l;
   };
   add(*root, "x");
   add(*root, "y");

@@ -172,5 +172,60 @@ TEST_F(UiSystemTest, TextFieldTakesTypingUpToItsLimitAndEndsOnEnter) {
   EXPECT_EQ(ended, 2);
 }
 
+// Pause, boost and rewind answer keys and pad buttons: held like a finger, the topmost shown
+// button taking a key that two list.
+TEST_F(UiSystemTest, AButtonsKeysHoldAndClickItTheTopmostShownOneFirst) {
+  Counts pause, resume, rewind;
+  Button* p = Counted("Pause", {100, 100}, pause);
+  p->keys = {"Escape", "P"};
+  Button* r = Counted("Resume", {600, 300}, resume);
+  r->keys = {"escape"};
+  Button* rw = Counted("Rewind", {1100, 300}, rewind);
+  rw->keys = {"R"};
+  Frame({Key(T::KeyDown, Key::R)});
+  Frame();
+  EXPECT_EQ(rewind.down, 1);
+  EXPECT_EQ(rewind.up, 0) << "held while the key is";
+  EXPECT_TRUE(rw->pressed());
+  Frame({Key(T::KeyUp, Key::R)});
+  EXPECT_EQ(rewind.up, 1);
+  EXPECT_EQ(rewind.click, 1);
+
+  Tap(Key::Escape);
+  EXPECT_EQ(resume.click, 1);
+  EXPECT_EQ(pause.click, 0) << "drawn under Resume";
+  r->object().SetActive(false);
+  Tap(Key::Escape);
+  Tap(Key::P);
+  EXPECT_EQ(pause.click, 2);
+  EXPECT_EQ(resume.click, 1) << "a hidden button takes no keys";
+
+  // A button that goes away while its key is held is released without a click.
+  Frame({Key(T::KeyDown, Key::P)});
+  p->object().SetActive(false);
+  Frame({Key(T::KeyUp, Key::P)});
+  EXPECT_EQ(pause.up, 3);
+  EXPECT_EQ(pause.click, 2);
+}
+
+TEST_F(UiSystemTest, KeysTypedIntoAFieldPressNoButtonAndBadKeyNamesAreReported) {
+  Counts pause;
+  Button* p = Counted("Pause", {100, 100}, pause);
+  p->keys = {"P", "Pause!"};
+  Tap(Key::Q);
+  Tap(Key::P);
+  EXPECT_EQ(pause.click, 1);
+  ASSERT_EQ(in.errors().size(), 1u) << "once, not at every key";
+  SceneObject* o = kit.Box("Name", canvas, {0, 0}, {640, 300}, {500, 80});
+  auto* f = o->AddComponent<InputField>();
+  Frame({Finger(1, TouchPhase::Began, {640, 300})});
+  Frame({Finger(1, TouchPhase::Ended, {640, 300})});
+  ASSERT_TRUE(f->focused());
+  Tap(Key::P);
+  EXPECT_EQ(pause.down, 1);
+  EXPECT_NE(in.errors().back().find("Canvas/Pause: keys: no key named 'Pause!'"), std::string::npos)
+      << in.errors().back();
+}
+
 }  // namespace
 }  // namespace sr

@@ -3,8 +3,7 @@ import json
 import os
 import random
 
-from menus import chapter_controller, chapter_panels
-from racecanvas import controller, race_canvas, sounds
+from racecanvas import chapter_panels, controller, race_canvas, sounds
 from stages import finish_line, road_object, route, scenery, stage_length, start_point
 from ui import loading_page, obj
 
@@ -19,7 +18,7 @@ def prizes():
 
 
 def limits():
-    """Per-stage time limits in seconds: measured bot times plus a margin (see calibrate.py)."""
+    """Per-stage time limits in seconds, from the bot's and the player model's times (calibrate_limits.py)."""
     if os.path.exists(LIMITS_FILE):
         with open(LIMITS_FILE) as f:
             return json.load(f)["limits"]

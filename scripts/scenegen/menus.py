@@ -1,4 +1,5 @@
 """Menu, map and race-interface scenes."""
+import adscene
 from ui import (binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch)
 
 BUILD = [
@@ -57,7 +58,7 @@ def main_menu():
         stage_grid(),
     ])
     scenes = obj("Scenes", [{"type": "SceneChanger"}, {"type": "StagePicker"}])
-    return {"objects": [scenes, ui] + loading_page()}
+    return {"objects": [scenes, ui] + loading_page() + adscene.menu_objects()}
 
 
 def mapping():
@@ -92,45 +93,6 @@ def gm(method, arg=None):
     return binding("@GameManager", "GameManagerForChapter", method, arg)
 
 
-def chapter_interface():
-    """DriveCanvas of the controller fixture: pause, rewind and the result panels."""
-    return canvas("DriveCanvas", [
-        button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame")],
-               color=(0.1, 0.1, 0.15, 0.8), size=40),
-        button("RewindButton", "REWIND", rect((0, 1), (0, 1), (30, -250), (210, -170)), [],
-               color=(0.45, 0.25, 0.85, 0.9), size=30),
-    ] + chapter_panels())
-
-
-def chapter_panels():
-    small = dict(size=30)
-    return [
-        panel("StartPanel", centered(700, 200, 0, -150), children=[
-            label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
-        panel("PausePanel", centered(620, 460), active=False, children=[
-            label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
-            button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame")], color=GREEN, **small),
-            button("Retry", "RETRY", centered(400, 80, 0, 60), [gm("ResetTheGame")], color=ORANGE, **small),
-            button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [gm("MainMenutheGame")], color=RED, **small),
-        ]),
-        panel("FinishingPanel", centered(700, 520), active=False, children=[
-            label("Title", "STAGE CLEAR!", centered(600, 90, 0, -190), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
-            label("MoneyCaption", "MONEY", centered(250, 50, -150, -90), size=28),
-            label("GoldCaption", "GOLD", centered(250, 50, 150, -90), size=28),
-            label("Money", "0", centered(250, 70, -150, -30), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
-            label("Gold", "0", centered(250, 70, 150, -30), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
-            button("Next", "NEXT", centered(420, 80, 0, 80), [gm("NextGame")], color=GREEN, **small),
-            button("Retry", "RETRY", centered(200, 70, -110, 190), [gm("ResetTheGame")], color=ORANGE, **small),
-            button("MainMenu", "MENU", centered(200, 70, 110, 190), [gm("MainMenutheGame")], color=RED, **small),
-        ]),
-        panel("FailPanel", centered(620, 400), active=False, children=[
-            label("Title", "TIME UP", centered(500, 90, 0, -120), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
-            button("Retry", "RETRY", centered(400, 80, 0, 10), [gm("ResetTheGame")], color=ORANGE, **small),
-            button("MainMenu", "MAIN MENU", centered(400, 80, 0, 120), [gm("MainMenutheGame")], color=RED, **small),
-        ]),
-    ]
-
-
 def chapter_controller(money, gold):
     c = {"type": "GameManagerForChapter",
          "startingpanel": "@DriveCanvas/StartPanel",
@@ -149,7 +111,7 @@ def chapter_controller(money, gold):
 def all_scenes():
     yield "mainmenu.json", main_menu()
     yield "mapping.json", mapping()
-    for i in range(1, 6):
-        yield f"environment{i}.json", placeholder(f"ENVIRONMENT {i}")
-    for i in range(1, 4):
-        yield f"circuit{i}.json", placeholder(f"CIRCUIT {i}")
+    import circuits, environments, racekit  # they build on this module's helpers
+    yield from racekit.templates()
+    yield from environments.all_scenes()
+    yield from circuits.all_scenes()

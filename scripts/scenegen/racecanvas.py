@@ -3,6 +3,43 @@ from menus import GREEN, ORANGE, RED, chapter_controller, gm
 from ui import binding, button, canvas, centered, label, obj, panel, rect, stretch
 
 DARK = (0.05, 0.06, 0.1, 0.72)
+# Keyboard and pad (the pad's Start and B, the phone's back key arrive as Escape; its X as
+# Space, its right shoulder as RightShift, its Y as R).
+PAUSE_KEYS = ("Escape", "P")
+BOOST_KEYS = ("Space", "LeftShift", "RightShift")
+REWIND_KEYS = ("R",)
+
+
+def chapter_panels():
+    small = dict(size=30)
+    return [
+        panel("StartPanel", centered(700, 200, 0, -150), children=[
+            label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
+        panel("PausePanel", centered(620, 460), active=False, children=[
+            label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
+            button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame")], color=GREEN,
+                   keys=PAUSE_KEYS, **small),
+            button("Retry", "RETRY", centered(400, 80, 0, 60), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+        panel("FinishingPanel", centered(700, 520), active=False, children=[
+            label("Title", "STAGE CLEAR!", centered(600, 90, 0, -190), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
+            label("MoneyCaption", "MONEY", centered(250, 50, -150, -90), size=28),
+            label("GoldCaption", "GOLD", centered(250, 50, 150, -90), size=28),
+            label("Money", "0", centered(250, 70, -150, -30), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
+            label("Gold", "0", centered(250, 70, 150, -30), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+            button("Next", "NEXT", centered(420, 80, 0, 80), [gm("NextGame")], color=GREEN, **small),
+            button("Retry", "RETRY", centered(200, 70, -110, 190), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MENU", centered(200, 70, 110, 190), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+        panel("FailPanel", centered(620, 400), active=False, children=[
+            label("Title", "TIME UP", centered(500, 90, 0, -120), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
+            button("Retry", "RETRY", centered(400, 80, 0, 10), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MAIN MENU", centered(400, 80, 0, 120), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+    ]
+
+
 
 
 def drive_controls():
@@ -57,7 +94,8 @@ def speed_readout():
 
 def rewind_button():
     return obj("RewindButton", [rect((1, 0.5), (1, 0.5), (-150, -140), (-30, -30)),
-                                {"type": "Button", "color": [0.45, 0.25, 0.85, 0.9], "onClick": []},
+                                {"type": "Button", "color": [0.45, 0.25, 0.85, 0.9], "onClick": [],
+                                 "keys": list(REWIND_KEYS)},
                                 {"type": "RewindButton", "RewindText": "@DriveCanvas/RewindButton/Count"}],
                [label("Text", "REWIND", rect((0, 0), (1, 0.6), (0, 6), (0, 0)), size=22, bold=True),
                 label("Count", "2", rect((0, 0.55), (1, 1), (0, 0), (0, -6)), size=30, bold=True,
@@ -67,7 +105,7 @@ def rewind_button():
 def boost_button():
     return obj("BoostButton", [rect((1, 0.5), (1, 0.5), (-150, 0), (-30, 110)),
                                {"type": "Image", "color": [0.5, 0.5, 0.55, 1], "cornerRadius": 55},
-                               {"type": "Button", "color": [0, 0, 0, 0],
+                               {"type": "Button", "color": [0, 0, 0, 0], "keys": list(BOOST_KEYS),
                                 "onClick": [binding("@DriveCanvas/BoostButton", "BoostButtonForCar", "BoostButton")]},
                                {"type": "BoostButtonForCar", "boostbutton": "@DriveCanvas/BoostButton",
                                 "boostcolor": [1, 0.55, 0.05, 1], "recovertime": 3,
@@ -79,7 +117,7 @@ def boost_button():
 def race_canvas(panels):
     """panels: the start/pause/finishing/fail panels of the controller."""
     pause = button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame")],
-                   color=(0.1, 0.1, 0.15, 0.8), size=40, active=False)
+                   color=(0.1, 0.1, 0.15, 0.8), size=40, active=False, keys=PAUSE_KEYS)
     ui = canvas("DriveCanvas", [drive_controls(), speed_readout(), time_limit(), rewind_button(),
                                 boost_button(), pause] + countdown_figures() + panels)
     ui["components"].append({"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"})

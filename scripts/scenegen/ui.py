@@ -54,8 +54,10 @@ def binding(target, component, method, arg=None):
 
 
 def button(name, text, r, on_click=(), color=(0.16, 0.47, 0.95, 1), size=30, down=(), up=(),
-           interactable=True, children=(), active=True):
+           interactable=True, children=(), active=True, keys=()):
     btn = {"type": "Button", "color": list(color), "onClick": list(on_click)}
+    if keys:
+        btn["keys"] = list(keys)
     if down:
         btn["onPointerDown"] = list(down)
     if up:

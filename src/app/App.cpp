@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/BenchProbe.h"
+#include "app/BenchRunner.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/store/StoreTool.h"
@@ -50,6 +52,8 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);
+  if (options.benchChild) return BenchProbe(options).Run();
+  if (!options.bench.empty()) return BenchRunner(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
   return session.Run();

@@ -27,11 +27,9 @@ class Collider : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // For the engine.
-  ColliderProxy* physicsProxy() const { return proxy_; }
-  void SetPhysicsProxy(ColliderProxy* p) { proxy_ = p; }
 
  private:
+  friend struct EngineAccess;
   ColliderProxy* proxy_ = nullptr;
 };
 

@@ -55,6 +55,7 @@ class Component : public Object {
   virtual void Start() {}      // once, before its first frame
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}  // the app is closing; the store is written after it
 
   // Contacts, delivered after the physics step to every component of both objects involved.
   virtual void OnTriggerEnter(Collider& other) {}
@@ -75,24 +76,25 @@ class Component : public Object {
   void StartSequence(TimedSequence sequence);
   void StopAllSequences();
 
-  // For the runtime.
+  // The runtime's record of where this component is in its lifecycle.
   struct RuntimeState {
     ComponentHooks hooks;
     bool awoken = false, started = false, enableNotified = false, destroyRequested = false;
     bool ticksRegistered = false, removed = false;
   };
-  RuntimeState& runtimeState() { return rt_; }
-  const RuntimeState& runtimeState() const { return rt_; }
-  void Attach(SceneObject& owner, const std::string* typeName, ComponentHooks hooks) {
-    object_ = &owner;
-    typeName_ = typeName;
-    rt_.hooks = hooks;
-  }
 
  protected:
   Component() = default;
 
  private:
+  // The engine reaches what follows through EngineAccess; game code never sees it.
+  friend struct EngineAccess;
+  friend class SceneObject;
+  void Attach(SceneObject& owner, const std::string* typeName, ComponentHooks hooks) {
+    object_ = &owner;
+    typeName_ = typeName;
+    rt_.hooks = hooks;
+  }
   void ScheduleCall(std::string_view name, float delay, std::function<void()> fn);
 
   SceneObject* object_ = nullptr;

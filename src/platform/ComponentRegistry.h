@@ -101,11 +101,7 @@ class ComponentRegistry {
     return v;
   }
   // Creates a registered component on obj (not yet woken: the caller runs the lifecycle).
-  std::unique_ptr<Component> Create(const TypeInfo& t, SceneObject& obj) const {
-    auto c = t.create();
-    c->Attach(obj, &t.name, t.hooks);
-    return c;
-  }
+  std::unique_ptr<Component> Create(const TypeInfo& t, SceneObject& obj) const;
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>> types_;

@@ -34,6 +34,7 @@ inline Vec3 Cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline float Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
+inline float Length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 inline float Distance(Vec3 a, Vec3 b) { return Length(a - b); }
 inline Vec3 Normalize(Vec3 a) {
   float l = Length(a);

@@ -35,13 +35,11 @@ class Rigidbody : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // For the engine.
-  BodyProxy* physicsProxy() const { return proxy_; }
-  void SetPhysicsProxy(BodyProxy* p) { proxy_ = p; }
   // Values set while the body is outside a world; it starts with them when it joins.
   Vec3 pendingVelocity{}, pendingAngularVelocity{};
 
  private:
+  friend struct EngineAccess;
   BodyProxy* proxy_ = nullptr;
 };
 

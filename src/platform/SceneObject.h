@@ -86,20 +86,23 @@ class SceneObject : public Object {
     AdoptComponent(std::move(owned), true);
     return raw;
   }
-  Component* AdoptComponent(std::unique_ptr<Component> c, bool runLifecycle);
 
-  // For the runtime and the loader.
+  // Places a new object under this one. Its components wake when the runtime next wakes the tree.
+  SceneObject* AddChild(std::unique_ptr<SceneObject> child);
+  bool destroyRequested() const { return destroyRequested_; }
+
+ private:
+  // The runtime and the loader reach what follows through EngineAccess.
+  friend struct EngineAccess;
+  Component* AdoptComponent(std::unique_ptr<Component> c, bool runLifecycle);
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
-  SceneObject* AddChild(std::unique_ptr<SceneObject> child);
   void SetActiveFlagOnly(bool active) { activeSelf_ = active; }
   void RefreshActiveInHierarchy(bool notify);
-  bool destroyRequested() const { return destroyRequested_; }
   void MarkDestroyRequested() { destroyRequested_ = true; }
   // Removes the component now; only the runtime calls this, at the end of a frame.
   void RemoveComponentNow(Component* c);
 
- private:
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)

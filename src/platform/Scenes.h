@@ -22,12 +22,13 @@ class AsyncSceneLoad {
   bool isDone() const { return done_.load(std::memory_order_acquire); }
   int buildIndex() const { return buildIndex_; }
 
-  // For the runtime.
+ private:
+  // Made and advanced by the runtime only, through EngineAccess.
+  friend struct EngineAccess;
   explicit AsyncSceneLoad(int index) : buildIndex_(index) {}
   void SetProgress(float p) { progress_.store(p, std::memory_order_relaxed); }
   void SetDone() { done_.store(true, std::memory_order_release); }
 
- private:
   int buildIndex_;
   std::atomic<float> progress_{0.f};
   std::atomic<bool> done_{false};
@@ -57,6 +58,9 @@ class Scenes {
   // A copy named after the template plus "(Clone)", created and enabled at once.
   static SceneObject* Instantiate(const Template& t, Vec3 position, Quat rotation,
                                   SceneObject* parent = nullptr);
+  // The object's root and everything under it outlive scene changes: they move into each new
+  // scene as it is created, after its own objects, with their state, calls and sequences.
+  static void KeepOnSceneChange(SceneObject* object);
   // Removal happens at the end of the frame.
   static void Destroy(SceneObject* object);
   static void Destroy(Component* component);

@@ -17,8 +17,13 @@ class Time {
   static void SetTargetFrameRate(int fps) { s().targetFrameRate = fps; }
   static long long frameCount() { return s().frame; }
   static bool inFixedStep() { return s().inFixedStep; }
+  // An ad on screen holds game time still without touching the time scale, so a pause the
+  // race set, or its absence, is exactly as it was when the ad closes.
+  static bool held() { return s().held; }
 
-  // Written by the runtime only.
+ private:
+  // Written by the runtime only, through EngineAccess.
+  friend struct EngineAccess;
   struct State {
     double delta = 0, unscaledDelta = 0, gameTime = 0, realTime = 0;
     float fixedDelta = 0.02f;
@@ -26,6 +31,7 @@ class Time {
     int targetFrameRate = 60;
     long long frame = 0;
     bool inFixedStep = false;
+    bool held = false;
   };
   static State& s() {
     static State state;

@@ -3,6 +3,7 @@
 // reference canvas (scaled to the window) under an object carrying a Canvas. The engine draws
 // and hit-tests them; game code sets their values and binds their events in scene files.
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -37,6 +38,11 @@ class RectTransform : public Component {
 class Canvas : public Component {
  public:
   int sortOrder = 0;
+  // While shown, pointers, keys and the focus go to this canvas alone and the game sees no
+  // input at all (an ad over the screen).
+  bool modal = false;
+  // Laid out on the whole screen, over the strips ScreenInsets reserves (the ad layer).
+  bool ignoreInsets = false;
 };
 
 class Image : public Component {
@@ -74,18 +80,21 @@ class Button : public Component {
   Color color{0.18f, 0.45f, 0.9f, 1};
   Color pressedColor{0.1f, 0.3f, 0.7f, 1};
   float cornerRadius = 16;
+  // Keys that press it while it is shown, by the names input scripts use ("Escape", "P",
+  // "Space"); gamepad buttons arrive as keys too. Down is pointer-down, up is pointer-up and a
+  // click. When several shown buttons list a key, the topmost takes it.
+  std::vector<std::string> keys;
   bool pressed() const { return pressed_; }
   // While pressed: where the finger or mouse holding it is, in canvas pixels.
   Vec2 pointerPosition() const { return pointerPosition_; }
 
-  // For the engine's UI system.
-  void SetPointerPosition(Vec2 p) { pointerPosition_ = p; }
-  void SetPressedState(bool p) { pressed_ = p; }
+  // Presses as the UI system delivers them; tests and the bot press buttons the same way.
   void Click() { if (interactable) onClick.Invoke(); }
   void PointerDown() { if (interactable) { pressed_ = true; onPointerDown.Invoke(); } }
   void PointerUp() { if (pressed_) { pressed_ = false; onPointerUp.Invoke(); } }
 
  private:
+  friend struct EngineAccess;
   bool pressed_ = false;
   Vec2 pointerPosition_;
 };

@@ -77,9 +77,6 @@ class VehicleController : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // For the engine.
-  VehicleBinding* binding() const { return binding_.get(); }
-
  private:
   float steer_ = 0, throttle_ = 0, brake_ = 0;
   std::unique_ptr<VehicleBinding> binding_;

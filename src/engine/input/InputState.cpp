@@ -22,6 +22,7 @@ void InputState::BeginFrame(float unscaledDt) {
   buttonChanged_.fill(false);
   if (mouseCaptureEnds_) mouseCaptured_ = mouseCaptureEnds_ = false;
   mouseDelta_ = {};
+  wheel_ = 0;
   std::erase_if(touches_, [](const TouchRecord& t) {
     return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
   });
@@ -34,6 +35,7 @@ void InputState::BeginFrame(float unscaledDt) {
   typed_.clear();
   backspaces_ = 0;
   pointerOverUi_ = false;
+  gameBlocked_ = false;
 
   // The desktop stand-in for tilting eases like a hand would, not in one jump.
   float target = 0;
@@ -115,6 +117,9 @@ bool InputState::Apply(const InputEvent& e) {
     case T::Tilt:
       scriptTilt_ = e.tilt;
       hasScriptTilt_ = true;
+      return true;
+    case T::Wheel:
+      wheel_ += e.value;
       return true;
     case T::Text:
       typed_ += e.text;
@@ -278,6 +283,7 @@ float InputState::axis(std::string_view name) const {
   if (name == "Vertical") return Clamp(held(Key::Up, Key::W) - held(Key::Down, Key::S) + padY_, -1, 1);
   if (name == "Mouse X") return mouseDelta_.x / 10.f;
   if (name == "Mouse Y") return -mouseDelta_.y / 10.f;
+  if (name == "Mouse ScrollWheel") return wheel_;
   if (name == "Throttle") return std::max(held(Key::Up, Key::W), padThrottle_);
   if (name == "Brake") return std::max(held(Key::Down, Key::S), padBrake_);
   return 0;

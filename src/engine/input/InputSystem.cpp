@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/runtime/EngineAccess.h"
 #include "platform/Time.h"
 
 namespace sr {
@@ -16,7 +17,7 @@ void InputSystem::PollInput() {
   if (pump_) pump_(state_);
   // Script times are on the game's clock that a pause does not stop, so a script can press
   // Resume; headless runs tick it by a fixed step, which keeps replays exact.
-  if (script_) script_->Pump(Time::s().realTime, state_);
+  if (script_) script_->Pump(EngineAccess::TimeState().realTime, state_);
   state_.ApplyQueued();
 }
 

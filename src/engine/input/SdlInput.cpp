@@ -75,6 +75,12 @@ void SdlInput::Translate(const SDL_Event& ev, float toCanvas, InputState& in) {
       if (e.key == Key::Unknown) return;
       break;
     }
+    case SDL_MOUSEWHEEL:
+      // Trackpads send fractions of a notch; a pinch arrives as ctrl+wheel on most desktops.
+      e.type = T::Wheel;
+      e.value = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : static_cast<float>(ev.wheel.y);
+      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) e.value = -e.value;
+      break;
     case SDL_TEXTINPUT:
       e.type = T::Text;
       e.text = ev.text.text;
@@ -138,8 +144,10 @@ void SdlInput::GamepadButton(uint8_t button, bool down, InputState& in) {
     case SDL_CONTROLLER_BUTTON_A: k = Key::Enter; break;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_START: k = Key::Escape; break;
-    case SDL_CONTROLLER_BUTTON_X: k = Key::Space; break;
-    case SDL_CONTROLLER_BUTTON_Y: k = Key::E; break;  // rewind, as on the keyboard
+    case SDL_CONTROLLER_BUTTON_X: k = Key::Space; break;  // boost
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: k = Key::RightShift; break;  // boost
+    // Rewind the way the on-screen button does, spending the allowance (E is the free one).
+    case SDL_CONTROLLER_BUTTON_Y: k = Key::R; break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: k = Key::Tab; break;
     default: return;
   }

@@ -1,13 +1,14 @@
 #include "platform/Collider.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAccess.h"
 #include "platform/SceneObject.h"
 
 namespace sr {
 
 namespace {
 void Leave(Collider& c) {
-  if (ColliderProxy* p = c.physicsProxy()) p->world->RemoveCollider(c);
+  if (ColliderProxy* p = EngineAccess::Proxy(c)) p->world->RemoveCollider(c);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsProxy.h"
+#include "engine/runtime/EngineAccess.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 
@@ -56,7 +57,7 @@ void ForEachReceiver(Collider& c, Fn&& fn) {
     list.reserve(o->components().size());
     for (auto& comp : o->components()) list.push_back(comp.get());
     for (Component* comp : list)
-      if (!comp->runtimeState().destroyRequested) fn(*comp);
+      if (!EngineAccess::State(*comp).destroyRequested) fn(*comp);
   }
 }
 
@@ -137,7 +138,7 @@ void ContactTracker::AddTouch(ColliderProxy* a, ColliderProxy* b, Vec3 point, Ve
 
 bool ContactTracker::StillJoined(const Ref<Collider>& c, uint64_t seq) {
   Collider* col = c.get();
-  return col && col->physicsProxy() && col->physicsProxy()->seq == seq;
+  return col && EngineAccess::Proxy(*col) && EngineAccess::Proxy(*col)->seq == seq;
 }
 
 void ContactTracker::Deliver() {

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsAttachment.h"
 #include "engine/physics/RayQuery.h"
 #include "engine/physics/ShapeFactory.h"
+#include "engine/runtime/EngineAccess.h"
 #include "platform/SceneObject.h"
 
 namespace sr {
@@ -89,11 +90,11 @@ PhysicsWorld::~PhysicsWorld() {
   attachments_.clear();
   for (auto& p : colliders_) {
     if (p->object) world_->removeCollisionObject(p->object.get());
-    p->collider->SetPhysicsProxy(nullptr);
+    EngineAccess::SetProxy(*p->collider, nullptr);
   }
   for (auto& b : bodies_) {
     world_->removeRigidBody(b->body.get());
-    b->rb->SetPhysicsProxy(nullptr);
+    EngineAccess::SetProxy(*b->rb, nullptr);
   }
   colliders_.clear();
   bodies_.clear();
@@ -122,9 +123,9 @@ void PhysicsWorld::BeforeSceneUnload() { contacts_.Clear(); }
 // Colliders joining and leaving
 
 void PhysicsWorld::AddCollider(Collider& c) {
-  if (c.physicsProxy()) return;
+  if (EngineAccess::Proxy(c)) return;
   Rigidbody* rb = NearestBody(c);
-  if (rb && !(rb->physicsProxy() && rb->physicsProxy()->world == this)) rb = nullptr;
+  if (rb && !(EngineAccess::Proxy(*rb) && EngineAccess::Proxy(*rb)->world == this)) rb = nullptr;
   auto owned = std::make_unique<ColliderProxy>();
   ColliderProxy& p = *owned;
   p.world = this;
@@ -133,9 +134,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
   p.trigger = c.isTrigger;
   if (!BuildShape(c, rb && !p.trigger, p)) return;
   colliders_.push_back(std::move(owned));
-  c.SetPhysicsProxy(&p);
+  EngineAccess::SetProxy(c, &p);
   if (rb && !p.trigger) {
-    BodyProxy& b = *rb->physicsProxy();
+    BodyProxy& b = *EngineAccess::Proxy(*rb);
     JoinBody(p, b);
     RebuildBodyShape(b);
   } else {
@@ -157,7 +158,7 @@ void PhysicsWorld::JoinAsOwnObject(ColliderProxy& p, Rigidbody* rb) {
   int group = kStatic;
   if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (p.trigger && rb) {
-    BodyProxy& b = *rb->physicsProxy();
+    BodyProxy& b = *EngineAccess::Proxy(*rb);
     group = kBodyTrigger;
     p.body = &b;
     p.local = BodyFrame(*rb).inverse() * ColliderFrame(c);
@@ -198,12 +199,12 @@ void PhysicsWorld::DestroyColliderProxy(ColliderProxy* p) {
     p->body = nullptr;
     RebuildBodyShape(*b);
   }
-  p->collider->SetPhysicsProxy(nullptr);
+  EngineAccess::SetProxy(*p->collider, nullptr);
   EraseOwned(colliders_, p);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-  ColliderProxy* p = c.physicsProxy();
+  ColliderProxy* p = EngineAccess::Proxy(c);
   if (!p || p->world != this) return;
   DestroyColliderProxy(p);
 }
@@ -212,7 +213,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 // Bodies joining and leaving
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
-  if (rb.physicsProxy()) return;
+  if (EngineAccess::Proxy(rb)) return;
   auto owned = std::make_unique<BodyProxy>();
   BodyProxy& b = *owned;
   b.world = this;
@@ -233,7 +234,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   body.setDamping(rb.drag, rb.angularDrag);
   if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.poseStamp = PoseStamp(rb.object());
-  rb.SetPhysicsProxy(&b);
+  EngineAccess::SetProxy(rb, &b);
   bodies_.push_back(std::move(owned));
   if (b.kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   AdoptColliders(b);
@@ -243,7 +244,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 // Colliders that joined before their body did (component order in a file is free).
 void PhysicsWorld::AdoptColliders(BodyProxy& b) {
   for (Collider* c : b.rb->object().GetComponentsInChildren<Collider>(true)) {
-    ColliderProxy* p = c->physicsProxy();
+    ColliderProxy* p = EngineAccess::Proxy(*c);
     if (!p || p->world != this || NearestBody(*c) != b.rb) continue;
     if (p->body == &b) continue;
     RemoveOwnObject(*p);
@@ -295,7 +296,7 @@ void PhysicsWorld::AddBodyToWorld(BodyProxy& b) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb, bool rehome) {
-  BodyProxy* b = rb.physicsProxy();
+  BodyProxy* b = EngineAccess::Proxy(rb);
   if (!b || b->world != this) return;
   for (PhysicsAttachment* a : attachments_) a->BodyLeaving(*b->body);
   world_->removeRigidBody(b->body.get());
@@ -303,20 +304,20 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool rehome) {
   for (ColliderProxy* p : b->shapes) riders.push_back(p->collider);
   for (ColliderProxy* p : b->triggers) riders.push_back(p->collider);
   for (Collider* c : riders) {
-    ColliderProxy* p = c->physicsProxy();
+    ColliderProxy* p = EngineAccess::Proxy(*c);
     RemoveOwnObject(*p);
     p->body = nullptr;
-    c->SetPhysicsProxy(nullptr);
+    EngineAccess::SetProxy(*c, nullptr);
     EraseOwned(colliders_, p);
   }
   rb.pendingVelocity = FromBt(b->body->getLinearVelocity());
   rb.pendingAngularVelocity = FromBt(b->body->getAngularVelocity());
-  rb.SetPhysicsProxy(nullptr);
+  EngineAccess::SetProxy(rb, nullptr);
   EraseOwned(bodies_, b);
   // Colliders staying behind become scenery (or part of an outer body).
   if (rehome)
     for (Collider* c : riders)
-      if (c->isActiveAndEnabled() && !c->runtimeState().destroyRequested) AddCollider(*c);
+      if (c->isActiveAndEnabled() && !EngineAccess::State(*c).destroyRequested) AddCollider(*c);
 }
 
 void PhysicsWorld::AddAttachment(PhysicsAttachment& a) {
@@ -384,7 +385,7 @@ void PhysicsWorld::Teleport(BodyProxy& b, Vec3 position, Quat rotation, bool sto
 }
 
 btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& rb) {
-  return rb.physicsProxy() ? rb.physicsProxy()->body.get() : nullptr;
+  return EngineAccess::Proxy(rb) ? EngineAccess::Proxy(rb)->body.get() : nullptr;
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAccess.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Time.h"
 
@@ -18,11 +19,11 @@ SR_REGISTER_COMPONENT(Rigidbody) {
 
 namespace {
 void Leave(Rigidbody& rb, bool rehome = true) {
-  if (BodyProxy* p = rb.physicsProxy()) p->world->RemoveBody(rb, rehome);
+  if (BodyProxy* p = EngineAccess::Proxy(rb)) p->world->RemoveBody(rb, rehome);
 }
 // Forces only reach a dynamic body that is in a world.
 btRigidBody* Movable(const Rigidbody& rb) {
-  BodyProxy* p = rb.physicsProxy();
+  BodyProxy* p = EngineAccess::Proxy(rb);
   if (!p || p->kinematic || rb.isKinematic) return nullptr;
   p->body->activate(true);
   return p->body.get();

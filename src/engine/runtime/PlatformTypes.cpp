@@ -13,7 +13,11 @@ SR_REGISTER_COMPONENT(RectTransform) {
   r.Field("offsetMax", &RectTransform::offsetMax);
 }
 
-SR_REGISTER_COMPONENT(Canvas) { r.Field("sortOrder", &Canvas::sortOrder); }
+SR_REGISTER_COMPONENT(Canvas) {
+  r.Field("sortOrder", &Canvas::sortOrder);
+  r.Field("modal", &Canvas::modal);
+  r.Field("ignoreInsets", &Canvas::ignoreInsets);
+}
 
 SR_REGISTER_COMPONENT(Image) {
   r.Field("color", &Image::color);
@@ -44,6 +48,7 @@ SR_REGISTER_COMPONENT(Button) {
   r.Field("color", &Button::color);
   r.Field("pressedColor", &Button::pressedColor);
   r.Field("cornerRadius", &Button::cornerRadius);
+  r.Field("keys", &Button::keys);
   r.Method("Click", &Button::Click);
 }
 
@@ -70,6 +75,10 @@ SR_REGISTER_COMPONENT(MeshRenderer) {
   r.Field("color", &MeshRenderer::color);
   r.Field("castShadow", &MeshRenderer::castShadow);
   r.Field("unlit", &MeshRenderer::unlit);
+  r.Field("texture", &MeshRenderer::texture);
+  r.Field("textureScale", &MeshRenderer::textureScale);
+  r.Field("textureOffset", &MeshRenderer::textureOffset);
+  r.Field("textureLocal", &MeshRenderer::textureLocal);
 }
 
 }  // namespace sr

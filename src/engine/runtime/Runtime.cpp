@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/scenefile/SceneFile.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -54,7 +56,7 @@ struct AsyncJob {
 };
 
 bool Ticks(const Component* c) {
-  const auto& s = c->runtimeState();
+  const auto& s = EngineAccess::State(*c);
   return s.started && !s.removed && !s.destroyRequested && c->isActiveAndEnabled();
 }
 }  // namespace
@@ -67,6 +69,9 @@ struct Runtime::Impl {
   std::vector<Ref<SceneObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
   std::vector<std::unique_ptr<AsyncJob>> jobs;
+  std::vector<Ref<SceneObject>> kept;
+  std::vector<std::unique_ptr<SceneObject>> carried;  // between two scenes
+  bool quitNotified = false;
   uint64_t callOrder = 0;
   double fixedAccumulator = 0;
   int pendingScene = -1;
@@ -77,7 +82,7 @@ struct Runtime::Impl {
     std::vector<Component*> batch;
     batch.swap(pendingStart);
     for (Component* c : batch) {
-      auto& s = c->runtimeState();
+      auto& s = EngineAccess::State(*c);
       if (s.removed || s.started) continue;
       if (!c->isActiveAndEnabled() || s.destroyRequested) {
         pendingStart.push_back(c);
@@ -106,7 +111,7 @@ struct Runtime::Impl {
       return calls[a].due != calls[b].due ? calls[a].due < calls[b].due : calls[a].order < calls[b].order;
     });
     for (size_t i : due) {
-      if (calls[i].dead || calls[i].owner->runtimeState().removed) continue;
+      if (calls[i].dead || EngineAccess::State(*calls[i].owner).removed) continue;
       calls[i].dead = true;
       auto fn = std::move(calls[i].fn);  // the call may schedule more, growing the vector
       fn();
@@ -117,13 +122,13 @@ struct Runtime::Impl {
   void ResumeSequences() {
     const double now = Time::timeExact() + kTimeTolerance;
     const long long frame = Time::frameCount();
-    const bool advancing = Time::s().delta > 0;
+    const bool advancing = EngineAccess::TimeState().delta > 0;
     const size_t n = sequences.size();
     for (size_t i = 0; i < n; ++i) {
       Sequence& s = sequences[i];
       if (s.dead || s.lastResumedFrame == frame) continue;
       Component* owner = s.owner;
-      if (owner->runtimeState().removed || !owner->object().activeInHierarchy()) continue;
+      if (EngineAccess::State(*owner).removed || !owner->object().activeInHierarchy()) continue;
       auto h = s.seq.handle();
       auto& p = h.promise();
       bool wake = p.wake == TimedSequence::promise_type::Wake::Time ? now >= p.resumeAt : advancing;
@@ -136,7 +141,7 @@ struct Runtime::Impl {
   }
 
   void Purge() {
-    auto removed = [](Component* c) { return c->runtimeState().removed; };
+    auto removed = [](Component* c) { return EngineAccess::State(*c).removed; };
     std::erase_if(updates, [&](const Tick& t) { return removed(t.c); });
     std::erase_if(lateUpdates, [&](const Tick& t) { return removed(t.c); });
     std::erase_if(fixedUpdates, [&](const Tick& t) { return removed(t.c); });
@@ -150,18 +155,21 @@ struct Runtime::Impl {
 
 Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
   g_current = this;
-  Time::s() = Time::State{};
+  EngineAccess::ResetTime();
 }
 
 Runtime::~Runtime() {
   for (auto& j : impl_->jobs)
     if (j->worker.joinable()) j->worker.join();
-  if (scene_) {
-    for (auto& r : scene_->roots())
-      for (Component* c : r->GetComponentsInChildren<Component>(true)) c->runtimeState().removed = true;
-    impl_->Purge();
-    scene_.reset();
-  }
+  auto markRemoved = [](const SceneObject& r) {
+    for (Component* c : r.GetComponentsInChildren<Component>(true)) EngineAccess::State(*c).removed = true;
+  };
+  for (auto& r : impl_->carried) markRemoved(*r);
+  if (scene_)
+    for (auto& r : scene_->roots()) markRemoved(*r);
+  impl_->Purge();
+  impl_->carried.clear();
+  scene_.reset();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -217,23 +225,51 @@ Scene& Runtime::OpenEmptyScene(std::string name) {
     DestroyScene();
   }
   scene_ = std::make_unique<Scene>(-1, std::move(name));
+  CarryKeptInto(*scene_);
   return *scene_;
+}
+
+void Runtime::KeepOnSceneChange(SceneObject& o) {
+  SceneObject* root = o.root();
+  for (auto& k : impl_->kept)
+    if (k.get() == root) return;
+  impl_->kept.push_back(Ref<SceneObject>(root));
+}
+
+void Runtime::CarryKeptInto(Scene& next) {
+  for (auto& o : impl_->carried) next.AddRoot(std::move(o));
+  impl_->carried.clear();
+}
+
+void Runtime::NotifyApplicationQuit() {
+  if (impl_->quitNotified || !scene_) return;
+  impl_->quitNotified = true;
+  std::vector<Component*> all;
+  for (auto& r : scene_->roots())
+    for (Component* c : r->GetComponentsInChildren<Component>(true)) all.push_back(c);
+  for (Component* c : all)
+    if (EngineAccess::State(*c).awoken && !EngineAccess::State(*c).removed) c->OnApplicationQuit();
 }
 
 void Runtime::DestroyScene() {
   if (!scene_) return;
+  // Kept objects leave before the rest goes: they see no OnDisable, and their calls and
+  // sequences stay queued.
+  std::erase_if(impl_->kept, [](const Ref<SceneObject>& k) { return k.empty() || k->destroyRequested(); });
+  for (auto& k : impl_->kept)
+    if (auto owned = scene_->DetachRoot(k.get())) impl_->carried.push_back(std::move(owned));
   std::vector<Component*> all;
   for (auto& r : scene_->roots())
     for (Component* c : r->GetComponentsInChildren<Component>(true)) all.push_back(c);
   for (Component* c : all) {
-    auto& s = c->runtimeState();
+    auto& s = EngineAccess::State(*c);
     if (s.enableNotified) {
       s.enableNotified = false;
       c->OnDisable();
     }
   }
   for (Component* c : all) {
-    auto& s = c->runtimeState();
+    auto& s = EngineAccess::State(*c);
     if (s.awoken) c->OnDestroy();
     s.removed = true;
   }
@@ -243,7 +279,14 @@ void Runtime::DestroyScene() {
   scene_.reset();
 }
 
+namespace {
+double MsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
 bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error) {
+  auto t0 = std::chrono::steady_clock::now();
   auto fresh = std::make_unique<Scene>(index, build_[index].name);
   for (Subsystem* s : subsystems_) s->BeforeSceneUnload();
   DestroyScene();
@@ -253,10 +296,14 @@ bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error
     return false;
   }
   scene_ = std::move(fresh);
+  loadTimes_.buildMs = MsSince(t0);
+  t0 = std::chrono::steady_clock::now();
   std::vector<SceneObject*> roots;
   for (auto& r : scene_->roots()) roots.push_back(r.get());
+  CarryKeptInto(*scene_);
   WakeRoots(roots);
   for (Subsystem* s : subsystems_) s->AfterSceneLoad();
+  loadTimes_.wakeMs = MsSince(t0);
   return true;
 }
 
@@ -266,11 +313,13 @@ bool Runtime::OpenScene(int buildIndex, std::string& error) {
     return false;
   }
   LoadError err;
+  auto t0 = std::chrono::steady_clock::now();
   auto desc = ParseSceneFile(scenesDir_ + "/" + build_[buildIndex].file, scenesDir_, err);
   if (!desc) {
     error = err.ToString();
     return false;
   }
+  loadTimes_.parseMs = MsSince(t0);
   return ActivateScene(buildIndex, *desc, error);
 }
 
@@ -281,14 +330,14 @@ void Runtime::WakeRoots(const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots)
     for (Component* c : r->GetComponentsInChildren<Component>(false)) comps.push_back(c);
   for (Component* c : comps) {
-    auto& s = c->runtimeState();
+    auto& s = EngineAccess::State(*c);
     if (s.awoken || s.removed || !c->object().activeInHierarchy()) continue;
     s.awoken = true;
     RegisterTicks(*c);
     c->Awake();
   }
   for (Component* c : comps) {
-    auto& s = c->runtimeState();
+    auto& s = EngineAccess::State(*c);
     if (!s.awoken || s.enableNotified || s.removed || !c->isActiveAndEnabled()) continue;
     s.enableNotified = true;
     c->OnEnable();
@@ -297,7 +346,7 @@ void Runtime::WakeRoots(const std::vector<SceneObject*>& roots) {
 }
 
 void Runtime::RegisterTicks(Component& c) {
-  auto& s = c.runtimeState();
+  auto& s = EngineAccess::State(c);
   if (s.ticksRegistered) return;
   s.ticksRegistered = true;
   if (s.hooks.update) impl_->updates.push_back({&c, s.hooks.update});
@@ -307,19 +356,19 @@ void Runtime::RegisterTicks(Component& c) {
 
 void Runtime::RequestDestroy(SceneObject& o) {
   if (o.destroyRequested()) return;
-  o.MarkDestroyRequested();
-  for (Component* c : o.GetComponentsInChildren<Component>(true)) c->runtimeState().destroyRequested = true;
+  EngineAccess::MarkDestroyRequested(o);
+  for (Component* c : o.GetComponentsInChildren<Component>(true)) EngineAccess::State(*c).destroyRequested = true;
   impl_->destroyObjects.push_back(Ref<SceneObject>(&o));
 }
 
 void Runtime::RequestDestroy(Component& c) {
-  if (c.runtimeState().destroyRequested) return;
-  c.runtimeState().destroyRequested = true;
+  if (EngineAccess::State(c).destroyRequested) return;
+  EngineAccess::State(c).destroyRequested = true;
   impl_->destroyComponents.push_back(Ref<Component>(&c));
 }
 
 void Runtime::ScheduleCall(Component& owner, std::string_view name, float delay, std::function<void()> fn) {
-  if (owner.runtimeState().removed) return;
+  if (EngineAccess::State(owner).removed) return;
   impl_->calls.push_back({&owner, std::string(name), Time::timeExact() + std::max(0.f, delay),
                           impl_->callOrder++, std::move(fn)});
 }
@@ -336,7 +385,7 @@ bool Runtime::HasCall(const Component& owner, std::string_view name) const {
 }
 
 void Runtime::StartSequence(Component& owner, TimedSequence seq) {
-  if (owner.runtimeState().removed || seq.done()) return;
+  if (EngineAccess::State(owner).removed || seq.done()) return;
   auto h = seq.handle();
   h.resume();  // the first step runs at once
   if (seq.done()) return;
@@ -358,7 +407,7 @@ void Runtime::RequestScene(int buildIndex) {
 }
 
 std::shared_ptr<AsyncSceneLoad> Runtime::RequestSceneAsync(int buildIndex) {
-  auto op = std::make_shared<AsyncSceneLoad>(buildIndex);
+  auto op = EngineAccess::NewSceneLoad(buildIndex);
   if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
     Log::Write("no scene with build index " + std::to_string(buildIndex));
     return op;
@@ -370,7 +419,7 @@ std::shared_ptr<AsyncSceneLoad> Runtime::RequestSceneAsync(int buildIndex) {
   // The file is read and parsed off the frame; objects are built on the main thread.
   raw->worker = std::thread([raw, path, dir] {
     LoadError err;
-    auto desc = ParseSceneFile(path, dir, err, [raw](float f) { raw->op->SetProgress(std::clamp(f, 0.f, 1.f) * 0.9f * 0.999f); });
+    auto desc = ParseSceneFile(path, dir, err, [raw](float f) { EngineAccess::SetProgress(*raw->op, std::clamp(f, 0.f, 1.f) * 0.9f * 0.999f); });
     std::lock_guard lock(raw->m);
     raw->desc = std::move(desc);
     raw->error = err;
@@ -416,34 +465,35 @@ void Runtime::ApplySceneChanges() {
     if (!j.acknowledged) {
       // Show the finished bar for one frame before the scene is replaced.
       j.acknowledged = true;
-      j.op->SetProgress(0.9f);
+      EngineAccess::SetProgress(*j.op, 0.9f);
       continue;
     }
     j.worker.join();
     auto job = std::move(impl_->jobs[i]);
     impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i));
     std::string error;
+    loadTimes_.parseMs = 0;  // parsed off the frame
     if (!job->desc) {
       fatalError_ = job->error.ToString();
     } else if (!ActivateScene(job->op->buildIndex(), *job->desc, error)) {
       fatalError_ = error;
     }
-    job->op->SetDone();
+    EngineAccess::SetDone(*job->op);
     return;  // one activation per frame
   }
 }
 
 void Runtime::AdvanceTime(double realDelta) {
-  auto& t = Time::s();
+  auto& t = EngineAccess::TimeState();
   t.unscaledDelta = std::min(realDelta, 1.0 / 3.0);
-  t.delta = t.unscaledDelta * t.timeScale;
+  t.delta = t.held ? 0 : t.unscaledDelta * t.timeScale;
   t.gameTime += t.delta;
   t.realTime += t.unscaledDelta;
   ++t.frame;
 }
 
 void Runtime::FixedSteps() {
-  auto& t = Time::s();
+  auto& t = EngineAccess::TimeState();
   impl_->fixedAccumulator += t.delta;
   const double step = t.fixedDelta;
   int steps = 0;
@@ -473,7 +523,7 @@ void Runtime::ProcessDestroys() {
     for (auto& r : comps)
       if (Component* c = r.get()) doomed.push_back(c);
     for (Component* c : doomed) {
-      auto& s = c->runtimeState();
+      auto& s = EngineAccess::State(*c);
       if (s.removed) continue;
       if (s.enableNotified) {
         s.enableNotified = false;
@@ -481,18 +531,18 @@ void Runtime::ProcessDestroys() {
       }
     }
     for (Component* c : doomed) {
-      auto& s = c->runtimeState();
+      auto& s = EngineAccess::State(*c);
       if (s.removed) continue;
       if (s.awoken) c->OnDestroy();
       s.removed = true;
     }
     impl_->Purge();
     for (auto& r : comps)
-      if (Component* c = r.get()) c->object().RemoveComponentNow(c);
+      if (Component* c = r.get()) EngineAccess::RemoveComponentNow(c->object(), c);
     for (auto& r : objects) {
       SceneObject* o = r.get();
       if (!o) continue;  // went with an ancestor
-      if (SceneObject* p = o->parent()) p->DetachChild(o);
+      if (SceneObject* p = o->parent()) EngineAccess::DetachChild(*p, o);
       else if (scene_) scene_->DetachRoot(o);
     }
   }

@@ -48,6 +48,8 @@ class Runtime {
   bool failed() const { return !fatalError_.empty(); }
   const std::string& fatalError() const { return fatalError_; }
   void RequestQuit() { quit_ = true; }
+  // The app is closing: every live component hears OnApplicationQuit once, in scene order.
+  void NotifyApplicationQuit();
   bool quitRequested() const { return quit_; }
 
   // Services for platform/ (Component, SceneObject, Scenes).
@@ -61,6 +63,7 @@ class Runtime {
   void RequestScene(int buildIndex);
   std::shared_ptr<AsyncSceneLoad> RequestSceneAsync(int buildIndex);
   SceneObject* Instantiate(const Template& t, Vec3 pos, Quat rot, SceneObject* parent);
+  void KeepOnSceneChange(SceneObject& o);
 
   // Runs Awake then OnEnable for every component under root that is active and not yet
   // woken, in file order (all creations first, then all enables).
@@ -68,8 +71,15 @@ class Runtime {
 
   size_t tickedComponentCount() const;
 
+  // What the last scene change cost on the main thread, for the scene-change benchmark.
+  struct LoadTimes {
+    double parseMs = 0, buildMs = 0, wakeMs = 0;
+  };
+  const LoadTimes& lastLoadTimes() const { return loadTimes_; }
+
  private:
   void DestroyScene();
+  void CarryKeptInto(Scene& next);
   bool ActivateScene(int index, const SceneDesc& desc, std::string& error);
   void WakeRoots(const std::vector<SceneObject*>& roots);
   void RegisterTicks(Component& c);
@@ -85,8 +95,8 @@ class Runtime {
   std::string scenesDir_;
   std::vector<Subsystem*> subsystems_;
   std::string fatalError_;
+  LoadTimes loadTimes_;
   bool quit_ = false;
-  friend struct RuntimeAccess;
 };
 
 }  // namespace sr

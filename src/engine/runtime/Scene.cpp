@@ -1,3 +1,4 @@
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Scene.h"
 
 namespace sr {
@@ -6,7 +7,7 @@ Scene::~Scene() = default;
 
 SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
   SceneObject* raw = obj.get();
-  raw->SetSceneRecursive(this);
+  EngineAccess::SetScene(*raw, this);
   roots_.push_back(std::move(obj));
   return raw;
 }

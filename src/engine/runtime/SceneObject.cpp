@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Scene.h"
 
@@ -56,7 +57,7 @@ void SceneObject::SetActive(bool active) {
 // OnDisable for every component of the subtree that was told it is enabled.
 static void NotifyDisabled(SceneObject& root) {
   for (Component* c : root.GetComponentsInChildren<Component>(true)) {
-    auto& s = c->runtimeState();
+    auto& s = EngineAccess::State(*c);
     if (s.enableNotified) {
       s.enableNotified = false;
       c->OnDisable();

@@ -1,5 +1,6 @@
 #include "platform/Scenes.h"
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Log.h"
 
@@ -38,7 +39,7 @@ void Scenes::Load(std::string_view name) {
 
 std::shared_ptr<AsyncSceneLoad> Scenes::LoadAsync(int buildIndex) {
   Runtime* rt = Rt();
-  if (!rt) return std::make_shared<AsyncSceneLoad>(buildIndex);
+  if (!rt) return EngineAccess::NewSceneLoad(buildIndex);
   return rt->RequestSceneAsync(buildIndex);
 }
 
@@ -82,6 +83,10 @@ std::vector<SceneObject*> Scenes::FindAllWithTag(std::string_view tag) {
   std::vector<SceneObject*> out;
   for (SceneObject* r : Roots()) CollectTagged(*r, tag, out, false);
   return out;
+}
+
+void Scenes::KeepOnSceneChange(SceneObject* object) {
+  if (Runtime* rt = Rt(); rt && object) rt->KeepOnSceneChange(*object);
 }
 
 SceneObject* Scenes::Instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent) {

@@ -1,5 +1,6 @@
 #include "engine/scenefile/SceneBuilder.h"
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scenefile/ObjectParser.h"
 #include "engine/scenefile/TemplateCache.h"
@@ -54,7 +55,7 @@ SceneObject* SceneBuilder::CreateNode(const ObjectDesc& d, SceneObject* parent, 
                                       const std::string& parentPath, const Scope* scope, bool isCopy) {
   auto owned = std::make_unique<SceneObject>(name);
   owned->SetTag(d.tag);
-  owned->SetActiveFlagOnly(d.active);
+  EngineAccess::SetActiveFlagOnly(*owned, d.active);
   Transform& t = owned->transform();
   t.SetLocalPosition(d.position);
   t.SetLocalRotation(Quat::Euler(d.rotation));
@@ -71,7 +72,7 @@ SceneObject* SceneBuilder::CreateNode(const ObjectDesc& d, SceneObject* parent, 
     scope = &scopes_.back();
   }
   for (auto& cd : d.components) {
-    Component* c = obj->AdoptComponent(ComponentRegistry::Get().Create(*cd.type, *obj), false);
+    Component* c = EngineAccess::Adopt(*obj, ComponentRegistry::Get().Create(*cd.type, *obj), false);
     pending_.push_back({c, &cd, &d, scope});
   }
   for (auto& child : d.children) CreateNode(*child, obj, child->name, path, scope, false);
@@ -241,7 +242,7 @@ SceneObject* BuildObject(const ObjectDesc& desc, Scene& scene, SceneObject* pare
     if (builder.Wire()) return copy;
   }
   if (parent)
-    parent->DetachChild(copy);
+    EngineAccess::DetachChild(*parent, copy);
   else
     scene.DetachRoot(copy);
   return nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/track/RoadMesh.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -35,6 +36,10 @@ SR_REGISTER_COMPONENT(RoadBuilder) {
   r.Field("barrierColor", &RoadBuilder::barrierColor);
   r.Field("groundColor", &RoadBuilder::groundColor);
   r.Field("lineColor", &RoadBuilder::lineColor);
+  r.Field("roadTexture", &RoadBuilder::roadTexture);
+  r.Field("vergeTexture", &RoadBuilder::vergeTexture);
+  r.Field("groundTexture", &RoadBuilder::groundTexture);
+  r.Field("groundTextureScale", &RoadBuilder::groundTextureScale);
 }
 
 namespace {
@@ -44,7 +49,7 @@ constexpr float kGroundTile = 100.f;
 // A child made inactive, filled, then switched on: its components wake with their fields set.
 SceneObject* NewChild(SceneObject& parent, const std::string& name) {
   auto child = std::make_unique<SceneObject>(name);
-  child->SetActiveFlagOnly(false);
+  EngineAccess::SetActiveFlagOnly(*child, false);
   return parent.AddChild(std::move(child));
 }
 
@@ -101,6 +106,8 @@ RoadStyle StyleOf(const RoadBuilder& b, float groundY) {
   s.verge = b.vergeColor;
   s.barrier = b.barrierColor;
   s.line = b.lineColor;
+  s.roadTexture = SurfaceTextureNamed(b.roadTexture);
+  s.vergeTexture = SurfaceTextureNamed(b.vergeTexture);
   return s;
 }
 
@@ -157,6 +164,8 @@ void RoadBuilder::AddGroundObject() {
   auto* r = g->AddComponent<MeshRenderer>();
   r->mesh = mesh;
   r->color = groundColor;
+  r->texture = groundTexture;
+  r->textureScale = {groundTextureScale, groundTextureScale};
   auto* c = g->AddComponent<MeshCollider>();
   c->mesh = std::move(mesh);
   c->friction = 0.7f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/runtime/EngineAccess.h"
 #include "platform/BoxCollider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -51,7 +52,7 @@ void RoadPlacer::Place() {
       float sx = std::fabs(transform().lossyScale().x);
       box->size.x = span / (sx > 1e-4f ? sx : 1.f);
       // A collider already in the world keeps its old shape until it rejoins.
-      if (box->physicsProxy() && box->enabled()) {
+      if (EngineAccess::Proxy(*box) && box->enabled()) {
         box->SetEnabled(false);
         box->SetEnabled(true);
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Camera.h"
 
@@ -46,7 +47,8 @@ void UiSystem::PollInput() {
   }
   for (const TouchRecord& t : input_.allTouches()) RouteTouch(t);
   bool hover = layout_.HitTest(input_.mousePosition()) >= 0;
-  if (hover || !captures_.empty()) input_.SetPointerOverUi(true);
+  if (hover || !captures_.empty() || layout_.modal()) input_.SetPointerOverUi(true);
+  input_.SetGameInputBlocked(layout_.modal());
 }
 
 void UiSystem::RouteTouch(const TouchRecord& t) {
@@ -58,7 +60,7 @@ void UiSystem::RouteTouch(const TouchRecord& t) {
                          [&](const Capture& c) { return c.finger == t.touch.fingerId; });
   if (it == captures_.end()) return;
   Component* w = it->widget.get();
-  if (auto* b = dynamic_cast<Button*>(w)) b->SetPointerPosition(t.touch.position);
+  if (auto* b = dynamic_cast<Button*>(w)) EngineAccess::SetPointerPosition(*b, t.touch.position);
   if (auto* s = dynamic_cast<Slider*>(w); s && s->interactable && t.touch.phase == TouchPhase::Moved)
     pending_.push_back({Act::Slide, s, SliderValueAt(*s, t.touch.position)});
   if (t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled) {
@@ -74,12 +76,15 @@ void UiSystem::Began(const TouchRecord& t) {
   int wi = hit >= 0 ? layout_.WidgetFor(hit) : -1;
   Component* w = wi >= 0 ? layout_.nodes()[wi].widget() : nullptr;
   if (focus_ && dynamic_cast<InputField*>(focus_.get()) && w != focus_.get()) pending_.push_back({Act::EndEdit, nullptr});
-  if (hit < 0) return;
+  if (hit < 0) {
+    if (layout_.modal()) input_.CaptureTouch(t.touch.fingerId);  // a modal canvas takes every finger
+    return;
+  }
   input_.CaptureTouch(t.touch.fingerId);
   if (!w) return;  // a panel: it swallows the press, nothing more
   captures_.push_back({t.touch.fingerId, w});
   if (auto* b = dynamic_cast<Button*>(w)) {
-    b->SetPointerPosition(p);
+    EngineAccess::SetPointerPosition(*b, p);
     pending_.push_back({Act::Down, b});
   } else if (auto* s = dynamic_cast<Slider*>(w)) {
     if (s->interactable) pending_.push_back({Act::Slide, s, SliderValueAt(*s, p)});
@@ -113,6 +118,7 @@ void UiSystem::DeliverUiEvents() {
   for (const Pending& p : work) Run(p);
   RunScriptActions();
   Keyboard();
+  KeyButtons();
 }
 
 void UiSystem::Run(const Pending& p) {
@@ -191,6 +197,8 @@ bool UiSystem::wantsTextInput() const { return dynamic_cast<InputField*>(focus_.
 void UiSystem::BeforeSceneUnload() {
   captures_.clear();
   holds_.clear();
+  keyHolds_.clear();
+  badKeysReported_.clear();
   pending_.clear();
   focus_.reset();
   focusVisible_ = false;
@@ -209,6 +217,8 @@ void UiSystem::RunScriptAction(const UiAction& a) {
   SceneObject* o = scene ? scene->FindPath(a.path) : nullptr;
   if (!o) return fail("no such object in the scene");
   if (!o->activeInHierarchy()) return fail("the object is hidden");
+  if (int node = layout_.IndexOf(o); layout_.modal() && (node < 0 || !layout_.TakesInput(layout_.nodes()[node])))
+    return fail("covered by a modal canvas (an ad is on screen)");
   using T = InputEvent::Type;
   if (a.type == T::UiSlide) {
     auto* s = o->GetComponent<Slider>();
@@ -222,7 +232,7 @@ void UiSystem::RunScriptAction(const UiAction& a) {
   }
   auto* b = o->GetComponent<Button>();
   if (!b || !b->enabled()) return fail("has no button");
-  b->SetPointerPosition(CenterOf(*o));
+  EngineAccess::SetPointerPosition(*b, CenterOf(*o));
   // A greyed button takes the press and does nothing, as it would under a finger.
   if (a.type == T::UiClick) FullPress(*b);
   else if (a.type == T::UiPress) HoldDown(*b);
@@ -234,7 +244,10 @@ void UiSystem::RunScriptAction(const UiAction& a) {
 }
 
 void UiSystem::Keyboard() {
-  if (focus_ && layout_.IndexOf(&focus_->object()) < 0) SetFocus(nullptr, false);
+  if (focus_) {
+    int node = layout_.IndexOf(&focus_->object());
+    if (node < 0 || !layout_.TakesInput(layout_.nodes()[node])) SetFocus(nullptr, false);
+  }
   if (auto* f = dynamic_cast<InputField*>(focus_.get())) {
     if (!input_.typedText().empty()) f->AppendText(input_.typedText());
     for (int i = 0; i < input_.backspaces(); ++i) f->Backspace();
@@ -254,10 +267,53 @@ void UiSystem::Keyboard() {
   if (input_.keyDown(Key::Escape)) SetFocus(nullptr, false);
 }
 
+Button* UiSystem::ButtonForKey(Key k) {
+  const auto& nodes = layout_.nodes();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    Button* b = it->button;
+    if (!b || !b->enabled() || b->keys.empty()) continue;
+    for (const std::string& name : b->keys) {
+      Key named = KeyFromName(name);
+      if (named == k) return b;
+      if (named != Key::Unknown) continue;
+      if (std::none_of(badKeysReported_.begin(), badKeysReported_.end(), [&](auto& r) { return r.get() == b; })) {
+        badKeysReported_.emplace_back(b);
+        input_.ReportError("Button on " + b->object().path() + ": keys: no key named '" + name + "'");
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Typing into a field keeps its letters: no key presses a button meanwhile.
+void UiSystem::KeyButtons() {
+  for (auto it = keyHolds_.begin(); it != keyHolds_.end();) {
+    if (input_.key(it->key) && it->button) {
+      ++it;
+      continue;
+    }
+    Ref<Button> b = it->button;
+    it = keyHolds_.erase(it);
+    if (!b) continue;
+    HoldUp(*b);
+    // Released over a button that went away (its panel closed) is no click, as for a finger.
+    if (b && layout_.IndexOf(&b->object()) >= 0) b->Click();
+  }
+  if (wantsTextInput()) return;
+  for (int i = 1; i < static_cast<int>(Key::Count); ++i) {
+    Key k = static_cast<Key>(i);
+    if (!input_.keyDown(k)) continue;
+    Button* b = ButtonForKey(k);
+    if (!b) continue;
+    keyHolds_.push_back({k, b});
+    HoldDown(*b);
+  }
+}
+
 void UiSystem::MoveFocus(int step) {
   std::vector<Component*> order;
   for (const UiNode& n : layout_.nodes())
-    if (Component* w = n.widget(); w && Interactable(w)) order.push_back(w);
+    if (Component* w = n.widget(); w && Interactable(w) && layout_.TakesInput(n)) order.push_back(w);
   if (order.empty()) return;
   auto it = std::find(order.begin(), order.end(), focus_.get());
   int i = it == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - order.begin());

@@ -3,7 +3,7 @@
 // is one too) that goes down on a widget belongs to that widget until it lifts: buttons get
 // pointer-down at once, pointer-up on lifting and a click when lifted inside; sliders follow
 // the finger. Presses on UI never reach the game. Tab and Shift+Tab move a keyboard focus,
-// Enter activates it. Input scripts' click, press, release and slide act on objects by path.
+// Enter activates it; a button's own keys press it directly. Input scripts' click, press, release and slide act on objects by path.
 #include <vector>
 
 #include "engine/input/InputState.h"
@@ -44,6 +44,10 @@ class UiSystem : public Subsystem {
     Ref<Button> button;
     int count;
   };
+  struct KeyHold {
+    Key key;
+    Ref<Button> button;
+  };
 
   void RouteTouch(const TouchRecord& t);
   void Began(const TouchRecord& t);
@@ -58,12 +62,16 @@ class UiSystem : public Subsystem {
   void RunScriptActions();
   void RunScriptAction(const UiAction& a);
   void Keyboard();
+  void KeyButtons();
+  Button* ButtonForKey(Key k);
   void MoveFocus(int step);
 
   InputState& input_;
   UiLayout layout_;
   std::vector<Capture> captures_;
   std::vector<Hold> holds_;
+  std::vector<KeyHold> keyHolds_;
+  std::vector<Ref<Button>> badKeysReported_;
   std::vector<Pending> pending_;
   Ref<Component> focus_;
   bool focusVisible_ = false;

@@ -1,0 +1,316 @@
+"""The garage and the shop of the main menu: a lit showroom with a turntable and an orbit camera,
+the twelve cars, their name plates, details and locks, the converter, the currency shop and the
+wallet.
+
+The showroom cars are the race templates of cars.py with their driving parts taken off, so a car
+looks the same in the garage and on the road, and every figure on a details panel is worked out
+from that template's tuning.
+"""
+import math
+
+import cars
+from ui import binding, button, centered, label, obj, panel, rect, stretch
+
+# What the main menu needs from this module: menu_parts() below. gp is the garage panel's
+# object path in the menu scene, sp the shop panel's.
+SHOWROOM = "Showroom"
+CONVERTER = "ConverterCanvas/ConverterPanel"
+
+NAMES = ["Comet", "Tidewater", "Hornet", "Ridgeback", "Ember", "Dusk", "Frostline", "Onyx", "Lagoon",
+         "Meadowlark", "Ruby", "Sable"]
+
+# Money prices of cars 2 to 12, set by the economy run (see the closing note of the garage work):
+# car 2 after about 20 minutes of play, car 12 after several hours.
+PRICES = {2: 55000, 3: 65000, 4: 80000, 5: 95000, 6: 140000, 7: 190000, 8: 250000, 9: 320000, 10: 400000,
+          11: 470000, 12: 550000}
+
+GOLD = (1, 0.8, 0.2, 1)
+MONEY = (0.55, 1, 0.55, 1)
+DARK = (0.04, 0.05, 0.08, 0.82)
+GREEN = (0.15, 0.7, 0.3, 1)
+BLUE = (0.16, 0.47, 0.95, 1)
+RED = (0.85, 0.2, 0.2, 1)
+ORANGE = (0.95, 0.55, 0.1, 1)
+TURNTABLE_TOP = 0.3
+
+# The converter's offers, as the garage's BuyCarSelection trades them.
+CONVERSIONS = [("Convertor1", 1, "$10"), ("Convertor2", 5, "$50"), ("Convertor3", 10, "$100"),
+               ("Convertor4", 15, "$200"), ("Convertor5", 30, "$500"), ("Convertor6", 10, "2 REWINDS"),
+               ("Convertor7", 20, "5 REWINDS"), ("Convertory8", 40, "10 REWINDS")]
+SHOP_OFFERS = [("GetOneRewind", 2, "1 REWIND"), ("GetTwoRewind", 4, "2 REWINDS"), ("GetThreeRewind", 5, "3 REWINDS"),
+               ("Get25Dolloar", 5, "$2500"), ("Get60Dollar", 10, "$6000")]
+
+# Defaults of the engine's VehicleController and Rigidbody, for fields a template leaves out.
+VEHICLE_DEFAULTS = {"maxspeed": 220, "engineForce": 9000, "dragCoefficient": 0.35, "rollingResistance": 200,
+                    "frictionSlip": 2.0, "drive": "rear"}
+
+
+def _component(o, kind):
+    return next((c for c in o["components"] if c["type"] == kind), {})
+
+
+def tuning(row):
+    """The driving figures a car template carries, with the engine's defaults filled in."""
+    template = cars.car(row)
+    t = dict(VEHICLE_DEFAULTS)
+    t.update({k: v for k, v in _component(template, "VehicleController").items() if k in VEHICLE_DEFAULTS})
+    t["mass"] = _component(template, "Rigidbody").get("mass", 1000)
+    return t
+
+
+def figures(t):
+    """Top speed (km/h), 0-100 km/h (s) and grip (g) from a car's tuning, with the drive model of
+    the engine's vehicle: the pull falls from full at rest to none at maxspeed (1 - x^1.5), air
+    drag grows with the square of the speed, and the driven tyres cannot pass on more than
+    their grip."""
+    g = 9.81
+    share = 1.0 if t["drive"] == "all" else 0.5
+    traction = t["frictionSlip"] * t["mass"] * g * share
+    vmax = t["maxspeed"] / 3.6
+
+    def accel(v):
+        x = min(v / vmax, 1.0)
+        drive = min(t["engineForce"] * (1 - x ** 1.5), traction)
+        return (drive - t["dragCoefficient"] * v * v) / t["mass"]
+
+    v, time, dt = 0.0, 0.0, 0.005
+    zero_to_100 = None
+    while time < 120:
+        a = accel(v)
+        if a < 1e-3:
+            break
+        v += a * dt
+        time += dt
+        if zero_to_100 is None and v >= 100 / 3.6:
+            zero_to_100 = time
+    return round(v * 3.6), round(zero_to_100 or 0, 1), round(t["frictionSlip"], 1)
+
+
+def showroom_model(row):
+    """A race template's body and wheels only: no physics, driver, sound or boost flame."""
+    template = cars.car(row)
+    parts = [c for c in template.get("children", []) if c["name"] != "Flame"]
+    lift = TURNTABLE_TOP + 0.59  # wheel centres sit 0.25 under the body, tyres are 0.34 round
+    return obj(f"ShowCar{row[0][3:]}", [], parts, active=False, position=[0, lift, 0])
+
+
+def _strip(name, pos, scale, color):
+    return obj(name, [{"type": "MeshRenderer", "shape": "box", "color": list(color), "unlit": True}],
+               position=pos, scale=scale)
+
+
+def showroom(gp):
+    """The lit set: floor, walls with light strips, the turntable with the twelve cars, the camera."""
+    floor = obj("Floor", [{"type": "MeshRenderer", "shape": "plane", "color": [0.16, 0.17, 0.2, 1]}],
+                scale=[60, 1, 60])
+    walls = [obj("BackWall", [{"type": "MeshRenderer", "shape": "box", "color": [0.2, 0.22, 0.27, 1]}],
+                 position=[0, 5, 14], scale=[40, 10, 0.5]),
+             obj("LeftWall", [{"type": "MeshRenderer", "shape": "box", "color": [0.18, 0.2, 0.25, 1]}],
+                 position=[-16, 5, 0], scale=[0.5, 10, 40]),
+             obj("RightWall", [{"type": "MeshRenderer", "shape": "box", "color": [0.18, 0.2, 0.25, 1]}],
+                 position=[16, 5, 0], scale=[0.5, 10, 40])]
+    lights = [_strip(f"LightStrip{i}", [x, 8.5, 13.6], [6, 0.4, 0.2], (1, 0.96, 0.88)) for i, x in
+              enumerate((-11, 0, 11))]
+    ring = obj("Ring", [{"type": "MeshRenderer", "shape": "cylinder", "color": [0.95, 0.6, 0.15, 1], "unlit": True}],
+               position=[0, 0.05, 0], scale=[7.4, 0.1, 7.4])
+    base = obj("Base", [{"type": "MeshRenderer", "shape": "cylinder", "color": [0.3, 0.32, 0.37, 1]}],
+               position=[0, TURNTABLE_TOP / 2, 0], scale=[7, TURNTABLE_TOP, 7])
+    models = [showroom_model(row) for row in cars.CARS]
+    models[0]["active"] = True
+    spin = obj("Turntable", [{"type": "RotateCar", "speed": 12}], [base] + models, rotation=[0, 210, 0])
+    lookat = obj("CarCentre", [], position=[0, 1.1, 0])
+    camera = obj("GarageCamera", [
+        {"type": "Camera", "fieldOfView": 42, "clearFlags": "color", "backgroundColor": [0.05, 0.06, 0.09, 1]},
+        {"type": "GarageTouchRotation", "target": f"@{SHOWROOM}/CarCentre", "distance": 9.5, "yMinLimit": 2,
+         "yMaxLimit": 45, "minx": 0, "dragSpeed": 8, "fitWidth": 6.5}],
+        tag="MainCamera", position=[0, 4, -9], rotation=[14, -25, 0])
+    light = obj("StudioLight", [{"type": "SceneLighting", "sunDirection": [-0.3, -0.85, 0.45],
+                                 "sunIntensity": 1.1, "ambientColor": [0.45, 0.47, 0.55, 1],
+                                 "skyTopColor": [0.05, 0.06, 0.09, 1], "skyHorizonColor": [0.1, 0.11, 0.15, 1],
+                                 "groundColor": [0.2, 0.2, 0.24, 1], "fog": False}])
+    chosen = {"type": "SelectedCarShow", "allcars": _car_refs("Turntable/ShowCar"),
+              "allcarsdetail": _detail_refs(gp), "Carname": _plate_refs(gp)}
+    return [obj(SHOWROOM, [chosen], [light, floor, ring] + walls + lights + [spin, lookat, camera], active=False)]
+
+
+def _car_refs(prefix):
+    return [f"@{SHOWROOM}/{prefix}{n}" for n in range(1, 13)]
+
+
+def _detail_refs(gp):
+    return [f"@{gp}/Details{n}" for n in range(1, 13)]
+
+
+def _plate_refs(gp):
+    return [f"@{gp}/NamePlate{n}" for n in range(1, 13)]
+
+
+def wallet(name="Wallet", anchor=(1, 0), x=-230, y=52):
+    """Money and gold held, in a box 420 x 64 whose centre sits at anchor plus (x, y)."""
+    return obj(name, [centered(420, 64, x, y, anchor=anchor),
+                      {"type": "Image", "color": list(DARK), "cornerRadius": 32},
+                      {"type": "MoneyAndGoldCollection", "ShowMoney": f"@{{self}}/Money", "ShowGold": f"@{{self}}/Gold"}],
+               [obj("MoneyIcon", [centered(40, 40, -180, 0), {"type": "Image", "sprite": "coin", "color": list(MONEY)}]),
+                label("Money", "0", rect((0, 0), (0.5, 1), (68, 0), (0, 0)), size=30, bold=True, color=MONEY, align=0),
+                obj("GoldIcon", [centered(40, 40, 40, 0), {"type": "Image", "sprite": "gem", "color": list(GOLD)}]),
+                label("Gold", "0", rect((0.5, 0), (1, 1), (78, 0), (-10, 0)), size=30, bold=True, color=GOLD, align=0)])
+
+
+def _bind_self(o, path):
+    """Wallet references name the wallet by its final path once it is placed."""
+    for c in o["components"]:
+        for k, v in list(c.items()):
+            if isinstance(v, str) and "{self}" in v:
+                c[k] = v.replace("{self}", path)
+    return o
+
+
+def placed_wallet(parent_path, name="Wallet", **where):
+    return _bind_self(wallet(name, **where), f"{parent_path}/{name}")
+
+
+def _bar(name, y, fraction, color):
+    return obj(name, [rect((0, 0.5), (1, 0.5), (20, y - 5), (-20, y + 5)),
+                      {"type": "ProgressBar", "value": round(fraction, 3), "fillColor": list(color),
+                       "backColor": [1, 1, 1, 0.12], "cornerRadius": 4}])
+
+
+def details_panel(n, fig, best, gp):
+    top, accel, grip = fig
+    best_top, best_accel, best_grip = best
+    rows = [("TOP SPEED", f"{top} km/h", top / best_top),
+            ("0-100 KM/H", f"{accel:.1f} s", best_accel / accel),
+            ("GRIP", f"{grip:.1f} g", grip / best_grip)]
+    kids = [label("Title", f"CAR {n}", rect((0, 0), (1, 0), (20, 12), (-20, 52)), size=26, bold=True,
+                  color=(0.75, 0.8, 0.95, 1), align=0)]
+    for i, (caption, value, fraction) in enumerate(rows):
+        y = -70 + i * 62
+        kids += [label(f"Caption{i + 1}", caption, rect((0, 0.5), (0.5, 0.5), (20, y - 38), (0, y - 8)),
+                       size=20, color=(0.7, 0.75, 0.85, 1), align=0),
+                 label(f"Figure{i + 1}", value, rect((0.5, 0.5), (1, 0.5), (0, y - 40), (-20, y - 6)), size=26,
+                       bold=True, align=2),
+                 _bar(f"Bar{i + 1}", y + 4, fraction, ORANGE)]
+    select = button("SelectButton", "SELECT", rect((0, 1), (1, 1), (20, -84), (-20, -20)),
+                    [binding(f"@{gp}/Garage", "CarBuySelection", "Opencar", n - 1)], color=GREEN, size=30)
+    kids.append(select)
+    if n > 1:
+        kids.append(lock(n, gp))
+    return obj(f"Details{n}", [rect((0, 1), (0, 1), (30, -600), (390, -222)),
+                               {"type": "Image", "color": list(DARK), "cornerRadius": 20}], kids, active=n == 1)
+
+
+def lock(n, gp):
+    """Covers the select button of a car not yet bought: its price and the buy button."""
+    buy = button(f"BuyButton{n}", "BUY", rect((0.55, 0), (1, 1), (0, 8), (-8, -8)),
+                 [binding(f"@{gp}/Garage", "BuyCarSelection", f"Car{n}")], color=ORANGE, size=28, active=False)
+    return obj(f"Lock{n}", [rect((0, 1), (1, 1), (14, -96), (-14, -10)),
+                            {"type": "Image", "color": [0.1, 0.1, 0.14, 1], "cornerRadius": 16}], [
+        obj("LockIcon", [centered(40, 40, 34, 0, anchor=(0, 0.5)), {"type": "Image", "sprite": "lock",
+                                                                     "color": [0.85, 0.87, 0.95, 1]}]),
+        label("Price", f"${PRICES[n]}", rect((0, 0), (0.55, 1), (62, 0), (0, 0)), size=28, bold=True, color=MONEY,
+              align=0),
+        buy])
+
+
+def name_plate(n):
+    return obj(f"NamePlate{n}", [rect((0.5, 1), (0.5, 1), (-240, -204), (240, -140)),
+                                 {"type": "Image", "color": list(DARK), "cornerRadius": 32}],
+               [label("Name", NAMES[n - 1].upper(), stretch(), size=40, bold=True)], active=n == 1)
+
+
+def car_tiles(gp):
+    tiles = []
+    for n in range(1, 13):
+        x = (n - 6.5) * 96
+        color = cars.CARS[n - 1][1]
+        tiles.append(button(f"Tile{n}", str(n), centered(86, 74, x, -60, anchor=(0.5, 1)),
+                            [binding(f"@{gp}/Garage", "CarBuySelection", "CarNumber", n - 1),
+                             binding(f"@{gp}/Garage", "BuyCarSelection", "Carbuy", n - 2 if n > 1 else -1)],
+                            color=(color[0] * 0.8, color[1] * 0.8, color[2] * 0.8, 1), size=30))
+    return obj("Tiles", [stretch()], tiles)
+
+
+def garage_panel_items(gp):
+    """The garage panel's contents; the panel itself stays see-through so the showroom shows and
+    drags reach the orbit camera."""
+    panel_path = gp
+    rows = [tuning(row) for row in cars.CARS]
+    figs = [figures(t) for t in rows]
+    best = (max(f[0] for f in figs), min(f[1] for f in figs), max(f[2] for f in figs))
+    details = [details_panel(n, figs[n - 1], best, panel_path) for n in range(1, 13)]
+    plates = [name_plate(n) for n in range(1, 13)]
+    shop = {"type": "BuyCarSelection", "buybutton": [f"@{panel_path}/Details{n}/Lock{n}/BuyButton{n}" for n in range(2, 13)],
+            "convertorpanel": f"@{CONVERTER}"}
+    for n in range(2, 13):
+        shop[f"car{n}lockbutton"] = f"@{panel_path}/Details{n}/Lock{n}"
+        shop[f"car{n}textbutton"] = f"@{panel_path}/Details{n}/Lock{n}/Price"
+        shop[f"car{n}price" if n <= 9 else f"car{n}priceGold"] = PRICES[n]
+    garage = obj("Garage", [{"type": "CarBuySelection", "AllCars": _car_refs("Turntable/ShowCar"),
+                             "Cardetails": _detail_refs(gp), "carName": _plate_refs(gp)}, shop])
+    gold = button("ConvertButton", "GOLD", rect((1, 0), (1, 0), (-620, 22), (-460, 82)),
+                  [binding(f"@{CONVERTER}", "PanelVisibility", "Show")], color=(0.6, 0.45, 0.1, 1), size=26)
+    return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (220, 20), (560, 84)), size=44, bold=True, align=0),
+            gold, placed_wallet(panel_path), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
+                                                   size=20, color=(0.7, 0.75, 0.85, 0.8)),
+            car_tiles(gp)] + details + plates
+
+
+def _offer(name, y, x, cost, gain, target, component, method, width=360, height=96):
+    return button(name, "", centered(width, height, x, y), [binding(target, component, method)],
+                  color=(0.12, 0.16, 0.26, 1), children=[
+        label("Gain", gain, rect((0, 0), (0.6, 1), (20, 0), (0, 0)), size=30, bold=True, align=0,
+              color=MONEY if gain.startswith("$") else (0.75, 0.6, 1, 1)),
+        obj("GoldIcon", [centered(32, 32, -90, 0, anchor=(1, 0.5)), {"type": "Image", "sprite": "gem", "color": list(GOLD)}]),
+        label("Cost", str(cost), rect((1, 0), (1, 1), (-70, 0), (-16, 0)), size=30, bold=True, color=GOLD, align=2)])
+
+
+def converter_panel(gp):
+    """A canvas of its own, above the garage: it opens when money is short. It leaves the top bar
+    free, so the wallet stays in sight while gold is traded."""
+    offers = []
+    for i, (method, cost, gain) in enumerate(CONVERSIONS):
+        col, row = (0, i) if i < 5 else (1, i - 5)
+        offers.append(_offer(f"{method}Button", -152 + row * 93, -200 + col * 400, cost, gain, f"@{gp}/Garage",
+                             "BuyCarSelection", method, height=84))
+    box = obj("ConverterPanel", [centered(860, 610, 0, 45), {"type": "Image", "color": [0.06, 0.08, 0.14, 0.97],
+                                                            "cornerRadius": 28}, {"type": "PanelVisibility"}], [
+        label("Title", "CONVERT GOLD", centered(600, 56, 0, -262), size=42, bold=True, color=GOLD),
+        label("Note", "Not enough money? Trade gold for money or race rewinds.", centered(800, 36, 0, -220), size=24,
+              color=(0.8, 0.85, 1, 1)),
+        button("CloseButton", "CLOSE", centered(240, 76, 200, 216), [binding(f"@{CONVERTER}", "PanelVisibility", "Hide")],
+               color=RED, size=28),
+    ] + offers, active=False)
+    return obj("ConverterCanvas", [{"type": "Canvas", "sortOrder": 20}, stretch()], [box])
+
+
+def shop_panel_items(panel_path):
+    """The currency shop: three rewind offers on the left, two money offers on the right."""
+    offers = []
+    for i, (m, cost, gain) in enumerate(SHOP_OFFERS):
+        col, row = (0, i) if i < 3 else (1, i - 3)
+        offers.append(_offer(f"{m}Button", -110 + row * 120, -220 + 440 * col, cost, gain, f"@{panel_path}/Counter",
+                             "ShopManagementAxe", m, width=400))
+    return [obj("Counter", [{"type": "ShopManagementAxe"}]),
+            label("Title", "SHOP", rect((0, 0), (0, 0), (220, 20), (560, 84)), size=44, bold=True, align=0),
+            placed_wallet(panel_path),
+            label("Note", "Rewinds bought here are yours in every race.", centered(900, 40, 0, -230), size=26,
+                  color=(0.8, 0.85, 1, 1))] + offers
+
+
+
+def menu_parts(gp, sp, menu_path):
+    """Everything the main menu carries of the garage and the shop:
+    roots          scene roots to add (the showroom set, hidden until the garage opens, and the
+                   converter canvas)
+    garage_controls objects to show only while the garage is open (the showroom)
+    garage_items   children of the garage panel (keep the panel see-through: the showroom shows
+                   through it and drags reach the orbit camera)
+    shop_items     children of the shop panel
+    menu_wallet    the wallet for the main panel's top-right corner; its first start is the
+                   game's first-run set-up, so the main panel must show it when the menu opens
+    """
+    return {"roots": showroom(gp) + [converter_panel(gp)],
+            "garage_controls": [f"@{SHOWROOM}"],
+            "garage_items": garage_panel_items(gp),
+            "shop_items": shop_panel_items(sp),
+            "menu_wallet": placed_wallet(menu_path)}

@@ -1,0 +1,425 @@
+// Race cameras and scenery pieces: pan, pinch, look-back, roll, slow motion on contact, swipe
+// lanes, spinning scenery and a platform that carries the car.
+#include <cmath>
+
+#include "cameras/CameraControlling.h"
+#include "cameras/ChangingCamera.h"
+#include "cameras/CubeMapRotation.h"
+#include "cameras/OnPlayerColliderEfffect.h"
+#include "cameras/PoseAnimation.h"
+#include "cameras/RollCamera.h"
+#include "cameras/Swipe.h"
+#include "cameras/SwipeTest.h"
+#include "cameras/TriggerMentionForanimation.h"
+#include "cameras/TriggerMoveScriptObstacle.h"
+#include "cameras/ZoomInZoomOut.h"
+#include "mechanics_fixture.h"
+#include "platform/Camera.h"
+#include "platform/UI.h"
+
+namespace sr::test {
+namespace {
+
+using T = InputEvent::Type;
+
+class CamerasTest : public MechanicsScene {
+ protected:
+  static void Send(InputEvent e) { InputState::Get().Queue(e); }
+  static void Finger(int id, TouchPhase phase, Vec2 p) {
+    InputEvent e;
+    e.type = T::Touch;
+    e.finger = id;
+    e.phase = phase;
+    e.position = p;
+    Send(e);
+  }
+  static void Pointer(T type, Vec2 p) {
+    InputEvent e;
+    e.type = type;
+    e.position = p;
+    Send(e);
+  }
+  Camera* MainCamera(Vec3 at, Quat facing, bool ortho = false) {
+    SceneObject* o = Root("Main Camera", "MainCamera", at);
+    o->transform().SetRotation(facing);
+    auto* cam = Prepare<Camera>(o);
+    cam->orthographic = ortho;
+    Wake(o);
+    return cam;
+  }
+  static Quat LookingDown() { return Quat::Euler({90, 0, 0}); }
+};
+
+// --- pinch zoom ---------------------------------------------------------------------------
+
+struct PinchCase {
+  const char* name;
+  float startSize;
+  float spreadPerFrame;  // > 0 fingers apart, < 0 together, 0 only one finger down
+  float expected;
+};
+
+class PinchTest : public CamerasTest, public ::testing::WithParamInterface<PinchCase> {};
+
+TEST_P(PinchTest, SizeStaysWithinFiveAndTwenty) {
+  const PinchCase& c = GetParam();
+  Camera* cam = MainCamera({0, 30, 0}, LookingDown(), true);
+  cam->orthographicSize = c.startSize;
+  Wake(&cam->object());
+  auto* zoom = Prepare<ZoomInZoomOut>(&cam->object());
+  Wake(&cam->object());
+  (void)zoom;
+  Finger(1, TouchPhase::Began, {600, 360});
+  if (c.spreadPerFrame != 0) Finger(2, TouchPhase::Began, {680, 360});
+  Frames(1);
+  float gap = 80;
+  for (int i = 0; i < 5; ++i) {
+    gap += c.spreadPerFrame;
+    Finger(1, TouchPhase::Moved, {640 - gap / 2, 360});
+    if (c.spreadPerFrame != 0) Finger(2, TouchPhase::Moved, {640 + gap / 2, 360});
+    Frames(1);
+  }
+  EXPECT_FLOAT_EQ(cam->orthographicSize, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PinchTest,
+    ::testing::Values(PinchCase{"ApartFromFiveStaysFive", 5, 10, 5},
+                      PinchCase{"TogetherFromTwentyStaysTwenty", 20, -10, 20},
+                      PinchCase{"ApartZoomsIn", 12, 2, 12 - 5 * 1.f},  // |d1 - d2| = 2 px, x 0.5 a frame
+                      PinchCase{"OneFingerDoesNotZoom", 12, 0, 12},
+                      PinchCase{"StartsOutsideAndIsClampedWithoutTouch", 40, 0, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CamerasTest, MouseWheelZoomsTheSameCamera) {
+  Camera* cam = MainCamera({0, 30, 0}, LookingDown(), true);
+  cam->orthographicSize = 10;
+  Prepare<ZoomInZoomOut>(&cam->object());
+  Wake(&cam->object());
+  InputEvent e;
+  e.type = T::Wheel;
+  e.value = 3;
+  Send(e);
+  Frames(1);
+  EXPECT_FLOAT_EQ(cam->orthographicSize, 7);
+}
+
+// --- drag pan -----------------------------------------------------------------------------
+
+TEST_F(CamerasTest, DragPanKeepsTheTouchedWorldPointUnderTheFinger) {
+  // A wall facing the camera: the ray's x and y on it are what the pan works in.
+  SceneObject* wall = Root("Wall", "Untagged", {0, 0, 20});
+  Box(wall, {400, 400, 1});
+  Camera* cam = MainCamera({0, 0, 0}, Quat::Identity());
+  auto* pan = Prepare<CameraControlling>(Root("Pan"));
+  Wake(&pan->object());
+  Frames(1);
+  Vec2 start{500, 300}, end{700, 420};
+  Vec2 touched = pan->getWorldPoint(start);
+  Finger(1, TouchPhase::Began, start);
+  Frames(1);
+  Finger(1, TouchPhase::Moved, end);
+  Frames(1);
+  Vec2 under = pan->getWorldPoint(end);
+  EXPECT_NEAR(under.x, touched.x, 0.05f);
+  EXPECT_NEAR(under.y, touched.y, 0.05f);
+  EXPECT_GT(Length(cam->transform().position()), 0.5f);
+
+  // Two fingers never pan.
+  Vec3 before = cam->transform().position();
+  Finger(2, TouchPhase::Began, {100, 100});
+  Frames(1);
+  Finger(1, TouchPhase::Moved, {300, 200});
+  Frames(1);
+  EXPECT_NEAR(Length(cam->transform().position() - before), 0, 1e-4f);
+  EXPECT_EQ(pan->getWorldPoint({640, 360}).x, pan->getWorldPoint({640, 360}).x);
+}
+
+TEST_F(CamerasTest, WorldPointOfARayThatHitsNothingIsZero) {
+  MainCamera({0, 0, 0}, Quat::Identity());
+  auto* pan = Prepare<CameraControlling>(Root("Pan"));
+  Wake(&pan->object());
+  Vec2 p = pan->getWorldPoint({100, 100});
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, 0);
+}
+
+// --- look-back ----------------------------------------------------------------------------
+
+TEST_F(CamerasTest, RearViewIsOnWhileTheButtonIsHeldAndOffTheFrameAfterRelease) {
+  SceneObject* car = Root("car1(Clone)", "Player");
+  SceneObject* rear = Child(car, "RearCamera");
+  auto* back = Prepare<Camera>(rear);
+  Wake(car);
+  SceneObject* control = Root("LookBack");
+  auto* button = Prepare<Button>(control);
+  auto* look = Prepare<ChangingCamera>(control);
+  Wake(control);
+  Frames(1);
+  EXPECT_EQ(look->Backcamera.get(), back);
+  EXPECT_FALSE(back->enabled());
+  button->PointerDown();
+  Frames(1);
+  EXPECT_TRUE(back->enabled());
+  button->PointerUp();
+  Frames(1);
+  EXPECT_FALSE(back->enabled());
+  keyboard.Press(Key::C);
+  Frames(1);
+  EXPECT_TRUE(back->enabled());
+  keyboard.Release(Key::C);
+  Frames(1);
+  EXPECT_FALSE(back->enabled());
+}
+
+// --- roll ---------------------------------------------------------------------------------
+
+TEST_F(CamerasTest, RollTurnsFourDegreesForEveryFrameThePointerMoves) {
+  MainCamera({0, 0, -10}, Quat::Identity());
+  SceneObject* rig = Root("Rig");
+  Prepare<RollCamera>(rig);
+  Wake(rig);
+  Pointer(T::PointerDown, {600, 360});
+  Frames(1);
+  auto angle = [&] {
+    Quat q = rig->transform().rotation();
+    return 2 * std::acos(std::min(1.f, std::fabs(q.w))) * 180 / 3.14159265f;
+  };
+  EXPECT_NEAR(angle(), 0, 1e-3f);
+  Pointer(T::PointerMove, {620, 360});  // a small move
+  Frames(1);
+  EXPECT_NEAR(angle(), 4, 1e-2f);
+  Frames(1);  // held still: no turn
+  EXPECT_NEAR(angle(), 4, 1e-2f);
+  Pointer(T::PointerMove, {900, 360});  // a long move turns the same 4 degrees
+  Frames(1);
+  EXPECT_NEAR(angle(), 8, 1e-2f);
+}
+
+// --- slow motion on contact ---------------------------------------------------------------
+
+class SlowMotionTest : public CamerasTest {
+ protected:
+  OnPlayerColliderEfffect* fx = nullptr;
+  SceneObject* overlay = nullptr;
+  void SetUp() override {
+    CamerasTest::SetUp();
+    overlay = Root("CameraFx");
+    SceneObject* car = Root("car1(Clone)", "Player");
+    fx = Prepare<OnPlayerColliderEfffect>(car);
+    fx->cameraFx = overlay;
+    Wake(car);
+    Frames(1);
+  }
+  // Real seconds until the game runs at full speed again, stepping 1/60 s frames.
+  double RealSecondsOfSlowMotion() {
+    int frames = 0;
+    while (Time::timeScale() != 1 && frames < 600) {
+      EXPECT_TRUE(overlay->activeSelf());
+      Frames(1);
+      ++frames;
+    }
+    return frames / 60.0;
+  }
+  Collision HitBy(SceneObject* other) {
+    Collision c;
+    c.collider = Prepare<BoxCollider>(other);
+    return c;
+  }
+};
+
+TEST_F(SlowMotionTest, PoliceGivesTwoRealSecondsAndARivalOne) {
+  EXPECT_FALSE(overlay->activeSelf());
+  SceneObject* police = Root("Police", "Police");
+  fx->OnCollisionEnter(HitBy(police));
+  EXPECT_EQ(Time::timeScale(), 0.5f);
+  EXPECT_NEAR(RealSecondsOfSlowMotion(), 2.0, 0.05);
+  EXPECT_FALSE(overlay->activeSelf());
+
+  SceneObject* rival = Root("Rival", "EnemyCar");
+  fx->OnCollisionEnter(HitBy(rival));
+  EXPECT_NEAR(RealSecondsOfSlowMotion(), 1.0, 0.05);
+
+  SceneObject* wall = Root("Wall", "Barrier");
+  fx->OnCollisionEnter(HitBy(wall));
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(SlowMotionTest, APauseInBetweenWaitsAndTheExactSpeedComesBack) {
+  Time::SetTimeScale(0.8f);  // some other effect's speed
+  SceneObject* police = Root("Police", "Police");
+  fx->OnCollisionEnter(HitBy(police));
+  Seconds(0.5);
+  Time::SetTimeScale(0);  // paused: the reset waits
+  Seconds(5);
+  EXPECT_TRUE(fx->slowed());
+  Time::SetTimeScale(0.5f);  // resumed at the speed it had
+  Seconds(1.6);
+  EXPECT_FALSE(fx->slowed());
+  EXPECT_EQ(Time::timeScale(), 0.8f);
+}
+
+TEST_F(SlowMotionTest, ARaceThatEndsMeanwhileKeepsItsOwnSpeedAndARemovedCarRestoresIt) {
+  SceneObject* police = Root("Police", "Police");
+  fx->OnCollisionEnter(HitBy(police));
+  Time::SetTimeScale(1);  // the race ended and set its own speed
+  Seconds(3);
+  EXPECT_EQ(Time::timeScale(), 1);
+
+  fx->OnCollisionEnter(HitBy(police));
+  Scenes::Destroy(&fx->object());
+  Frames(1);
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+// --- swipe lanes --------------------------------------------------------------------------
+
+class SwipeLanesTest : public CamerasTest {
+ protected:
+  Swipe* swipe = nullptr;
+  SwipeTest* lanes = nullptr;
+  SceneObject* player = nullptr;
+  SceneObject* target = nullptr;
+  void SetUp() override {
+    CamerasTest::SetUp();
+    player = Root("Runner");
+    target = Root("Bound");
+    SceneObject* o = Root("Swipes");
+    swipe = Prepare<Swipe>(o);
+    swipe->target = target;
+    lanes = Prepare<SwipeTest>(o);
+    lanes->swipeControls = swipe;
+    lanes->player = player;
+    Wake(o);
+    Frames(1);
+  }
+  // Presses at (600, 400), drags by (dx, dy) over three frames, returns swipes seen.
+  int Drag(float dx, float dy, bool* left = nullptr, bool* right = nullptr) {
+    int seen = 0;
+    Pointer(T::PointerDown, {600, 400});
+    Frames(1);
+    for (int i = 1; i <= 3; ++i) {
+      Pointer(T::PointerMove, {600 + dx * i / 3, 400 + dy * i / 3});
+      Frames(1);
+      if (swipe->SwipeLeft() || swipe->SwipeRight()) ++seen;
+      if (left) *left = *left || swipe->SwipeLeft();
+      if (right) *right = *right || swipe->SwipeRight();
+    }
+    Pointer(T::PointerUp, {600 + dx, 400 + dy});
+    Frames(1);
+    return seen;
+  }
+};
+
+TEST_F(SwipeLanesTest, OnlyDragsLongerThan125PixelsCountOncePerDrag) {
+  EXPECT_EQ(Drag(125, 0), 0);
+  EXPECT_EQ(Drag(126, 0), 1);
+  EXPECT_EQ(Drag(400, 0), 1);   // one per drag, however far
+  EXPECT_EQ(Drag(0, -300), 0);  // vertical: nothing
+}
+
+TEST_F(SwipeLanesTest, TheTargetsPositionGatesEachDirection) {
+  struct Case { float targetX, dx; bool left, right; } cases[] = {
+      {400, 200, true, false},     // finger right reports left
+      {0, -200, false, true},      // finger left reports right
+      {400, -200, true, false},    // right is gated above 300: the left branch takes it
+      {-20, 200, false, false},    // left gated below -10
+      {-20, -200, false, true},
+  };
+  for (const Case& c : cases) {
+    target->transform().SetPosition({c.targetX, 0, 0});
+    bool left = false, right = false;
+    Drag(c.dx, 0, &left, &right);
+    EXPECT_EQ(left, c.left) << c.targetX << " " << c.dx;
+    EXPECT_EQ(right, c.right) << c.targetX << " " << c.dx;
+  }
+}
+
+TEST_F(SwipeLanesTest, OneRightSwipeMovesThePlayerToTenAtThirtyUnitsASecond) {
+  target->transform().SetPosition({0, 0, 0});
+  Drag(-200, 0);
+  EXPECT_EQ(lanes->desired().x, 1);
+  float x = player->transform().position().x;
+  EXPECT_NEAR(x, 30.f / 60 * 3, 1e-3f);  // it lands on the second move: three frames of travel
+  Seconds(1);
+  EXPECT_NEAR(player->transform().position().x, 10, 1e-4f);
+}
+
+// --- scenery ------------------------------------------------------------------------------
+
+TEST_F(CamerasTest, SpinningSceneryTurnsAtItsRateAboutItsOwnZ) {
+  SceneObject* blades = Root("Blades");
+  blades->transform().SetRotation(Quat::Euler({0, 90, 0}));
+  Prepare<CubeMapRotation>(blades)->speed = 45;
+  Wake(blades);
+  Seconds(1);
+  Vec3 up = blades->transform().up();
+  // 45 degrees about its own z (which points along world -x after the yaw).
+  EXPECT_NEAR(up.y, std::cos(3.14159265f / 4), 0.02f);
+  EXPECT_NEAR(std::fabs(up.z), std::sin(3.14159265f / 4), 0.02f);
+}
+
+TEST_F(CamerasTest, ATriggerStartsItsAnimationAndNothingStopsIt) {
+  SceneObject* flag = Root("Flag");
+  auto* anim = Prepare<PoseAnimation>(flag);
+  anim->offset = {0, 4, 0};
+  anim->duration = 1;
+  anim->SetEnabled(false);
+  Wake(flag);
+  SceneObject* gate = Root("Gate", "Untagged", {0, 1, 10});
+  Box(gate, {10, 4, 2}, true);
+  auto* trigger = Prepare<TriggerMentionForanimation>(gate);
+  trigger->objGame = anim;
+  Wake(gate);
+  Road();
+  VehicleController* car = Car();
+  Seconds(0.5);
+  EXPECT_FALSE(anim->enabled());
+  car->object().GetComponent<Rigidbody>()->ResetPose({0, 0.7f, 10}, Quat::Identity());
+  Seconds(2);
+  EXPECT_TRUE(anim->enabled());
+  EXPECT_NEAR(flag->transform().position().y, 4, 1e-3f);
+}
+
+// A deck sliding sideways with the car parked on it: the car rides at the deck's
+// pace, without lagging, bouncing or creeping.
+TEST_F(CamerasTest, AMovingPlatformCarriesTheCarWithoutJitter) {
+  Road();
+  // Moved by its transform with no body of its own: the ride comes from the parenting alone,
+  // not from friction as well, which would carry the car twice.
+  SceneObject* deck = Root("Deck", "Untagged", {0, 0.25f, 0});
+  Box(deck, {8, 0.5f, 10});
+  SceneObject* zone = Child(deck, "Zone");
+  zone->transform().SetLocalPosition({0, 1.5f, 0});
+  Box(zone, {7, 2, 9}, true);
+  auto* carry = Prepare<TriggerMoveScriptObstacle>(zone);
+  Wake(zone);
+  VehicleController* car = Car("car1(Clone)", "Player", {0, 1.3f, 0});
+  car->SetEnabled(false);  // parked, brakes held
+  Seconds(0.5);
+  EXPECT_FALSE(carry->carrying()) << "a contact before the platform knows the player counts";
+  // The car drives off and back on once the platform has found it.
+  car->object().GetComponent<Rigidbody>()->ResetPose({0, 1.3f, 20}, Quat::Identity());
+  Seconds(1);
+  car->object().GetComponent<Rigidbody>()->ResetPose({0, 1.3f, 0}, Quat::Identity());
+  Seconds(1);
+  ASSERT_TRUE(carry->carrying());
+  auto* motion = Prepare<PoseAnimation>(deck);
+  motion->offset = {12, 0, 0};
+  motion->duration = 4;
+  Wake(deck);
+  float worst = 0;
+  Vec3 last = car->transform().position() - deck->transform().position();
+  for (int i = 0; i < 200; ++i) {
+    Steps(1);
+    Vec3 rel = car->transform().position() - deck->transform().position();
+    worst = std::max(worst, Length(rel - last));
+    last = rel;
+  }
+  EXPECT_NEAR(deck->transform().position().x, 12, 0.01f);
+  EXPECT_LT(worst, 0.01f) << "the car moved against the deck by up to " << worst << " m in a step";
+  EXPECT_NEAR(car->transform().position().x, 12, 0.3f);
+}
+
+}  // namespace
+}  // namespace sr::test
