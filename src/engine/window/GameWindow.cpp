@@ -320,7 +320,7 @@ void GameWindow::Impl::RenderUi(int w, int h) {
   painter->Paint(ui.layout(), dl, st);
   if (overlay) DrawOverlay(dl);
   if (!notice.empty()) DrawNotice(dl, w, h);
-  uiGl->Draw(*uiContext->EndFrame(), w, h);
+  uiGl->Draw(*uiContext->EndFrame());
 }
 
 void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
