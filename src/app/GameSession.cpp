@@ -176,7 +176,10 @@ int GameSession::Run() {
     Report(error);
     return 1;
   }
-  if (options_.frames == 0) return 0;
+  if (options_.frames == 0) {
+    services_->runtime.NotifyApplicationQuit();
+    return 0;
+  }
   while (Step()) {
   }
   if (!services_->runtime.failed()) services_->runtime.NotifyApplicationQuit();
