@@ -38,19 +38,21 @@ struct SceneChangeTest : ::testing::Test {
 
 TEST_F(SceneChangeTest, EachStageOpensItsChapterAndRecordsItForRetry) {
   struct Case {
-    int stage;
     void (PLay::*press)();
+    int stored;  // "spawnpoint" afterwards; 9 was there before
     const char* scene;
   };
-  for (const Case c : {Case{1, &PLay::Firstpoint, "RACE 01"}, Case{15, &PLay::Fifthteenpoint, "RACE 01"},
-                       Case{16, &PLay::SixteenthPoint, "Race 02"}, Case{23, &PLay::TwentyThird, "Race 02"}}) {
+  for (const Case c : {Case{&PLay::Firstpoint, 1, "RACE 01"}, Case{&PLay::Fifthteenpoint, 15, "RACE 01"},
+                       Case{&PLay::SixteenthPoint, 16, "Race 02"}, Case{&PLay::TwentyThird, 23, "Race 02"},
+                       Case{&PLay::GameRestart, 9, "RACE 01"}, Case{&PLay::LoadSecondLevel, 9, "Race 02"}}) {
     OpenMenu();
-    PLay* play = menu->AddComponent<PLay>();
-    PressPaused([&] { (play->*c.press)(); });
-    EXPECT_EQ(Scenes::activeName(), c.scene) << "stage " << c.stage;
-    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stage);
-    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stage;
-    EXPECT_EQ(Time::timeScale(), 1.f) << "stage " << c.stage;
+    ProgressStore::SetInt("spawnpoint", 9);
+    PLay* stages = menu->AddComponent<PLay>();
+    PressPaused([&] { (stages->*c.press)(); });
+    EXPECT_EQ(Scenes::activeName(), c.scene) << "stage " << c.stored;
+    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stored);
+    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stored;
+    EXPECT_EQ(Time::timeScale(), 1.f) << "stage " << c.stored;
   }
 }
 

@@ -25,7 +25,7 @@ void PLay::Open(const char* chapter) {
     return;
   }
   ProgressStore::SetInt(kScene, index);
-  Time::SetTimeScale(1);  // a stage never starts frozen, whatever paused the scene it leaves
+  Time::SetTimeScale(1);
   Scenes::Load(index);
 }
 
