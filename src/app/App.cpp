@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/EconomyRun.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/store/StoreTool.h"
@@ -50,6 +51,7 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);
+  if (!options.economy.empty()) return EconomyRun(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
   return session.Run();

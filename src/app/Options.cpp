@@ -29,6 +29,8 @@ Options:
   --window WxH          window size (default 1280x720)
   --fullscreen          start in fullscreen (Alt+Enter / F11 toggle)
   --verify-stages       drive every chapter stage headless and report the margins
+  --economy full|short  play the races in order, spending as a player would, and print the
+                        play time to each car purchase (short: six stages, prices / 25)
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
   --help                this text
@@ -67,6 +69,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
+    else if (a == "--economy") {
+      if (!value(o.economy)) return false;
+      if (o.economy != "full" && o.economy != "short") {
+        error = "--economy: '" + o.economy + "' is neither full nor short";
+        return false;
+      }
+    }
     else if (a == "--frames") { if (!number(o.frames, 0, 1LL << 40)) return false; }
     else if (a == "--stage") { if (!number(n, 1, 23)) return false; o.stage = static_cast<int>(n); }
     else if (a == "--seed") { if (!number(n, 0, 1LL << 62)) return false; o.seed = static_cast<unsigned long long>(n); }

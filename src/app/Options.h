@@ -21,6 +21,7 @@ struct Options {
   std::string screenshot;
   std::string inputScript;
   std::string scenesDir;            // empty: found next to the program
+  std::string economy;              // "full" or "short": the economy run; empty: none
 };
 
 // Parses the command line; false with a message for unknown flags or bad values.
