@@ -19,6 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "scenegen"))
+import adscene  # noqa: E402
 import cars  # noqa: E402
 import chapters  # noqa: E402
 import menus  # noqa: E402
@@ -65,6 +66,7 @@ def build_all(available):
         files[file_name] = scene
     files["race01.json"] = chapters.race01(available)
     files["race02.json"] = chapters.race02(available)
+    files["ads.json"] = adscene.settings()
     files["build.json"] = {"scenes": [{"index": i, "name": n, "file": f} for i, (n, f) in enumerate(menus.BUILD)]}
     return files
 

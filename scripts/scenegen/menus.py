@@ -1,4 +1,5 @@
 """Menu, map and race-interface scenes."""
+import adscene
 from ui import (binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch)
 
 BUILD = [
@@ -57,7 +58,7 @@ def main_menu():
         stage_grid(),
     ])
     scenes = obj("Scenes", [{"type": "SceneChanger"}, {"type": "StagePicker"}])
-    return {"objects": [scenes, ui] + loading_page()}
+    return {"objects": [scenes, ui] + loading_page() + adscene.menu_objects()}
 
 
 def mapping():

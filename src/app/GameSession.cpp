@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/AutoPilot.h"
+#include "engine/ads/AdNetwork.h"
+#include "engine/ads/AdSettingsFile.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/StoreService.h"
@@ -26,6 +28,7 @@ struct GameSession::Services {
   StoreService store;
   PhysicsWorld physics;
   std::optional<AutoPilot> autopilot;
+  std::optional<AdNetwork> ads;
   GameWindow window;  // last: it leaves the runtime's subsystem list before the runtime goes
 };
 
@@ -45,6 +48,19 @@ bool GameSession::OpenStore() {
   services_->store.Open(path, report);  // a failure leaves a working in-memory store; report says why
   services_->store.Install();
   return true;
+}
+
+void GameSession::OpenAds() {
+  AdMode mode = services_->window.headless() ? AdMode::Off : AdMode::House;
+  if (!options_.ads.empty()) ParseAdMode(options_.ads, mode);
+  AdIds ids;
+  std::string error;
+  if (!ReadAdSettings(options_.scenesDir + "/ads.json", ids, error)) {
+    Report(error + "; ads are off");
+    mode = AdMode::Off;
+  }
+  AdSettings::Set(ids);
+  services_->runtime.AddSubsystem(&services_->ads.emplace(mode, ids));
 }
 
 bool GameSession::ResolveScene(int& index, std::string& error) const {
@@ -86,6 +102,7 @@ bool GameSession::Start(std::string& error) {
   if (!options_.inputScript.empty() && !services_->window.LoadInputScript(options_.inputScript, error))
     return false;
   if (options_.autoplay) rt.AddSubsystem(&services_->autopilot.emplace());
+  OpenAds();
   rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
   int index = 0;
@@ -121,6 +138,7 @@ int GameSession::Run() {
   if (options_.frames == 0) return 0;
   while (Step()) {
   }
+  if (!services_->runtime.failed()) services_->runtime.NotifyApplicationQuit();
   if (services_->runtime.failed()) {
     Report(services_->runtime.fatalError());
     return 1;

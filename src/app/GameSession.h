@@ -26,6 +26,7 @@ class GameSession {
  private:
   struct Services;
   bool OpenStore();
+  void OpenAds();
   bool ResolveScene(int& index, std::string& error) const;
   void Report(const std::string& line) const;
 

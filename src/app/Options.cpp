@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/ads/AdMode.h"
+
 namespace sr {
 
 namespace {
@@ -26,6 +28,10 @@ Options:
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
   --seed N              seed the random numbers, for repeatable runs
+  --ads MODE            the local ad network: off (nothing loads), watch (every ad plays out
+                        and closes), skip (videos closed after 1 s), fail (every load fails),
+                        house (loads take a second, you decide; the window's default).
+                        Headless runs default to off
   --window WxH          window size (default 1280x720)
   --fullscreen          start in fullscreen (Alt+Enter / F11 toggle)
   --verify-stages       drive every chapter stage headless and report the margins
@@ -69,10 +75,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
+<<<<<<< HEAD
     else if (a == "--economy") {
       if (!value(o.economy)) return false;
       if (o.economy != "full" && o.economy != "short") {
         error = "--economy: '" + o.economy + "' is neither full nor short";
+=======
+    else if (a == "--ads") {
+      AdMode mode;
+      if (!value(o.ads)) return false;
+      if (!ParseAdMode(o.ads, mode)) {
+        error = "--ads: '" + o.ads + "' is not off, watch, skip, fail or house";
+>>>>>>> main
         return false;
       }
     }

@@ -22,6 +22,7 @@ struct Options {
   std::string inputScript;
   std::string scenesDir;            // empty: found next to the program
   std::string economy;              // "full" or "short": the economy run; empty: none
+  std::string ads;                  // off|watch|skip|fail|house; empty: house in a window, off headless
 };
 
 // Parses the command line; false with a message for unknown flags or bad values.

@@ -55,6 +55,7 @@ class Component : public Object {
   virtual void Start() {}      // once, before its first frame
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}  // the app is closing; the store is written after it
 
   // Contacts, delivered after the physics step to every component of both objects involved.
   virtual void OnTriggerEnter(Collider& other) {}

@@ -1,6 +1,7 @@
 #pragma once
 // Weak, generational handles. Every scene object and component owns one slot; a Ref to a
 // removed one reads as empty instead of dangling.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>

@@ -58,6 +58,9 @@ class Scenes {
   // A copy named after the template plus "(Clone)", created and enabled at once.
   static SceneObject* Instantiate(const Template& t, Vec3 position, Quat rotation,
                                   SceneObject* parent = nullptr);
+  // The object's root and everything under it outlive scene changes: they move into each new
+  // scene as it is created, after its own objects, with their state, calls and sequences.
+  static void KeepOnSceneChange(SceneObject* object);
   // Removal happens at the end of the frame.
   static void Destroy(SceneObject* object);
   static void Destroy(Component* component);

@@ -17,6 +17,9 @@ class Time {
   static void SetTargetFrameRate(int fps) { s().targetFrameRate = fps; }
   static long long frameCount() { return s().frame; }
   static bool inFixedStep() { return s().inFixedStep; }
+  // An ad on screen holds game time still without touching the time scale, so a pause the
+  // race set, or its absence, is exactly as it was when the ad closes.
+  static bool held() { return s().held; }
 
  private:
   // Written by the runtime only, through EngineAccess.
@@ -28,6 +31,7 @@ class Time {
     int targetFrameRate = 60;
     long long frame = 0;
     bool inFixedStep = false;
+    bool held = false;
   };
   static State& s() {
     static State state;

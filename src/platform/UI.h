@@ -38,6 +38,11 @@ class RectTransform : public Component {
 class Canvas : public Component {
  public:
   int sortOrder = 0;
+  // While shown, pointers, keys and the focus go to this canvas alone and the game sees no
+  // input at all (an ad over the screen).
+  bool modal = false;
+  // Laid out on the whole screen, over the strips ScreenInsets reserves (the ad layer).
+  bool ignoreInsets = false;
 };
 
 class Image : public Component {

@@ -124,8 +124,9 @@ void AudioMixer::Mix(float* out, int frames) {
     }
   }
   // A soft knee above the limit keeps several loud sounds from clipping harshly.
+  const float gain = 0.8f * duck();
   for (int i = 0; i < 2 * frames; ++i) {
-    float x = out[i] * 0.8f;
+    float x = out[i] * gain;
     out[i] = std::fabs(x) < 0.7f ? x : std::copysign(0.7f + 0.3f * std::tanh((std::fabs(x) - 0.7f) / 0.3f), x);
   }
 }

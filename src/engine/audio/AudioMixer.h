@@ -4,11 +4,13 @@
 // only reads samples, so the short device lock around those updates is the only sharing.
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/runtime/Subsystem.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace sr {
@@ -32,6 +34,9 @@ class AudioMixer : public Subsystem {
   void Stop(HandleId source);
   void EndFrame() override;  // volumes and pitches follow their sources
   size_t voiceCount() const { return voices_.size(); }
+  // Scales everything the game plays (an ad on screen turns the game down); 1 is normal.
+  void SetDuck(float gain) { duck_.store(Clamp01(gain), std::memory_order_relaxed); }
+  float duck() const { return duck_.load(std::memory_order_relaxed); }
 
   // Mixes frames of stereo float samples; the callback's work, public for tests and benchmarks.
   void Mix(float* out, int frames);
@@ -50,6 +55,7 @@ class AudioMixer : public Subsystem {
   SDL_AudioDeviceID device_ = 0;
   int deviceRate_ = 44100;
   bool ownsSubsystem_ = false;
+  std::atomic<float> duck_{1.f};
   static inline AudioMixer* current_ = nullptr;
 };
 

@@ -35,6 +35,7 @@ void InputState::BeginFrame(float unscaledDt) {
   typed_.clear();
   backspaces_ = 0;
   pointerOverUi_ = false;
+  gameBlocked_ = false;
 
   // The desktop stand-in for tilting eases like a hand would, not in one jump.
   float target = 0;

@@ -84,6 +84,9 @@ class InputState {
   // Set by the UI system.
   void CaptureTouch(int finger);
   void SetPointerOverUi(bool over) { pointerOverUi_ = over; }
+  // A modal canvas is up: sr::Input reports nothing pressed, no axis, no touch, a level tilt.
+  void SetGameInputBlocked(bool blocked) { gameBlocked_ = blocked; }
+  bool gameInputBlocked() const { return gameBlocked_; }
   std::vector<UiAction> TakeUiActions() { return std::exchange(uiActions_, {}); }
   const std::string& typedText() const { return typed_; }
   int backspaces() const { return backspaces_; }
@@ -124,6 +127,7 @@ class InputState {
   float keyboardTiltX_ = 0;
   float padX_ = 0, padY_ = 0, padBrake_ = 0, padThrottle_ = 0;
   bool pointerOverUi_ = false;
+  bool gameBlocked_ = false;
   std::deque<InputEvent> queue_;
   std::vector<UiAction> uiActions_;
   std::vector<std::string> uiChanged_;

@@ -13,7 +13,11 @@ SR_REGISTER_COMPONENT(RectTransform) {
   r.Field("offsetMax", &RectTransform::offsetMax);
 }
 
-SR_REGISTER_COMPONENT(Canvas) { r.Field("sortOrder", &Canvas::sortOrder); }
+SR_REGISTER_COMPONENT(Canvas) {
+  r.Field("sortOrder", &Canvas::sortOrder);
+  r.Field("modal", &Canvas::modal);
+  r.Field("ignoreInsets", &Canvas::ignoreInsets);
+}
 
 SR_REGISTER_COMPONENT(Image) {
   r.Field("color", &Image::color);

@@ -67,6 +67,9 @@ struct Runtime::Impl {
   std::vector<Ref<SceneObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
   std::vector<std::unique_ptr<AsyncJob>> jobs;
+  std::vector<Ref<SceneObject>> kept;
+  std::vector<std::unique_ptr<SceneObject>> carried;  // between two scenes
+  bool quitNotified = false;
   uint64_t callOrder = 0;
   double fixedAccumulator = 0;
   int pendingScene = -1;
@@ -156,12 +159,15 @@ Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
 Runtime::~Runtime() {
   for (auto& j : impl_->jobs)
     if (j->worker.joinable()) j->worker.join();
-  if (scene_) {
-    for (auto& r : scene_->roots())
-      for (Component* c : r->GetComponentsInChildren<Component>(true)) EngineAccess::State(*c).removed = true;
-    impl_->Purge();
-    scene_.reset();
-  }
+  auto markRemoved = [](const SceneObject& r) {
+    for (Component* c : r.GetComponentsInChildren<Component>(true)) EngineAccess::State(*c).removed = true;
+  };
+  for (auto& r : impl_->carried) markRemoved(*r);
+  if (scene_)
+    for (auto& r : scene_->roots()) markRemoved(*r);
+  impl_->Purge();
+  impl_->carried.clear();
+  scene_.reset();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -212,11 +218,39 @@ Scene& Runtime::OpenEmptyScene(std::string name) {
     DestroyScene();
   }
   scene_ = std::make_unique<Scene>(-1, std::move(name));
+  CarryKeptInto(*scene_);
   return *scene_;
+}
+
+void Runtime::KeepOnSceneChange(SceneObject& o) {
+  SceneObject* root = o.root();
+  for (auto& k : impl_->kept)
+    if (k.get() == root) return;
+  impl_->kept.push_back(Ref<SceneObject>(root));
+}
+
+void Runtime::CarryKeptInto(Scene& next) {
+  for (auto& o : impl_->carried) next.AddRoot(std::move(o));
+  impl_->carried.clear();
+}
+
+void Runtime::NotifyApplicationQuit() {
+  if (impl_->quitNotified || !scene_) return;
+  impl_->quitNotified = true;
+  std::vector<Component*> all;
+  for (auto& r : scene_->roots())
+    for (Component* c : r->GetComponentsInChildren<Component>(true)) all.push_back(c);
+  for (Component* c : all)
+    if (EngineAccess::State(*c).awoken && !EngineAccess::State(*c).removed) c->OnApplicationQuit();
 }
 
 void Runtime::DestroyScene() {
   if (!scene_) return;
+  // Kept objects leave before the rest goes: they see no OnDisable, and their calls and
+  // sequences stay queued.
+  std::erase_if(impl_->kept, [](const Ref<SceneObject>& k) { return k.empty() || k->destroyRequested(); });
+  for (auto& k : impl_->kept)
+    if (auto owned = scene_->DetachRoot(k.get())) impl_->carried.push_back(std::move(owned));
   std::vector<Component*> all;
   for (auto& r : scene_->roots())
     for (Component* c : r->GetComponentsInChildren<Component>(true)) all.push_back(c);
@@ -250,6 +284,7 @@ bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error
   scene_ = std::move(fresh);
   std::vector<SceneObject*> roots;
   for (auto& r : scene_->roots()) roots.push_back(r.get());
+  CarryKeptInto(*scene_);
   WakeRoots(roots);
   for (Subsystem* s : subsystems_) s->AfterSceneLoad();
   return true;
@@ -431,7 +466,7 @@ void Runtime::ApplySceneChanges() {
 void Runtime::AdvanceTime(double realDelta) {
   auto& t = EngineAccess::TimeState();
   t.unscaledDelta = std::min(realDelta, 1.0 / 3.0);
-  t.delta = t.unscaledDelta * t.timeScale;
+  t.delta = t.held ? 0 : t.unscaledDelta * t.timeScale;
   t.gameTime += t.delta;
   t.realTime += t.unscaledDelta;
   ++t.frame;

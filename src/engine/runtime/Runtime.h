@@ -48,6 +48,8 @@ class Runtime {
   bool failed() const { return !fatalError_.empty(); }
   const std::string& fatalError() const { return fatalError_; }
   void RequestQuit() { quit_ = true; }
+  // The app is closing: every live component hears OnApplicationQuit once, in scene order.
+  void NotifyApplicationQuit();
   bool quitRequested() const { return quit_; }
 
   // Services for platform/ (Component, SceneObject, Scenes).
@@ -61,6 +63,7 @@ class Runtime {
   void RequestScene(int buildIndex);
   std::shared_ptr<AsyncSceneLoad> RequestSceneAsync(int buildIndex);
   SceneObject* Instantiate(const Template& t, Vec3 pos, Quat rot, SceneObject* parent);
+  void KeepOnSceneChange(SceneObject& o);
 
   // Runs Awake then OnEnable for every component under root that is active and not yet
   // woken, in file order (all creations first, then all enables).
@@ -70,6 +73,7 @@ class Runtime {
 
  private:
   void DestroyScene();
+  void CarryKeptInto(Scene& next);
   bool ActivateScene(int index, const SceneDesc& desc, std::string& error);
   void WakeRoots(const std::vector<SceneObject*>& roots);
   void RegisterTicks(Component& c);

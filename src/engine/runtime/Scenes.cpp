@@ -85,6 +85,10 @@ std::vector<SceneObject*> Scenes::FindAllWithTag(std::string_view tag) {
   return out;
 }
 
+void Scenes::KeepOnSceneChange(SceneObject* object) {
+  if (Runtime* rt = Rt(); rt && object) rt->KeepOnSceneChange(*object);
+}
+
 SceneObject* Scenes::Instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent) {
   Runtime* rt = Rt();
   return rt ? rt->Instantiate(t, position, rotation, parent) : nullptr;

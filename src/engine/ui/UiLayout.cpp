@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ScreenInsets.h"
+
 namespace sr {
 namespace {
 
@@ -23,15 +25,22 @@ void UiLayout::Build(const std::vector<SceneObject*>& roots, Vec2 canvasSize) {
   nodes_.clear();
   canvases_.clear();
   size_ = canvasSize;
+  modal_ = -1;
   std::vector<SceneObject*> canvasObjects;
   for (SceneObject* r : roots)
     if (r) CollectCanvases(*r, canvasObjects);
   std::stable_sort(canvasObjects.begin(), canvasObjects.end(), [](SceneObject* a, SceneObject* b) {
     return a->GetComponent<Canvas>()->sortOrder < b->GetComponent<Canvas>()->sortOrder;
   });
+  // Banners own their strips: every other canvas is laid out between them.
+  const Vec2 insetMin{0, ScreenInsets::top()}, insetMax{canvasSize.x, canvasSize.y - ScreenInsets::bottom()};
   for (SceneObject* c : canvasObjects) {
-    canvases_.push_back(c->GetComponent<Canvas>());
-    Add(*c, -1, static_cast<int>(canvases_.size() - 1), {0, 0}, canvasSize);
+    Canvas* cv = c->GetComponent<Canvas>();
+    canvases_.push_back(cv);
+    const int index = static_cast<int>(canvases_.size() - 1);
+    if (cv->modal) modal_ = index;
+    if (cv->ignoreInsets) Add(*c, -1, index, {0, 0}, canvasSize);
+    else Add(*c, -1, index, insetMin, insetMax);
   }
 }
 
@@ -77,6 +86,7 @@ void UiLayout::Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax)
 int UiLayout::HitTest(Vec2 p) const {
   for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
     const UiNode& n = nodes_[i];
+    if (!TakesInput(n)) break;  // nodes are in canvas order: everything below is covered
     if (n.blocksPointer() && n.Contains(p)) return i;
   }
   return -1;

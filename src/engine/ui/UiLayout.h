@@ -43,6 +43,11 @@ class UiLayout {
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   Vec2 canvasSize() const { return size_; }
 
+  // The lowest canvas that input may reach: the topmost modal canvas, else 0.
+  int inputFloor() const { return modal_ < 0 ? 0 : modal_; }
+  bool modal() const { return modal_ >= 0; }
+  bool TakesInput(const UiNode& n) const { return n.canvas >= inputFloor(); }
+
   // Topmost node at p that takes pointers, or -1.
   int HitTest(Vec2 p) const;
   // The node's own widget or the nearest enclosing one (a label or icon inside a button
@@ -57,6 +62,7 @@ class UiLayout {
   std::vector<UiNode> nodes_;
   std::vector<Canvas*> canvases_;
   Vec2 size_;
+  int modal_ = -1;
 };
 
 }  // namespace sr

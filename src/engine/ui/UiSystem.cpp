@@ -47,7 +47,8 @@ void UiSystem::PollInput() {
   }
   for (const TouchRecord& t : input_.allTouches()) RouteTouch(t);
   bool hover = layout_.HitTest(input_.mousePosition()) >= 0;
-  if (hover || !captures_.empty()) input_.SetPointerOverUi(true);
+  if (hover || !captures_.empty() || layout_.modal()) input_.SetPointerOverUi(true);
+  input_.SetGameInputBlocked(layout_.modal());
 }
 
 void UiSystem::RouteTouch(const TouchRecord& t) {
@@ -75,7 +76,10 @@ void UiSystem::Began(const TouchRecord& t) {
   int wi = hit >= 0 ? layout_.WidgetFor(hit) : -1;
   Component* w = wi >= 0 ? layout_.nodes()[wi].widget() : nullptr;
   if (focus_ && dynamic_cast<InputField*>(focus_.get()) && w != focus_.get()) pending_.push_back({Act::EndEdit, nullptr});
-  if (hit < 0) return;
+  if (hit < 0) {
+    if (layout_.modal()) input_.CaptureTouch(t.touch.fingerId);  // a modal canvas takes every finger
+    return;
+  }
   input_.CaptureTouch(t.touch.fingerId);
   if (!w) return;  // a panel: it swallows the press, nothing more
   captures_.push_back({t.touch.fingerId, w});
@@ -213,6 +217,8 @@ void UiSystem::RunScriptAction(const UiAction& a) {
   SceneObject* o = scene ? scene->FindPath(a.path) : nullptr;
   if (!o) return fail("no such object in the scene");
   if (!o->activeInHierarchy()) return fail("the object is hidden");
+  if (int node = layout_.IndexOf(o); layout_.modal() && (node < 0 || !layout_.TakesInput(layout_.nodes()[node])))
+    return fail("covered by a modal canvas (an ad is on screen)");
   using T = InputEvent::Type;
   if (a.type == T::UiSlide) {
     auto* s = o->GetComponent<Slider>();
@@ -238,7 +244,10 @@ void UiSystem::RunScriptAction(const UiAction& a) {
 }
 
 void UiSystem::Keyboard() {
-  if (focus_ && layout_.IndexOf(&focus_->object()) < 0) SetFocus(nullptr, false);
+  if (focus_) {
+    int node = layout_.IndexOf(&focus_->object());
+    if (node < 0 || !layout_.TakesInput(layout_.nodes()[node])) SetFocus(nullptr, false);
+  }
   if (auto* f = dynamic_cast<InputField*>(focus_.get())) {
     if (!input_.typedText().empty()) f->AppendText(input_.typedText());
     for (int i = 0; i < input_.backspaces(); ++i) f->Backspace();
@@ -304,7 +313,7 @@ void UiSystem::KeyButtons() {
 void UiSystem::MoveFocus(int step) {
   std::vector<Component*> order;
   for (const UiNode& n : layout_.nodes())
-    if (Component* w = n.widget(); w && Interactable(w)) order.push_back(w);
+    if (Component* w = n.widget(); w && Interactable(w) && layout_.TakesInput(n)) order.push_back(w);
   if (order.empty()) return;
   auto it = std::find(order.begin(), order.end(), focus_.get());
   int i = it == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - order.begin());
