@@ -75,18 +75,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
-<<<<<<< HEAD
     else if (a == "--economy") {
       if (!value(o.economy)) return false;
       if (o.economy != "full" && o.economy != "short") {
         error = "--economy: '" + o.economy + "' is neither full nor short";
-=======
+        return false;
+      }
+    }
     else if (a == "--ads") {
       AdMode mode;
       if (!value(o.ads)) return false;
       if (!ParseAdMode(o.ads, mode)) {
         error = "--ads: '" + o.ads + "' is not off, watch, skip, fail or house";
->>>>>>> main
         return false;
       }
     }
