@@ -48,9 +48,12 @@ TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
   Result help = RunGame("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--headless", "--store", "--scene", "--stage", "--autoplay", "--frames", "--screenshot",
-                           "--seed", "--window", "--fullscreen", "--help"})
+                           "--seed", "--window", "--fullscreen", "--driver", "--verify-stages", "--help"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   EXPECT_EQ(RunGame("--frames lots").code, 2);
+  Result driver = RunGame("--driver robot");
+  EXPECT_EQ(driver.code, 2);
+  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot or human"), std::string::npos) << driver.output;
 }
 
 TEST_F(AppTest, AStoredValueSurvivesARestartOfTheGame) {
@@ -92,6 +95,14 @@ TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
   EXPECT_NE(r.output.find("m.json"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Canvas/Title"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("txet"), std::string::npos) << r.output;
+}
+
+TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
+  EXPECT_EQ(RunGame("--bench lap").code, 2);
+  // The tests run with SDL's dummy video driver: no window can open.
+  Result r = RunGame("--bench race --runs 1 --seconds 1");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("the benchmark needs a window"), std::string::npos) << r.output;
 }
 
 }  // namespace

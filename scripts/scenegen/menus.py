@@ -111,7 +111,7 @@ def chapter_controller(money, gold):
 def all_scenes():
     yield "mainmenu.json", main_menu()
     yield "mapping.json", mapping()
-    for i in range(1, 6):
-        yield f"environment{i}.json", placeholder(f"ENVIRONMENT {i}")
-    for i in range(1, 4):
-        yield f"circuit{i}.json", placeholder(f"CIRCUIT {i}")
+    import circuits, environments, racekit  # they build on this module's helpers
+    yield from racekit.templates()
+    yield from environments.all_scenes()
+    yield from circuits.all_scenes()

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/BenchProbe.h"
+#include "app/BenchRunner.h"
 #include "app/EconomyRun.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
@@ -51,6 +53,8 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);
+  if (options.benchChild) return BenchProbe(options).Run();
+  if (!options.bench.empty()) return BenchRunner(options).Run();
   if (!options.economy.empty()) return EconomyRun(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();

@@ -2,12 +2,17 @@
 
 #include <limits>
 
+#include "app/HumanDriver.h"
+
 #include "platform/PlayerCarDriver.h"
 #include "platform/RoadBuilder.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/VehicleController.h"
 #include "platform/WaypointDriver.h"
+#include "modes/GameManager.h"
+#include "modes/GameManagerFly.h"
 #include "race/GameManagerForChapter.h"
 #include "shared/PlayerCar.h"
 
@@ -41,11 +46,23 @@ void AutoPilot::TakeTheWheel() {
   }
   if (!best) return;
   if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>()) player->SetEnabled(false);
+  if (human) {
+    HumanDriver* person = car->AddComponent<HumanDriver>();
+    person->route = best;
+    person->seed = seed;
+    driving_ = true;
+    return;
+  }
   WaypointDriver* driver = car->GetComponent<WaypointDriver>();
   if (!driver) driver = car->AddComponent<WaypointDriver>();
   driver->route = best;
   driver->loop = best->isClosed();
   driver->paceKmh = paceKmh;
+  // Rivals plan bends with a safe share of their tyres' grip; the bot, proving a limit can be
+  // beaten, drives nearer the edge.
+  if (VehicleController* vc = car->GetComponent<VehicleController>())
+    driver->cornerGrip = cornerGripShare * 9.81f * vc->frictionSlip;
+  driver->brakingDecel = 8;
   driving_ = true;
 }
 
@@ -58,12 +75,24 @@ bool AutoPilot::Press(SceneObject* panel, const char* buttonName) {
   return true;
 }
 
+namespace {
+struct ResultPanels {
+  SceneObject* win = nullptr;
+  SceneObject* fail = nullptr;
+};
+
+// The win and fail panels of whichever race controller the scene carries.
+ResultPanels FindResultPanels() {
+  if (auto* gm = Scenes::FindComponent<GameManagerForChapter>()) return {gm->FinishingPanel.get(), gm->failpanel.get()};
+  if (auto* gm = Scenes::FindComponent<GameManagerFly>()) return {gm->WinningPanel.get(), gm->failpanel.get()};
+  if (auto* gm = Scenes::FindComponent<GameManager>()) return {gm->WinningPanel.get(), gm->failpanel.get()};
+  return {};
+}
+}  // namespace
+
 void AutoPilot::AnswerResultPanels() {
   if (answered_) return;
-  GameManagerForChapter* gm = Scenes::FindComponent<GameManagerForChapter>();
-  if (!gm) return;
-  SceneObject* finish = gm->FinishingPanel.get();
-  SceneObject* fail = gm->failpanel.get();
+  auto [finish, fail] = FindResultPanels();
   bool won = finish && finish->activeInHierarchy();
   bool lost = fail && fail->activeInHierarchy();
   if (!won && !lost) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 
@@ -23,6 +24,15 @@ class GameSession {
   bool Step();  // one frame; false once the run should stop
   Runtime& runtime();
 
+  // For the benchmarks.
+  struct Phase {
+    std::string name;
+    double ms;
+  };
+  const std::vector<Phase>& startPhases() const { return phases_; }  // Start, step by step
+  bool windowed() const;
+  double lastRenderMs() const;
+
  private:
   struct Services;
   bool OpenStore();
@@ -33,6 +43,7 @@ class GameSession {
   Options options_;
   std::unique_ptr<Services> services_;
   long long framesRun_ = 0;
+  std::vector<Phase> phases_;
 };
 
 }  // namespace sr

@@ -37,6 +37,11 @@ class RoadBuilder : public Component {
   Color barrierColor{0.75f, 0.75f, 0.78f, 1};
   Color groundColor{0.36f, 0.5f, 0.28f, 1};
   Color lineColor{0.95f, 0.95f, 0.9f, 1};
+  // Surface textures by name ("asphalt", "gravel", "grass", "sand", "snow", "water"); empty: plain.
+  std::string roadTexture = "asphalt";
+  std::string vergeTexture = "grass";
+  std::string groundTexture = "grass";
+  float groundTextureScale = 0.12f;  // repeats per metre
 
   void Awake() override;
   // Makes the geometry once; later calls do nothing.

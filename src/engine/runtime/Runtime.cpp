@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -272,7 +273,14 @@ void Runtime::DestroyScene() {
   scene_.reset();
 }
 
+namespace {
+double MsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
 bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error) {
+  auto t0 = std::chrono::steady_clock::now();
   auto fresh = std::make_unique<Scene>(index, build_[index].name);
   for (Subsystem* s : subsystems_) s->BeforeSceneUnload();
   DestroyScene();
@@ -282,11 +290,14 @@ bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error
     return false;
   }
   scene_ = std::move(fresh);
+  loadTimes_.buildMs = MsSince(t0);
+  t0 = std::chrono::steady_clock::now();
   std::vector<SceneObject*> roots;
   for (auto& r : scene_->roots()) roots.push_back(r.get());
   CarryKeptInto(*scene_);
   WakeRoots(roots);
   for (Subsystem* s : subsystems_) s->AfterSceneLoad();
+  loadTimes_.wakeMs = MsSince(t0);
   return true;
 }
 
@@ -296,11 +307,13 @@ bool Runtime::OpenScene(int buildIndex, std::string& error) {
     return false;
   }
   LoadError err;
+  auto t0 = std::chrono::steady_clock::now();
   auto desc = ParseSceneFile(scenesDir_ + "/" + build_[buildIndex].file, scenesDir_, err);
   if (!desc) {
     error = err.ToString();
     return false;
   }
+  loadTimes_.parseMs = MsSince(t0);
   return ActivateScene(buildIndex, *desc, error);
 }
 
@@ -453,6 +466,7 @@ void Runtime::ApplySceneChanges() {
     auto job = std::move(impl_->jobs[i]);
     impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i));
     std::string error;
+    loadTimes_.parseMs = 0;  // parsed off the frame
     if (!job->desc) {
       fatalError_ = job->error.ToString();
     } else if (!ActivateScene(job->op->buildIndex(), *job->desc, error)) {

@@ -36,6 +36,10 @@ SR_REGISTER_COMPONENT(RoadBuilder) {
   r.Field("barrierColor", &RoadBuilder::barrierColor);
   r.Field("groundColor", &RoadBuilder::groundColor);
   r.Field("lineColor", &RoadBuilder::lineColor);
+  r.Field("roadTexture", &RoadBuilder::roadTexture);
+  r.Field("vergeTexture", &RoadBuilder::vergeTexture);
+  r.Field("groundTexture", &RoadBuilder::groundTexture);
+  r.Field("groundTextureScale", &RoadBuilder::groundTextureScale);
 }
 
 namespace {
@@ -102,6 +106,8 @@ RoadStyle StyleOf(const RoadBuilder& b, float groundY) {
   s.verge = b.vergeColor;
   s.barrier = b.barrierColor;
   s.line = b.lineColor;
+  s.roadTexture = SurfaceTextureNamed(b.roadTexture);
+  s.vergeTexture = SurfaceTextureNamed(b.vergeTexture);
   return s;
 }
 
@@ -158,6 +164,8 @@ void RoadBuilder::AddGroundObject() {
   auto* r = g->AddComponent<MeshRenderer>();
   r->mesh = mesh;
   r->color = groundColor;
+  r->texture = groundTexture;
+  r->textureScale = {groundTextureScale, groundTextureScale};
   auto* c = g->AddComponent<MeshCollider>();
   c->mesh = std::move(mesh);
   c->friction = 0.7f;

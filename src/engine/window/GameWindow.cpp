@@ -63,6 +63,9 @@ struct GameWindow::Impl {
   Uint64 lastFrame = 0, lastPresent = 0;
   float frameMs[60] = {};
   int frameIndex = 0;
+  std::vector<Phase> phases;
+  Uint64 phaseStart = 0;
+  double renderMs = 0;
 
   Impl() : ui(InputState::Get()) { renderHook.owner = this; }
   ~Impl();
@@ -78,7 +81,14 @@ struct GameWindow::Impl {
   void DrawOverlay(ImDrawList& dl);
   void EnsureTarget(int w, int h);
   void SaveF12();
+  void Mark(const char* name);
 };
+
+void GameWindow::Impl::Mark(const char* name) {
+  Uint64 now = SDL_GetPerformanceCounter();
+  phases.push_back({name, 1000.0 * static_cast<double>(now - phaseStart) / SDL_GetPerformanceFrequency()});
+  phaseStart = now;
+}
 
 GameWindow::Impl::~Impl() {
   if (runtime) {
@@ -96,6 +106,7 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
     return false;
   }
   videoInit = true;
+  Mark("video init");
   // Without a display SDL falls back to drawing off screen, which a player would never see;
   // only an explicit SDL_VIDEODRIVER=offscreen (pictures without X) is taken as meant.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -135,6 +146,7 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
   }
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  Mark("window and GL context");
   return OpenGraphics(message);
 }
 
@@ -144,8 +156,13 @@ bool GameWindow::Impl::OpenGraphics(std::string& message) {
   painter = std::make_unique<UiPainter>(uiContext->fonts());
   uiGl = std::make_unique<ImGuiGl>();
   std::string err;
-  if (!renderer->Init(err) || !uiGl->Init(*uiContext, err)) {
-    message = "renderer: " + err + "";
+  Mark("UI fonts");
+  bool ok = renderer->Init(err);
+  Mark("renderer shaders");
+  if (ok) ok = uiGl->Init(*uiContext, err);
+  Mark("UI renderer");
+  if (!ok) {
+    message = "renderer: " + err;
     CloseWindow();
     return false;
   }
@@ -321,6 +338,7 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
 
 void GameWindow::Impl::RenderFrame(bool present) {
   if (headless || !gl) return;
+  Uint64 start = SDL_GetPerformanceCounter();
   SDL_GL_MakeCurrent(window, gl);
   UpdateDrawableSize();
   int w = drawableW, h = drawableH;
@@ -333,6 +351,7 @@ void GameWindow::Impl::RenderFrame(bool present) {
   }
   SDL_GL_SwapWindow(window);
   Uint64 now = SDL_GetPerformanceCounter();
+  renderMs = 1000.0 * static_cast<double>(now - start) / SDL_GetPerformanceFrequency();
   frameMs[frameIndex++ % 60] = 1000.f * static_cast<float>(now - lastPresent) / SDL_GetPerformanceFrequency();
   lastPresent = now;
 }
@@ -361,11 +380,14 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
   if (impl_->window) return true;  // one window per game: a second call changes nothing
   impl_->options = options;
   if (options.headless) return true;
+  impl_->phases.clear();
+  impl_->phaseStart = SDL_GetPerformanceCounter();
   if (!impl_->OpenWindow(message)) return false;
   impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
   std::string audioError;
   impl_->audioOpen = impl_->audio.Open(audioError);
   if (!impl_->audioOpen) Log::Write(audioError + "; the game runs silent");
+  impl_->Mark("audio");
   return true;
 }
 
@@ -382,6 +404,8 @@ bool GameWindow::LoadInputScript(const std::string& path, std::string& error) { 
 bool GameWindow::headless() const { return impl_->headless; }
 bool GameWindow::closeRequested() const { return impl_->closeRequested; }
 bool GameWindow::audioOpen() const { return impl_->audioOpen; }
+const std::vector<GameWindow::Phase>& GameWindow::openPhases() const { return impl_->phases; }
+double GameWindow::lastRenderMs() const { return impl_->renderMs; }
 InputSystem& GameWindow::input() { return impl_->input; }
 UiSystem& GameWindow::ui() { return impl_->ui; }
 int GameWindow::pixelWidth() const { return impl_->headless ? Screen::pixelWidth() : impl_->drawableW; }

@@ -65,6 +65,14 @@ class GameWindow {
   int pixelWidth() const;
   int pixelHeight() const;
 
+  struct Phase {
+    const char* name;
+    double ms;
+  };
+  // How long each step of Create took, for the start-up benchmark.
+  const std::vector<Phase>& openPhases() const;
+  double lastRenderMs() const;  // drawing and presenting the last frame
+
   InputSystem& input();
   UiSystem& ui();
   // Folder for F12 screenshots: $XDG_DATA_HOME/stagerush or ~/.local/share/stagerush.
