@@ -1,5 +1,6 @@
 #include "app/EconomyRun.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameSession.h"
@@ -57,6 +58,7 @@ EconomyRun::EconomyRun(Options options) : options_(std::move(options)) {
   options_.frames = -1;
   options_.scene.clear();
   options_.stage.reset();
+  options_.driver = "human";  // a person's pace, not the bot's
 }
 
 std::string EconomyRun::Clock(double seconds) const {
@@ -70,12 +72,16 @@ std::vector<EconomyRun::Race> EconomyRun::RaceList(GameSession& session) const {
   std::vector<Race> list;
   const int stages = shortRun_ ? kShortStages : kStageCount;
   for (int s = 1; s <= stages; ++s)
-    list.push_back({"stage " + std::to_string(s), s <= 15 ? "RACE 01" : "Race 02", s, 0, 0});
+    list.push_back({"stage " + std::to_string(s), "chapter", s <= 15 ? "RACE 01" : "Race 02", s});
   if (shortRun_) return list;
-  for (int level = 1; level <= 10; ++level)
-    list.push_back({"checkpoint level " + std::to_string(level), "Environment 1", 0, level, 1});
+  // The level list: level l runs in environment (l - 1) % 5 + 1, on course (l - 1) / 5 + 1.
+  for (int level = 1; level <= 10; ++level) {
+    const int environment = (level - 1) % kEnvironmentCount + 1;
+    list.push_back({"checkpoint level " + std::to_string(level), "levels", "Environment " + std::to_string(environment),
+                    0, level, environment, (level - 1) / kEnvironmentCount + 1});
+  }
   for (int c = 1; c <= 3; ++c)
-    list.push_back({"circuit " + std::to_string(c), "Circuit " + std::to_string(c), c, 0, 0});
+    list.push_back({"circuit " + std::to_string(c), "circuits", "Circuit " + std::to_string(c), c});
   (void)session;
   return list;
 }
@@ -97,6 +103,7 @@ EconomyRun::Result EconomyRun::Drive(GameSession& session, const Race& race) {
   if (race.level) {
     ProgressStore::SetInt(kPlayerMode, 2);
     ProgressStore::SetInt(kLocation, race.location);
+    ProgressStore::SetInt(EnvironmentLevelKey(race.location), race.course);
     ProgressStore::SetInt(kGamelevel, race.level);
   }
   const int money = Wallet(), gold = GoldHeld();
@@ -108,11 +115,12 @@ EconomyRun::Result EconomyRun::Drive(GameSession& session, const Race& race) {
   while (!controller->raceOver() && Time::timeExact() - start < kRaceCapSeconds)
     if (!session.Step()) return r;
   const double over = Time::timeExact();
-  while (Wallet() == money && GoldHeld() == gold && Time::timeExact() - over < kPayoutWaitSeconds)
+  while (GoldHeld() == gold && Time::timeExact() - over < kPayoutWaitSeconds)
     if (!session.Step()) return r;
   r.money = Wallet() - money;
   r.gold = GoldHeld() - gold;
-  r.paid = r.money != 0 || r.gold != 0;
+  // Every win pays gold; a lost checkpoint race may still have paid money on the way.
+  r.paid = r.gold > 0;
   r.seconds = Time::timeExact() - start;
   return r;
 }
@@ -156,48 +164,55 @@ int EconomyRun::Run() {
     std::fprintf(stderr, "stagerush: %s\n", error.c_str());
     return 1;
   }
-  std::printf("economy run (%s): each race plus %.0f s of menus; races the scene list lacks are skipped\n",
-              shortRun_ ? "short" : "full", kMenuSecondsPerRace);
+  std::printf("economy run (%s, driver %s): each race plus %.0f s of menus; races the scene list lacks are skipped\n",
+              shortRun_ ? "short" : "full", options_.driver.c_str(), kMenuSecondsPerRace);
   Spend(session, "the first start");  // the wallet's first-run set-up
   const std::vector<Race> list = RaceList(session);
   // The short run plays its stages once and must buy at least one car on the way.
   const int wanted = BuyCarSelection::kForSale;
   const int passes = shortRun_ ? 1 : 1000;
-  for (int pass = 1; pass <= passes && bought_ < wanted && deadEnds_.empty(); ++pass) {
+  for (int pass = 1; pass <= passes && bought_ < wanted; ++pass) {
     int ran = 0, paid = 0;
     long long money = 0, gold = 0;
+    std::string lockedGroup;  // a race not won keeps the rest of its list locked
     for (const Race& race : list) {
+      if (race.group == lockedGroup) continue;
       Result r;
       for (int attempt = 1; attempt <= kTriesPerRace && !r.paid; ++attempt) {
         r = Drive(session, race);
         if (!r.ran) break;
         playSeconds_ += r.seconds + kMenuSecondsPerRace;
-        if (shortRun_)
-          std::printf("%s\tcar %d\t%.1f s\t%s\t$%d\tgold %d\n", race.label.c_str(),
-                      ProgressStore::GetInt(kPlayerCarSelection), r.seconds, r.paid ? "paid" : "not paid", Wallet(),
-                      GoldHeld());
+        // Every race of the first pass, so a table shows what each kind of race is worth.
+        if (pass == 1)
+          std::printf("%s\tcar %d\t%.1f s\t%s, paid $%d and %d gold\n", race.label.c_str(),
+                      ProgressStore::GetInt(kPlayerCarSelection), r.seconds, r.paid ? "won" : "not won", r.money,
+                      r.gold);
       }
       if (!r.ran) continue;
       ++ran;
-      if (!r.paid) {
-        deadEnds_.push_back(race.label + " not won in " + std::to_string(kTriesPerRace) + " tries");
-        break;
-      }
-      ++paid;
       money += r.money;
       gold += r.gold;
+      if (!r.paid) {
+        std::string dead = race.label + " not won in " + std::to_string(kTriesPerRace) + " tries";
+        if (std::find(deadEnds_.begin(), deadEnds_.end(), dead) == deadEnds_.end()) deadEnds_.push_back(dead);
+        lockedGroup = race.group;
+        continue;
+      }
+      ++paid;
       Spend(session, race.label + " (pass " + std::to_string(pass) + ")");
       if (bought_ >= wanted) break;
 
-      if (!shortRun_ && playSeconds_ > kFullCapHours * 3600) {
-        deadEnds_.push_back("not every car bought within " + std::to_string(static_cast<int>(kFullCapHours)) + " h");
-        break;
-      }
     }
-    std::printf("pass %d: %d races run, %d paid; they paid $%lld and %lld gold; play time %s\n", pass, ran, paid, money,
+    std::printf("pass %d: %d races run, %d won; they paid $%lld and %lld gold; play time %s\n", pass, ran, paid, money,
                 gold, Clock(playSeconds_).c_str());
-    if (ran == 0) deadEnds_.push_back("no race in the list could be run");
+    if (paid == 0) {
+      deadEnds_.push_back("a whole pass of the race list won nothing");
+      break;
+    }
+    if (!shortRun_ && playSeconds_ > kFullCapHours * 3600) break;
   }
+  if (!shortRun_ && bought_ < wanted)
+    deadEnds_.push_back("not every car bought within " + std::to_string(static_cast<int>(kFullCapHours)) + " h");
   std::printf("%d of %d cars bought in %s of play\n", bought_, wanted, Clock(playSeconds_).c_str());
   for (const std::string& d : deadEnds_) std::printf("DEAD END: %s\n", d.c_str());
   if (deadEnds_.empty()) std::printf("no dead end\n");

@@ -21,14 +21,16 @@ class EconomyRun {
  private:
   struct Race {
     std::string label;
+    std::string group;  // races unlocked one after another: chapter, levels, circuits
     std::string scene;
     int stage = 0;     // chapter stage, or the rival circuit's stage number
     int level = 0;     // checkpoint level ("Gamelevel")
     int location = 0;  // checkpoint environment
+    int course = 0;    // checkpoint course of that environment
   };
   struct Result {
     bool ran = false;   // the scene has a race controller
-    bool paid = false;
+    bool paid = false;  // won: every win pays gold
     double seconds = 0;
     int money = 0, gold = 0;  // paid by the race
   };

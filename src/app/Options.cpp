@@ -40,8 +40,9 @@ Options:
                         limits; fails unless the bot keeps 20-35 % (with --driver human: the
                         player model at least 5 %, the bot's margin shown beside it)
   --untimed             with --verify-stages: lift every limit, to time slow runs too
-  --economy full|short  play the races in order, spending as a player would, and print the
-                        play time to each car purchase (short: six stages, prices / 25)
+  --economy full|short  the player model plays the races in order, spending as a player would,
+                        and prints the play time to each car purchase (short: six stages,
+                        prices / 25)
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
   --quality N           graphics quality 0-5 (default 3)
