@@ -58,6 +58,7 @@ int RunApp(const std::vector<std::string>& args) {
   if (!options.economy.empty()) return EconomyRun(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
+  if (options.listButtons) return session.ListButtons(std::cout);
   return session.Run();
 }
 
