@@ -21,8 +21,8 @@ NAMES = ["Comet", "Tidewater", "Hornet", "Ridgeback", "Ember", "Dusk", "Frostlin
 
 # Money prices of cars 2 to 12, set by the economy run (see the closing note of the garage work):
 # car 2 after about 20 minutes of play, car 12 after several hours.
-PRICES = {2: 55000, 3: 70000, 4: 110000, 5: 150000, 6: 200000, 7: 250000, 8: 300000, 9: 360000, 10: 420000,
-          11: 500000, 12: 580000}
+PRICES = {2: 55000, 3: 60000, 4: 75000, 5: 95000, 6: 180000, 7: 240000, 8: 300000, 9: 370000, 10: 440000,
+          11: 520000, 12: 600000}
 
 GOLD = (1, 0.8, 0.2, 1)
 MONEY = (0.55, 1, 0.55, 1)
@@ -145,11 +145,12 @@ def _plate_refs(gp):
     return [f"@{gp}/NamePlate{n}" for n in range(1, 13)]
 
 
-def wallet(name="Wallet"):
-    """Money over gold in a 240 x 100 box in the top-right corner: clear of the 700-pixel column
-    down the middle where the menu's panels put their titles, on a wide or an upright screen."""
+def wallet(name="Wallet", left=30):
+    """Money over gold in a 240 x 100 box at the top, left pixels from the left edge: clear of the
+    700-pixel column down the middle where the menu's panels put their titles, and of the top
+    right corner, where the free-money button sits over every panel."""
     row = lambda y: rect((0, 0.5), (1, 0.5), (62, y - 22), (-14, y + 22))
-    return obj(name, [rect((1, 0), (1, 0), (-260, 14), (-20, 114)),
+    return obj(name, [rect((0, 0), (0, 0), (left, 14), (left + 240, 114)),
                       {"type": "Image", "color": list(DARK), "cornerRadius": 22},
                       {"type": "MoneyAndGoldCollection", "ShowMoney": f"@{{self}}/Money", "ShowGold": f"@{{self}}/Gold"}],
                [obj("MoneyIcon", [centered(34, 34, 36, -23, anchor=(0, 0.5)), {"type": "Image", "sprite": "coin",
@@ -169,8 +170,8 @@ def _bind_self(o, path):
     return o
 
 
-def placed_wallet(parent_path, name="Wallet"):
-    return _bind_self(wallet(name), f"{parent_path}/{name}")
+def placed_wallet(parent_path, name="Wallet", left=30):
+    return _bind_self(wallet(name, left), f"{parent_path}/{name}")
 
 
 def _bar(name, y, fraction, color):
@@ -251,10 +252,12 @@ def garage_panel_items(gp):
         shop[f"car{n}price" if n <= 9 else f"car{n}priceGold"] = PRICES[n]
     garage = obj("Garage", [{"type": "CarBuySelection", "AllCars": _car_refs("Turntable/ShowCar"),
                              "Cardetails": _detail_refs(gp), "carName": _plate_refs(gp)}, shop])
-    gold = button("ConvertButton", "GOLD", rect((1, 0), (1, 0), (-440, 22), (-280, 82)),
+    gold = button("ConvertButton", "GOLD", rect((0, 0), (0, 0), (730, 22), (890, 82)),
                   [binding(f"@{CONVERTER}", "PanelVisibility", "Show")], color=(0.6, 0.45, 0.1, 1), size=26)
-    return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (220, 20), (560, 84)), size=44, bold=True, align=0),
-            gold, placed_wallet(panel_path), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
+    # Top bar, left to right: the panel's BACK (30-190), title, wallet, gold; the top right
+    # corner is the free-money button's.
+    return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (210, 20), (450, 84)), size=44, bold=True, align=0),
+            gold, placed_wallet(panel_path, left=470), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
                                                    size=20, color=(0.7, 0.75, 0.85, 0.8)),
             car_tiles(gp)] + details + plates
 
