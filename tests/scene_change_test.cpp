@@ -38,20 +38,21 @@ struct SceneChangeTest : ::testing::Test {
 
 TEST_F(SceneChangeTest, EachStageOpensItsChapterAndRecordsItForRetry) {
   struct Case {
-    int stage;
+    void (PLay::*press)();
+    int stored;  // "spawnpoint" afterwards; 9 was there before
     const char* scene;
-    void (PLay::*button)();
   };
-  for (const Case c : {Case{1, "RACE 01", &PLay::Firstpoint}, Case{15, "RACE 01", &PLay::Fifthteenpoint},
-                       Case{16, "Race 02", &PLay::SixteenthPoint}, Case{23, "Race 02", &PLay::TwentyThird}}) {
+  for (const Case c : {Case{&PLay::Firstpoint, 1, "RACE 01"}, Case{&PLay::Fifthteenpoint, 15, "RACE 01"},
+                       Case{&PLay::SixteenthPoint, 16, "Race 02"}, Case{&PLay::TwentyThird, 23, "Race 02"},
+                       Case{&PLay::GameRestart, 9, "RACE 01"}, Case{&PLay::LoadSecondLevel, 9, "Race 02"}}) {
     OpenMenu();
-    PLay* buttons = menu->AddComponent<PLay>();
-    (buttons->*c.button)();
-    rt.Frame(1.0 / 60);
-    ASSERT_FALSE(rt.failed()) << rt.fatalError();
-    EXPECT_EQ(Scenes::activeName(), c.scene) << "stage " << c.stage;
-    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stage);
-    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stage;
+    ProgressStore::SetInt("spawnpoint", 9);
+    PLay* stages = menu->AddComponent<PLay>();
+    PressPaused([&] { (stages->*c.press)(); });
+    EXPECT_EQ(Scenes::activeName(), c.scene) << "stage " << c.stored;
+    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stored);
+    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stored;
+    EXPECT_EQ(Time::timeScale(), 1.f) << "stage " << c.stored;
   }
 }
 
