@@ -48,9 +48,12 @@ TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
   Result help = RunGame("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--headless", "--store", "--scene", "--stage", "--autoplay", "--frames", "--screenshot",
-                           "--seed", "--window", "--fullscreen", "--help"})
+                           "--seed", "--window", "--fullscreen", "--driver", "--verify-stages", "--help"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   EXPECT_EQ(RunGame("--frames lots").code, 2);
+  Result driver = RunGame("--driver robot");
+  EXPECT_EQ(driver.code, 2);
+  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot or human"), std::string::npos) << driver.output;
 }
 
 TEST_F(AppTest, AStoredValueSurvivesARestartOfTheGame) {

@@ -88,7 +88,7 @@ TEST_F(HandlingTest, EveryCarSlidesButStaysOnItsWheelsAtFullLock) {
     }
 }
 
-// Tipped over by whatever means, the car gets back onto its wheels by itself.
+// Tipped over by whatever means, the car gets back onto its wheels by itself, facing on.
 TEST_F(HandlingTest, ACarOnItsSideOrRoofRightsItself) {
   for (float roll : {90.f, -90.f, 180.f}) {
     VehicleController* car = Template(1, {0, 1.5f, 400});
@@ -102,6 +102,7 @@ TEST_F(HandlingTest, ACarOnItsSideOrRoofRightsItself) {
     Steps(100);
     EXPECT_GT(car->transform().up().y, 0.95f) << "roll " << roll;
     EXPECT_EQ(car->wheelsOnGround(), 4) << "roll " << roll;
+    EXPECT_GT(car->transform().forward().z, 0.95f) << "roll " << roll << ": it rolled back, not end over end";
     Scenes::Destroy(&car->object());
     Steps(1);
   }

@@ -2,11 +2,14 @@
 
 #include <limits>
 
+#include "app/HumanDriver.h"
+
 #include "platform/PlayerCarDriver.h"
 #include "platform/RoadBuilder.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/VehicleController.h"
 #include "platform/WaypointDriver.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerFly.h"
@@ -43,11 +46,23 @@ void AutoPilot::TakeTheWheel() {
   }
   if (!best) return;
   if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>()) player->SetEnabled(false);
+  if (human) {
+    HumanDriver* person = car->AddComponent<HumanDriver>();
+    person->route = best;
+    person->seed = seed;
+    driving_ = true;
+    return;
+  }
   WaypointDriver* driver = car->GetComponent<WaypointDriver>();
   if (!driver) driver = car->AddComponent<WaypointDriver>();
   driver->route = best;
   driver->loop = best->isClosed();
   driver->paceKmh = paceKmh;
+  // Rivals plan bends with a safe share of their tyres' grip; the bot, proving a limit can be
+  // beaten, drives nearer the edge.
+  if (VehicleController* vc = car->GetComponent<VehicleController>())
+    driver->cornerGrip = cornerGripShare * 9.81f * vc->frictionSlip;
+  driver->brakingDecel = 8;
   driving_ = true;
 }
 

@@ -12,8 +12,11 @@ class SceneObject;
 
 class AutoPilot : public Subsystem {
  public:
-  float paceKmh = 130;
+  float paceKmh = 175;
+  float cornerGripShare = 0.8f;  // of the tyres' grip the bot plans its bends with
   float answerDelay = 1.0f;  // s of real time a result panel stays up before the bot answers
+  bool human = false;        // the player model drives instead of the bot
+  unsigned long long seed = 1;
 
   void AfterSceneLoad() override;
   void DeliverUiEvents() override;

@@ -116,7 +116,12 @@ bool GameSession::Start(std::string& error) {
   services_->window.AddTo(rt);
   if (!options_.inputScript.empty() && !services_->window.LoadInputScript(options_.inputScript, error))
     return false;
-  if (options_.autoplay) rt.AddSubsystem(&services_->autopilot.emplace());
+  if (options_.autoplay) {
+    AutoPilot& pilot = services_->autopilot.emplace();
+    pilot.human = options_.driver == "human";
+    pilot.seed = options_.seed.value_or(1);
+    rt.AddSubsystem(&pilot);
+  }
   OpenAds();
   rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
@@ -169,15 +174,17 @@ int GameSession::Run() {
 
 namespace {
 struct StageRun {
-  float limit = 0, botTime = 0;
+  float limit = 0, time = 0;
   bool won = false;
   std::string error;
+  float margin() const { return limit > 0 ? (limit - time) / limit * 100.f : 0.f; }
 };
 
-StageRun DriveStage(const Options& base, int stage) {
+StageRun DriveStage(const Options& base, int stage, const std::string& driver) {
   Options o = base;
   o.headless = true;
   o.autoplay = true;
+  o.driver = driver;
   o.store = ":memory:";
   o.scene = stage <= 15 ? "RACE 01" : "Race 02";
   o.stage = stage;
@@ -192,39 +199,56 @@ StageRun DriveStage(const Options& base, int stage) {
     return run;
   }
   run.limit = clock->levelminute[stage - 1] * 60.f + clock->leveltimesecond[stage - 1];
-  // Give the bot half as long again as the limit: a slow run is still measured.
+  // The clock reads its limit when it starts, on the first frame: lifted before that, a run
+  // slower than the limit is timed to the finish.
+  if (o.untimed) clock->levelminute[stage - 1] += 60;
+  // Half as long again as the limit: a slow run is still measured.
   const long long maxFrames = static_cast<long long>((run.limit * 1.5f + 20.f) * 60.f);
   for (long long f = 0; f < maxFrames && !gm->raceOver(); ++f) {
     if (!session.Step()) break;
   }
   if (session.runtime().failed()) run.error = session.runtime().fatalError();
-  run.botTime = Time::time();
-  run.won = gm->raceOver() && !(gm->failpanel && gm->failpanel->activeSelf()) && run.botTime <= run.limit;
+  run.time = Time::time();
+  run.won = gm->raceOver() && !(gm->failpanel && gm->failpanel->activeSelf()) && run.time <= run.limit;
   return run;
+}
+
+// The level design keeps the bot 20 to 35 % inside each limit, and the player model at least 5 %.
+constexpr float kBotMarginLow = 20, kBotMarginHigh = 35, kHumanMarginLow = 5;
+
+std::string Cell(const StageRun& r) {
+  if (!r.error.empty()) return "error: " + r.error;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f\t%.0f%%", r.time, r.margin());
+  return buf;
 }
 }  // namespace
 
 int GameSession::VerifyStages() {
-  std::printf("stage\tscene\tlimit\tbot\tmargin\tresult\n");
-  int failures = 0;
+  bool human = options_.driver == "human";
+  std::printf(human ? "stage\tscene\tlimit\thuman\tmargin\tbot\tmargin\tresult\n"
+                    : "stage\tscene\tlimit\tbot\tmargin\tresult\n");
+  int failures = 0, humanWins = 0;
   for (int stage = 1; stage <= 23; ++stage) {
-    StageRun r = DriveStage(options_, stage);
+    StageRun bot = DriveStage(options_, stage, "bot");
+    StageRun person = human ? DriveStage(options_, stage, "human") : StageRun{};
     const char* scene = stage <= 15 ? "RACE 01" : "Race 02";
-    if (!r.error.empty()) {
-      std::printf("%d\t%s\t-\t-\t-\terror: %s\n", stage, scene, r.error.c_str());
-      ++failures;
-      continue;
+    std::string verdict;
+    if (!bot.error.empty() || !bot.won) verdict = "bot NOT WON";
+    else if (bot.margin() < kBotMarginLow) verdict = "bot too tight";
+    else if (bot.margin() > kBotMarginHigh) verdict = "bot too loose";
+    if (human) {
+      bool ok = person.error.empty() && person.won && person.margin() >= kHumanMarginLow;
+      humanWins += person.error.empty() && person.won ? 1 : 0;
+      if (!ok) verdict += std::string(verdict.empty() ? "" : ", ") + (person.won ? "human too tight" : "human NOT WON");
     }
-    float margin = r.limit > 0 ? (r.limit - r.botTime) / r.limit * 100.f : 0.f;
-    // The level design keeps the bot 10 to 30 % inside each limit; outside that band a stage is
-    // still playable, but too tight or too loose, and the row says so.
-    const char* band = margin < 10.f ? " (tight)" : margin > 30.f ? " (loose)" : "";
-    std::printf("%d\t%s\t%.1f\t%.1f\t%.0f%%\t%s%s\n", stage, scene, r.limit, r.botTime, margin,
-                r.won ? "won" : "NOT WON", r.won ? band : "");
+    if (!verdict.empty()) ++failures;
+    std::printf("%d\t%s\t%.1f\t%s%s%s\t%s\n", stage, scene, bot.limit, human ? Cell(person).c_str() : "",
+                human ? "\t" : "", Cell(bot).c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
-    if (!r.won) ++failures;
   }
-  std::printf("%d of 23 stages won within their limits\n", 23 - failures);
+  if (human) std::printf("player model: %d of 23 stages won\n", humanWins);
+  std::printf("%d of 23 stages within the margins\n", 23 - failures);
   return failures == 0 ? 0 : 1;
 }
 

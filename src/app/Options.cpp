@@ -24,6 +24,8 @@ Options:
   --scene NAME|INDEX    scene to open (default: build index 0, the main menu)
   --stage N             chapter stage 1-23: stores "spawnpoint" and "scene", then opens it
   --autoplay            the test bot drives the player car and answers result panels
+  --driver bot|human    who drives with --autoplay and --verify-stages: the bot (default) or
+                        the player model, a driver with a person's reactions and aim
   --frames N            run N frames, then exit
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
@@ -34,7 +36,10 @@ Options:
                         Headless runs default to off
   --window WxH          window size (default 1280x720)
   --fullscreen          start in fullscreen (Alt+Enter / F11 toggle)
-  --verify-stages       drive every chapter stage headless and report the margins
+  --verify-stages       drive every chapter stage headless and report the margins on the
+                        limits; fails unless the bot keeps 20-35 % (with --driver human: the
+                        player model at least 5 %, the bot's margin shown beside it)
+  --untimed             with --verify-stages: lift every limit, to time slow runs too
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
   --quality N           graphics quality 0-5 (default 3)
@@ -72,6 +77,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--verify-stages") o.verifyStages = true;
+    else if (a == "--untimed") o.untimed = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--list-components") o.listComponents = true;
     else if (a == "--store") { if (!value(o.store)) return false; }
@@ -79,6 +85,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
+    else if (a == "--driver") {
+      if (!value(o.driver)) return false;
+      if (o.driver != "bot" && o.driver != "human") {
+        error = "--driver: '" + o.driver + "' is not bot or human";
+        return false;
+      }
+    }
     else if (a == "--ads") {
       AdMode mode;
       if (!value(o.ads)) return false;

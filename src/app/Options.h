@@ -10,6 +10,7 @@ struct Options {
   bool fullscreen = false;
   bool autoplay = false;
   bool verifyStages = false;
+  bool untimed = false;             // --verify-stages without the limits: for calibration
   bool help = false;
   bool listComponents = false;
   bool vsync = true;
@@ -17,6 +18,7 @@ struct Options {
   long long frames = -1;            // -1: until the window closes
   std::optional<int> stage;
   std::optional<unsigned long long> seed;
+  std::string driver = "bot";       // who drives with --autoplay: "bot" or "human"
   std::optional<int> quality;       // graphics quality 0-5; unset: the engine's default
   std::string bench;                // race | startup | scene-change; empty: play
   bool benchChild = false;          // one measured run, started by the bench itself
