@@ -58,6 +58,7 @@ int RunApp(const std::vector<std::string>& args) {
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
   if (options.verifyRaces) return RaceVerifier(options).Run();
+  if (options.listButtons) return session.ListButtons(std::cout);
   return session.Run();
 }
 
