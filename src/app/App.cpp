@@ -11,6 +11,7 @@
 #include "app/BenchRunner.h"
 #include "app/EconomyRun.h"
 #include "app/GameSession.h"
+#include "app/RaceVerifier.h"
 #include "app/Options.h"
 #include "engine/store/StoreTool.h"
 #include "platform/ComponentRegistry.h"
@@ -58,6 +59,7 @@ int RunApp(const std::vector<std::string>& args) {
   if (!options.economy.empty()) return EconomyRun(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
+  if (options.verifyRaces) return RaceVerifier(options).Run();
   if (options.listButtons) return session.ListButtons(std::cout);
   return session.Run();
 }
