@@ -24,6 +24,7 @@ SR_REGISTER_COMPONENT(RoadBuilder) {
   r.Field("vergeWidth", &RoadBuilder::vergeWidth);
   r.Field("barriers", &RoadBuilder::barriers);
   r.Field("barrierHeight", &RoadBuilder::barrierHeight);
+  r.Field("wallHeight", &RoadBuilder::wallHeight);
   r.Field("barrierTag", &RoadBuilder::barrierTag);
   r.Field("centreLine", &RoadBuilder::centreLine);
   r.Field("ground", &RoadBuilder::ground);
@@ -53,16 +54,17 @@ SceneObject* NewChild(SceneObject& parent, const std::string& name) {
   return parent.AddChild(std::move(child));
 }
 
+// collider: the shape cars meet, when it differs from the one drawn; null for none.
 void AddMeshObject(SceneObject& parent, const std::string& name, std::shared_ptr<MeshData> mesh,
-                   const std::string& tag, bool collide, float friction) {
+                   const std::string& tag, std::shared_ptr<MeshData> collider, float friction) {
   SceneObject* o = NewChild(parent, name);
   o->SetTag(tag);
   auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = mesh;
+  r->mesh = std::move(mesh);
   r->color = {1, 1, 1, 1};
-  if (collide) {
+  if (collider) {
     auto* c = o->AddComponent<MeshCollider>();
-    c->mesh = std::move(mesh);
+    c->mesh = std::move(collider);
     c->friction = friction;
   }
   o->SetActive(true);
@@ -121,19 +123,22 @@ float LowestLocalY(const RoadPath& p) {
 void RoadBuilder::AddRoadObject() {
   float groundY = LowestLocalY(path()) - groundBelow;
   // Asphalt grips; the verges are part of the same mesh, which is fine for a raycast car.
-  AddMeshObject(object(), "RoadSurface", BuildRoadSurface(path(), StyleOf(*this, groundY)), "Untagged",
-                true, 0.9f);
+  auto mesh = BuildRoadSurface(path(), StyleOf(*this, groundY));
+  AddMeshObject(object(), "RoadSurface", mesh, "Untagged", mesh, 0.9f);
 }
 
 void RoadBuilder::AddBarrierObject() {
   float groundY = LowestLocalY(path()) - groundBelow;
+  RoadStyle style = StyleOf(*this, groundY);
+  auto drawn = BuildRoadBarriers(path(), style);
+  style.barrierHeight = std::max(barrierHeight, wallHeight);
+  auto wall = style.barrierHeight > barrierHeight ? BuildRoadBarriers(path(), style) : drawn;
   // Slippery, so a car that touches a barrier slides along it instead of sticking.
-  AddMeshObject(object(), "Barriers", BuildRoadBarriers(path(), StyleOf(*this, groundY)), barrierTag,
-                true, 0.1f);
+  AddMeshObject(object(), "Barriers", drawn, barrierTag, wall, 0.1f);
 }
 
 void RoadBuilder::AddLineObject() {
-  AddMeshObject(object(), "CentreLine", BuildCentreLine(path(), StyleOf(*this, 0)), "Untagged", false, 0);
+  AddMeshObject(object(), "CentreLine", BuildCentreLine(path(), StyleOf(*this, 0)), "Untagged", nullptr, 0);
 }
 
 // A flat grid rather than one huge box: contact and ray tests stay exact with small pieces.
