@@ -106,3 +106,24 @@ TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
 }
 
 }  // namespace
+
+TEST_F(AppTest, TheFreeMoneyButtonPaysFiftyOnlyForAWatchedVideoAndQuittingClearsNext) {
+  const fs::path script = dir / "free_money.txt";
+  std::ofstream(script) << "0.5 click AdsCanvas/FreeMoney\n";
+  struct Case {
+    const char* mode;
+    const char* money;
+  };
+  for (Case c : {Case{"watch", "150"}, Case{"skip", "100"}, Case{"off", "100"}}) {
+    SCOPED_TRACE(c.mode);
+    fs::remove(dir / "progress.db");
+    ASSERT_EQ(RunGame("store --store " + Store() + " set Money 100 --kind int").code, 0);
+    ASSERT_EQ(RunGame("store --store " + Store() + " set Next 1 --kind int").code, 0);
+    Result r = RunGame("--headless --store " + Store() + " --scene 0 --ads " + c.mode + " --input-script '" +
+                       script.string() + "' --frames 1200");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(RunGame("store --store " + Store() + " get Money").output, std::string(c.money) + "\n");
+    EXPECT_EQ(RunGame("store --store " + Store() + " get Next").output, "0\n");
+  }
+  EXPECT_EQ(RunGame("--ads sometimes").code, 2);
+}

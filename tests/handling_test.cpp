@@ -61,6 +61,7 @@ RoadBuilder* Road(PhysicsFixture& f, float length) {
   auto* road = o->AddComponent<RoadBuilder>();
   road->points = {{0, 0, 0}, {0, 0, length * 0.5f}, {0, 0, length}};
   road->width = 13;
+  road->barrierTag = "Barrier";  // as the stages tag them: "Wall" would wreck the car mid-test
   o->SetActive(true);
   return road;
 }

@@ -3,9 +3,11 @@
 #include "engine/scenefile/SceneFile.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -210,8 +212,16 @@ struct BrokenCase {
   const char* field;
   const char* message;  // a part of it
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.file << " " << c.objectPath << " " << c.field; }
 
 class BrokenScene : public ::testing::TestWithParam<BrokenCase> {};
+
+// Test names from the case, so they read in a listing and stay the same from build to build.
+std::string NamePart(std::string_view s) {
+  std::string out;
+  for (char ch : s) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return out.empty() ? "none" : out;
+}
 
 TEST_P(BrokenScene, FailsNamingFileObjectAndFieldAndLeavesTheSceneEmpty) {
   const BrokenCase& c = GetParam();
@@ -236,7 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"broken/wrong_kind.json", "GameManager", "count", "expected an integer, got 1.5"},
         BrokenCase{"broken/dangling_ref.json", "GameManager", "panel", "'@Canvas/Pannel' names no object"},
         BrokenCase{"broken/unknown_template.json", "Garage/Parked", "template", "unknown template 'sf_nope'"},
-        BrokenCase{"broken/malformed.json", "", "", "malformed JSON at line 3, column 54"}));
+        BrokenCase{"broken/malformed.json", "", "", "malformed JSON at line 3, column 54"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+      std::string_view file = info.param.file;
+      file.remove_prefix(file.find('/') + 1);
+      return NamePart(file.substr(0, file.rfind('.')));
+    });
 
 // A broken template is reported where the mistake is written, not where it is used.
 TEST(SceneFile, BrokenTemplatesAreReportedInsideTheTemplate) {
@@ -263,6 +278,7 @@ struct InlineCase {
   const char* field;
   const char* message;
 };
+void PrintTo(const InlineCase& c, std::ostream* os) { *os << c.json; }
 
 class BrokenInline : public ::testing::TestWithParam<InlineCase> {};
 
@@ -316,7 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{R"([{"tag": "Player"}])", "#0", "name", "missing"},
         InlineCase{R"([{"name": "A", "position": [0, "1", 0]}])", "A", "position", "3 numbers"},
         InlineCase{R"([{"name": "A", "children": [{"name": "B", "components": [{"count": 1}]}]}])", "A/B",
-                   "type", "needs a \"type\""}));
+                   "type", "needs a \"type\""}),
+    [](const ::testing::TestParamInfo<InlineCase>& info) {
+      return std::to_string(info.index) + "_" + NamePart(info.param.field);
+    });
 #undef PROBE
 
 TEST(SceneFile, ErrorTextNamesFileObjectAndField) {

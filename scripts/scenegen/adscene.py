@@ -16,7 +16,7 @@ def settings():
 def menu_objects():
     """Root objects for scene 0: both ad managers (each on a root of its own, since they outlive
     the scene) and the FREE MONEY button. The top banner is the manager's own."""
-    free_money = button("FreeMoney", "FREE MONEY", rect((1, 1), (1, 1), (-330, -120), (-30, -30)),
+    free_money = button("FreeMoney", "FREE MONEY", rect((1, 0), (1, 0), (-320, 20), (-20, 100)),
                         [binding("@Freemoniads", "Freemoniads", "AddverShow")],
                         color=(0.95, 0.7, 0.1, 1), size=30)
     return [

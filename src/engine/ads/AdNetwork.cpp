@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/runtime/EngineAccess.h"
 #include "platform/Log.h"
+#include "platform/ScreenInsets.h"
 #include "platform/Time.h"
 
 namespace sr {
@@ -30,6 +31,7 @@ AdNetwork::AdNetwork(AdMode mode, AdIds ids)
 AdNetwork::~AdNetwork() {
   if (shown_.kind != Kind::None) EngineAccess::TimeState().held = false;
   if (AudioMixer* m = AudioMixer::Current()) m->SetDuck(1);
+  ScreenInsets::Set(0, 0);  // its banners go with it
   if (g_current == this) g_current = nullptr;
 }
 

@@ -160,15 +160,14 @@ Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
 Runtime::~Runtime() {
   for (auto& j : impl_->jobs)
     if (j->worker.joinable()) j->worker.join();
-  auto markRemoved = [](const SceneObject& r) {
-    for (Component* c : r.GetComponentsInChildren<Component>(true)) EngineAccess::State(*c).removed = true;
-  };
-  for (auto& r : impl_->carried) markRemoved(*r);
+  // The same teardown as a scene change, kept objects included: components hear OnDisable and
+  // OnDestroy, so what they reset there (the on-screen drive, sounds, physics bodies) does not
+  // outlive the runtime.
+  impl_->kept.clear();
   if (scene_)
-    for (auto& r : scene_->roots()) markRemoved(*r);
-  impl_->Purge();
+    for (auto& o : impl_->carried) scene_->AddRoot(std::move(o));
   impl_->carried.clear();
-  scene_.reset();
+  DestroyScene();
   if (g_current == this) g_current = nullptr;
 }
 

@@ -89,13 +89,13 @@ bool ObjectParser::ParseScalar(const JsonValue& j, FieldKind kind, ValueDesc& ou
       out.s = j.str();
       return true;
     case FieldKind::Vec2: {
-      float v[2];
+      float v[2] = {};
       if (!ParseVector(j, 2, v, why)) return false;
       out.v2 = {v[0], v[1]};
       return true;
     }
     case FieldKind::Vec3: {
-      float v[3];
+      float v[3] = {};
       if (!ParseVector(j, 3, v, why)) return false;
       out.v3 = {v[0], v[1], v[2]};
       return true;

@@ -11,12 +11,11 @@ UiContext::UiContext() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of ours lives in an imgui.ini
   io.LogFilename = nullptr;
-  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   io.Fonts->Flags |= ImFontAtlasFlags_NoMouseCursors;
   fonts_.Load(*io.Fonts);
   unsigned char* px;
   int w, h;
-  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);  // bakes the atlas
   ImGui::GetStyle().AntiAliasedFill = true;
   ImGui::GetStyle().CircleTessellationMaxError = 0.5f;
   if (previous) ImGui::SetCurrentContext(previous);
@@ -44,9 +43,16 @@ ImDrawData* UiContext::EndFrame() {
   return ImGui::GetDrawData();
 }
 
-void UiContext::FontAtlasPixels(unsigned char** pixels, int* w, int* h) const {
+void UiContext::MakeCurrent() const { ImGui::SetCurrentContext(ctx_); }
+
+void UiContext::FontAtlasAlpha(unsigned char** pixels, int* w, int* h) const {
   ImGui::SetCurrentContext(ctx_);
-  ImGui::GetIO().Fonts->GetTexDataAsRGBA32(pixels, w, h);
+  ImGui::GetIO().Fonts->GetTexDataAsAlpha8(pixels, w, h);
+}
+
+void UiContext::ReleaseFontPixels() const {
+  ImGui::SetCurrentContext(ctx_);
+  ImGui::GetIO().Fonts->ClearTexData();
 }
 
 void UiContext::SetFontTexture(void* id) const {

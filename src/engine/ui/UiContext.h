@@ -21,9 +21,11 @@ class UiContext {
   ImDrawData* EndFrame();
 
   const UiFonts& fonts() const { return fonts_; }
-  // RGBA pixels of the baked font atlas, for the GL side to upload once.
-  void FontAtlasPixels(unsigned char** pixels, int* w, int* h) const;
+  void MakeCurrent() const;
+  // One byte of coverage a pixel of the baked font atlas, for the GL side to upload once.
+  void FontAtlasAlpha(unsigned char** pixels, int* w, int* h) const;
   void SetFontTexture(void* id) const;
+  void ReleaseFontPixels() const;  // once uploaded: the CPU copies are no longer needed
 
  private:
   ImGuiContext* ctx_ = nullptr;

@@ -317,7 +317,7 @@ void GameWindow::Impl::RenderUi(int w, int h) {
   st.focusVisible = ui.focusVisible();
   painter->Paint(ui.layout(), dl, st);
   if (overlay) DrawOverlay(dl);
-  uiGl->Draw(*uiContext->EndFrame(), w, h);
+  uiGl->Draw(*uiContext->EndFrame());
 }
 
 void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
