@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <iostream>
+#include <ostream>
 
 #include <cstdio>
 #include <optional>
@@ -18,14 +19,31 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "race/GameManagerForChapter.h"
+#include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "platform/UI.h"
 #include "platform/Random.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
 
+namespace {
+// One log line per scene change, so a run's log shows the way it went.
+class SceneChangeLog : public Subsystem {
+ public:
+  explicit SceneChangeLog(Runtime& rt) : rt_(rt) {}
+  void AfterSceneLoad() override {
+    if (Scene* s = rt_.activeScene()) Log::Write("scene " + std::to_string(s->buildIndex()) + " " + s->name());
+  }
+
+ private:
+  Runtime& rt_;
+};
+}  // namespace
+
 struct GameSession::Services {
   Runtime runtime;
+  SceneChangeLog sceneLog{runtime};
   StoreService store;
   PhysicsWorld physics;
   std::optional<AutoPilot> autopilot;
@@ -125,6 +143,7 @@ bool GameSession::Start(std::string& error) {
   OpenAds();
   rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
+  rt.AddSubsystem(&services_->sceneLog);
   int index = 0;
   if (!ResolveScene(index, error)) return false;
   if (options_.stage) {
@@ -157,7 +176,10 @@ int GameSession::Run() {
     Report(error);
     return 1;
   }
-  if (options_.frames == 0) return 0;
+  if (options_.frames == 0) {
+    services_->runtime.NotifyApplicationQuit();
+    return 0;
+  }
   while (Step()) {
   }
   if (!services_->runtime.failed()) services_->runtime.NotifyApplicationQuit();
@@ -169,6 +191,39 @@ int GameSession::Run() {
     Report(error);
     return 1;
   }
+  return 0;
+}
+
+namespace {
+void PrintBindings(std::ostream& out, const std::string& path, const Event& e, const char* column) {
+  for (const Event::Binding& b : e.bindings()) {
+    // Labels read "Target:Component.Method(arg)"; the path already says where the button is.
+    const size_t colon = b.label.find(':');
+    out << path << '\t' << (colon == std::string::npos ? b.label : b.label.substr(colon + 1)) << column << '\n';
+  }
+}
+
+void ListButtonsUnder(std::ostream& out, const SceneObject& o) {
+  if (const Button* b = o.GetComponent<Button>()) {
+    const std::string path = o.path();
+    PrintBindings(out, path, b->onClick, "");
+    PrintBindings(out, path, b->onPointerDown, "\tdown");
+    PrintBindings(out, path, b->onPointerUp, "\tup");
+  }
+  for (const auto& c : o.children()) ListButtonsUnder(out, *c);
+}
+}  // namespace
+
+int GameSession::ListButtons(std::ostream& out) {
+  options_.headless = true;
+  options_.store = ":memory:";
+  options_.inputScript.clear();
+  std::string error;
+  if (!Start(error)) {
+    Report(error);
+    return 1;
+  }
+  for (const auto& root : services_->runtime.activeScene()->roots()) ListButtonsUnder(out, *root);
   return 0;
 }
 
