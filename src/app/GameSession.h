@@ -38,7 +38,8 @@ class GameSession {
 
  private:
   struct Services;
-  bool OpenStore();
+  bool OpenStore(std::string& error);
+  bool SaveProgress();  // at exit: false, having said what was lost, when it could not be written
   void OpenAds();
   bool ResolveScene(int& index, std::string& error) const;
   void Report(const std::string& line) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -176,6 +177,11 @@ Runtime* Runtime::Current() { return g_current; }
 bool Runtime::LoadBuildList(const std::string& scenesDir, std::string& error) {
   scenesDir_ = scenesDir;
   std::string path = scenesDir + "/build.json";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = path + ": cannot open the build list" + (std::filesystem::is_directory(path, ec) ? " (it is a folder)" : "");
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot open the build list";
