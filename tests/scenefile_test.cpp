@@ -3,9 +3,11 @@
 #include "engine/scenefile/SceneFile.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -210,8 +212,16 @@ struct BrokenCase {
   const char* field;
   const char* message;  // a part of it
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.file << " " << c.objectPath << " " << c.field; }
 
 class BrokenScene : public ::testing::TestWithParam<BrokenCase> {};
+
+// Test names from the case, so they read in a listing and stay the same from build to build.
+std::string NamePart(std::string_view s) {
+  std::string out;
+  for (char ch : s) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return out.empty() ? "none" : out;
+}
 
 TEST_P(BrokenScene, FailsNamingFileObjectAndFieldAndLeavesTheSceneEmpty) {
   const BrokenCase& c = GetParam();
@@ -236,7 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"broken/wrong_kind.json", "GameManager", "count", "expected an integer, got 1.5"},
         BrokenCase{"broken/dangling_ref.json", "GameManager", "panel", "'@Canvas/Pannel' names no object"},
         BrokenCase{"broken/unknown_template.json", "Garage/Parked", "template", "unknown template 'sf_nope'"},
-        BrokenCase{"broken/malformed.json", "", "", "malformed JSON at line 3, column 54"}));
+        BrokenCase{"broken/malformed.json", "", "", "malformed JSON at line 3, column 54"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+      std::string_view file = info.param.file;
+      file.remove_prefix(file.find('/') + 1);
+      return NamePart(file.substr(0, file.rfind('.')));
+    });
 
 // A broken template is reported where the mistake is written, not where it is used.
 TEST(SceneFile, BrokenTemplatesAreReportedInsideTheTemplate) {
@@ -263,6 +278,7 @@ struct InlineCase {
   const char* field;
   const char* message;
 };
+void PrintTo(const InlineCase& c, std::ostream* os) { *os << c.json; }
 
 class BrokenInline : public ::testing::TestWithParam<InlineCase> {};
 
@@ -315,8 +331,15 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{R"([{"name": "A", "colour": [1, 0, 0]}])", "A", "colour", "unknown key of an object"},
         InlineCase{R"([{"tag": "Player"}])", "#0", "name", "missing"},
         InlineCase{R"([{"name": "A", "position": [0, "1", 0]}])", "A", "position", "3 numbers"},
+        // Beyond float's range, vectors are refused like float fields, not cast into infinity.
+        InlineCase{R"([{"name": "A", "position": [0, 1e39, 0]}])", "A", "position", "3 numbers within float range"},
+        InlineCase{PROBE(R"("offset": [1e300, 0, 0])"), "A", "offset", "within float range"},
+        InlineCase{PROBE(R"("speed": -1e39)"), "A", "speed", "within float range"},
         InlineCase{R"([{"name": "A", "children": [{"name": "B", "components": [{"count": 1}]}]}])", "A/B",
-                   "type", "needs a \"type\""}));
+                   "type", "needs a \"type\""}),
+    [](const ::testing::TestParamInfo<InlineCase>& info) {
+      return std::to_string(info.index) + "_" + NamePart(info.param.field);
+    });
 #undef PROBE
 
 TEST(SceneFile, ErrorTextNamesFileObjectAndField) {
@@ -385,6 +408,23 @@ TEST(JsonDocument, AcceptsJsonAndRejectsEverythingElseWithAPosition) {
   size_t at;
   EXPECT_FALSE(doc.Parse(deep + std::string(300, ']'), why, at));
   EXPECT_NE(why.find("nested too deeply"), std::string::npos);
+}
+
+// A 160,000-member object took the duplicate check most of a minute when it compared every
+// pair; it must stay a fraction of a second, and still find a repeat far from its first use.
+TEST(JsonDocument, HugeObjectsAreCheckedForDuplicatesInLinearTime) {
+  std::string text = "{";
+  for (int i = 0; i < 160000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  JsonDocument doc;
+  std::string why;
+  size_t at = 0;
+  ASSERT_TRUE(doc.Parse(text + "}", why, at)) << why;
+  EXPECT_EQ(doc.root().size(), 160000u);
+  EXPECT_EQ(doc.root().find("k159999")->integer(), 159999);
+  JsonDocument dup;
+  EXPECT_FALSE(dup.Parse(text + ",\"k3\":0}", why, at));
+  EXPECT_NE(why.find("duplicate member name"), std::string::npos) << why;
+  EXPECT_EQ(at, text.size() + 1);
 }
 
 TEST(JsonDocument, KeepsValuesAndTheirKinds) {

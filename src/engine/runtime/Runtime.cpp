@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -160,15 +161,14 @@ Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
 Runtime::~Runtime() {
   for (auto& j : impl_->jobs)
     if (j->worker.joinable()) j->worker.join();
-  auto markRemoved = [](const SceneObject& r) {
-    for (Component* c : r.GetComponentsInChildren<Component>(true)) EngineAccess::State(*c).removed = true;
-  };
-  for (auto& r : impl_->carried) markRemoved(*r);
+  // The same teardown as a scene change, kept objects included: components hear OnDisable and
+  // OnDestroy, so what they reset there (the on-screen drive, sounds, physics bodies) does not
+  // outlive the runtime.
+  impl_->kept.clear();
   if (scene_)
-    for (auto& r : scene_->roots()) markRemoved(*r);
-  impl_->Purge();
+    for (auto& o : impl_->carried) scene_->AddRoot(std::move(o));
   impl_->carried.clear();
-  scene_.reset();
+  DestroyScene();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -177,6 +177,11 @@ Runtime* Runtime::Current() { return g_current; }
 bool Runtime::LoadBuildList(const std::string& scenesDir, std::string& error) {
   scenesDir_ = scenesDir;
   std::string path = scenesDir + "/build.json";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = path + ": cannot open the build list" + (std::filesystem::is_directory(path, ec) ? " (it is a folder)" : "");
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot open the build list";
