@@ -6,7 +6,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "frontend/SceneChanger.h"
-#include "frontend/StagePicker.h"
+#include "frontend/PLay.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -38,27 +38,21 @@ struct SceneChangeTest : ::testing::Test {
 
 TEST_F(SceneChangeTest, EachStageOpensItsChapterAndRecordsItForRetry) {
   struct Case {
-    int stage;
+    void (PLay::*press)();
+    int stored;  // "spawnpoint" afterwards; 9 was there before
     const char* scene;
   };
-  for (const Case c : {Case{1, "RACE 01"}, Case{15, "RACE 01"}, Case{16, "Race 02"}, Case{23, "Race 02"}}) {
+  for (const Case c : {Case{&PLay::Firstpoint, 1, "RACE 01"}, Case{&PLay::Fifthteenpoint, 15, "RACE 01"},
+                       Case{&PLay::SixteenthPoint, 16, "Race 02"}, Case{&PLay::TwentyThird, 23, "Race 02"},
+                       Case{&PLay::GameRestart, 9, "RACE 01"}, Case{&PLay::LoadSecondLevel, 9, "Race 02"}}) {
     OpenMenu();
-    StagePicker* picker = menu->AddComponent<StagePicker>();
-    PressPaused([&] { picker->PlayStage(c.stage); });
-    EXPECT_EQ(Scenes::activeName(), c.scene) << "stage " << c.stage;
-    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stage);
-    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stage;
-    EXPECT_EQ(Time::timeScale(), 1.f) << "stage " << c.stage;
-  }
-}
-
-TEST_F(SceneChangeTest, StagesOutsideTheChaptersChangeNothing) {
-  StagePicker* picker = menu->AddComponent<StagePicker>();
-  for (int stage : {0, 24, -1}) {
-    picker->PlayStage(stage);
-    rt.Frame(1.0 / 60);
-    EXPECT_EQ(Scenes::activeName(), "mainmenu") << "stage " << stage;
-    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), 0) << "stage " << stage;
+    ProgressStore::SetInt("spawnpoint", 9);
+    PLay* stages = menu->AddComponent<PLay>();
+    PressPaused([&] { (stages->*c.press)(); });
+    EXPECT_EQ(Scenes::activeName(), c.scene) << "stage " << c.stored;
+    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stored);
+    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stored;
+    EXPECT_EQ(Time::timeScale(), 1.f) << "stage " << c.stored;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "app/BenchProbe.h"
 #include "app/BenchRunner.h"
 #include "app/GameSession.h"
+#include "app/RaceVerifier.h"
 #include "app/Options.h"
 #include "engine/store/StoreTool.h"
 #include "platform/ComponentRegistry.h"
@@ -56,6 +57,7 @@ int RunApp(const std::vector<std::string>& args) {
   if (!options.bench.empty()) return BenchRunner(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
+  if (options.verifyRaces) return RaceVerifier(options).Run();
   if (options.listButtons) return session.ListButtons(std::cout);
   return session.Run();
 }
