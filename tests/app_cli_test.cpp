@@ -1,6 +1,7 @@
 // The game as a player or a script starts it: the headless runner, the store tool across
 // restarts, a damaged store, and a broken scene file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -18,8 +19,9 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-Result RunGame(const std::string& args) {
-  std::string cmd = std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
+// shellPrefix runs before the game in the same shell, as "ulimit -f 1; ".
+Result RunGame(const std::string& args, const std::string& shellPrefix = "") {
+  std::string cmd = shellPrefix + "exec " + std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -82,6 +84,54 @@ TEST_F(AppTest, AGarbageStoreIsKeptAsideAndTheGameStillStarts) {
     }
   EXPECT_EQ(kept, 1);
   EXPECT_NE(r.output.find("corrupt"), std::string::npos) << "the log says what happened: " << r.output;
+}
+
+TEST_F(AppTest, AGameThatCannotSaveExitsNonZeroNamingWhatWasLost) {
+  ASSERT_EQ(RunGame("store --store " + Store() + " set Money 100 --kind int").code, 0);
+  sqlite3* other = nullptr;  // another program holds the write lock for the whole run
+  ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Result r = RunGame("--headless --store " + Store() + " --stage 3 --frames 5");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("progress was not saved to " + (dir / "progress.db").string() + " (database is locked)"),
+            std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("spawnpoint"), std::string::npos) << r.output;
+
+  // Past a file size limit the write fails and is said; the game is not killed by SIGXFSZ.
+  fs::remove(dir / "progress.db");
+  r = RunGame("--headless --store " + Store() + " --stage 3 --frames 5", "ulimit -f 1; ");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("progress was not saved"), std::string::npos) << r.output;
+
+  r = RunGame("--headless --store " + Store() + " --stage 3 --frames 5");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(RunGame("store --store " + Store() + " get spawnpoint").output, "3\n");
+}
+
+TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
+  fs::create_directories(dir / "script.txt");
+  fs::create_directories(dir / "scenes/build.json");
+  struct Case {
+    std::string args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--store '' --frames 1", 2, "--store needs a value"},
+      {"store --store '' list", 2, "--store needs a file name"},
+      {"--headless --store :memory: --frames 1 --input-script '" + (dir / "script.txt").string() + "'", 1,
+       "it is a folder"},
+      {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes").string() + "'", 1,
+       "cannot open the build list (it is a folder)"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunGame(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+  EXPECT_FALSE(fs::exists(dir / "progress.db"));
 }
 
 TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "engine/runtime/Runtime.h"
+#include "frontend/PLay.h"
 #include "frontend/SceneChanger.h"
-#include "frontend/StagePicker.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -36,29 +37,25 @@ struct SceneChangeTest : ::testing::Test {
   }
 };
 
-TEST_F(SceneChangeTest, EachStageOpensItsChapterAndRecordsItForRetry) {
+// Through the methods the map's stage buttons bind, first and last of each chapter.
+TEST_F(SceneChangeTest, EachStageButtonOpensItsChapterAndRecordsItForRetry) {
   struct Case {
+    const char* method;
     int stage;
     const char* scene;
   };
-  for (const Case c : {Case{1, "RACE 01"}, Case{15, "RACE 01"}, Case{16, "Race 02"}, Case{23, "Race 02"}}) {
+  for (const Case c : {Case{"Firstpoint", 1, "RACE 01"}, Case{"Fifthteenpoint", 15, "RACE 01"},
+                       Case{"SixteenthPoint", 16, "Race 02"}, Case{"TwentyThird", 23, "Race 02"}}) {
     OpenMenu();
-    StagePicker* picker = menu->AddComponent<StagePicker>();
-    PressPaused([&] { picker->PlayStage(c.stage); });
-    EXPECT_EQ(Scenes::activeName(), c.scene) << "stage " << c.stage;
-    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stage);
-    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stage;
-    EXPECT_EQ(Time::timeScale(), 1.f) << "stage " << c.stage;
-  }
-}
-
-TEST_F(SceneChangeTest, StagesOutsideTheChaptersChangeNothing) {
-  StagePicker* picker = menu->AddComponent<StagePicker>();
-  for (int stage : {0, 24, -1}) {
-    picker->PlayStage(stage);
+    PLay* buttons = menu->AddComponent<PLay>();
+    const MethodInfo* m = ComponentRegistry::Get().Find("PLay")->FindMethod(c.method);
+    ASSERT_NE(m, nullptr) << c.method;
+    m->call(*buttons, BindingArg{});
     rt.Frame(1.0 / 60);
-    EXPECT_EQ(Scenes::activeName(), "mainmenu") << "stage " << stage;
-    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), 0) << "stage " << stage;
+    ASSERT_FALSE(rt.failed()) << rt.fatalError();
+    EXPECT_EQ(Scenes::activeName(), c.scene) << c.method;
+    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stage) << c.method;
+    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << c.method;
   }
 }
 

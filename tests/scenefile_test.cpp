@@ -332,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{R"([{"name": "A", "colour": [1, 0, 0]}])", "A", "colour", "unknown key of an object"},
         InlineCase{R"([{"tag": "Player"}])", "#0", "name", "missing"},
         InlineCase{R"([{"name": "A", "position": [0, "1", 0]}])", "A", "position", "3 numbers"},
+        // Beyond float's range, vectors are refused like float fields, not cast into infinity.
+        InlineCase{R"([{"name": "A", "position": [0, 1e39, 0]}])", "A", "position", "3 numbers within float range"},
+        InlineCase{PROBE(R"("offset": [1e300, 0, 0])"), "A", "offset", "within float range"},
+        InlineCase{PROBE(R"("speed": -1e39)"), "A", "speed", "within float range"},
         InlineCase{R"([{"name": "A", "children": [{"name": "B", "components": [{"count": 1}]}]}])", "A/B",
                    "type", "needs a \"type\""}),
     [](const ::testing::TestParamInfo<InlineCase>& info) {
@@ -442,6 +446,23 @@ TEST(JsonDocument, AcceptsJsonAndRejectsEverythingElseWithAPosition) {
   size_t at;
   EXPECT_FALSE(doc.Parse(deep + std::string(300, ']'), why, at));
   EXPECT_NE(why.find("nested too deeply"), std::string::npos);
+}
+
+// A 160,000-member object took the duplicate check most of a minute when it compared every
+// pair; it must stay a fraction of a second, and still find a repeat far from its first use.
+TEST(JsonDocument, HugeObjectsAreCheckedForDuplicatesInLinearTime) {
+  std::string text = "{";
+  for (int i = 0; i < 160000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  JsonDocument doc;
+  std::string why;
+  size_t at = 0;
+  ASSERT_TRUE(doc.Parse(text + "}", why, at)) << why;
+  EXPECT_EQ(doc.root().size(), 160000u);
+  EXPECT_EQ(doc.root().find("k159999")->integer(), 159999);
+  JsonDocument dup;
+  EXPECT_FALSE(dup.Parse(text + ",\"k3\":0}", why, at));
+  EXPECT_NE(why.find("duplicate member name"), std::string::npos) << why;
+  EXPECT_EQ(at, text.size() + 1);
 }
 
 TEST(JsonDocument, KeepsValuesAndTheirKinds) {

@@ -56,6 +56,7 @@ int RunApp(const std::vector<std::string>& args) {
   if (!options.bench.empty()) return BenchRunner(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
+  if (options.listButtons) return session.ListButtons(std::cout);
   return session.Run();
 }
 

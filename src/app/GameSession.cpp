@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <iostream>
+#include <ostream>
 
 #include <cstdio>
 #include <optional>
@@ -18,14 +19,31 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "race/GameManagerForChapter.h"
+#include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "platform/UI.h"
 #include "platform/Random.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
 
+namespace {
+// One log line per scene change, so a run's log shows the way it went.
+class SceneChangeLog : public Subsystem {
+ public:
+  explicit SceneChangeLog(Runtime& rt) : rt_(rt) {}
+  void AfterSceneLoad() override {
+    if (Scene* s = rt_.activeScene()) Log::Write("scene " + std::to_string(s->buildIndex()) + " " + s->name());
+  }
+
+ private:
+  Runtime& rt_;
+};
+}  // namespace
+
 struct GameSession::Services {
   Runtime runtime;
+  SceneChangeLog sceneLog{runtime};
   StoreService store;
   PhysicsWorld physics;
   std::optional<AutoPilot> autopilot;
@@ -35,9 +53,7 @@ struct GameSession::Services {
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
 
-GameSession::~GameSession() {
-  if (services_) services_->store.Flush();
-}
+GameSession::~GameSession() = default;
 
 Runtime& GameSession::runtime() { return services_->runtime; }
 bool GameSession::windowed() const { return services_ && !services_->window.headless(); }
@@ -45,12 +61,28 @@ double GameSession::lastRenderMs() const { return services_ ? services_->window.
 
 void GameSession::Report(const std::string& line) const { std::cerr << "stagerush: " << line << "\n"; }
 
-bool GameSession::OpenStore() {
+bool GameSession::OpenStore(std::string& error) {
   std::string path = options_.store.empty() ? DefaultStorePath() : options_.store;
   std::string report;
-  services_->store.Open(path, report);  // a failure leaves a working in-memory store; report says why
+  // A store that cannot be read or written still leaves a working in-memory one; report
+  // (already logged) says why, and the window says so for as long as it lasts.
+  services_->store.Open(path, report);
+  if (services_->store.inUse()) {
+    error = "the progress store " + path + " is in use by another running game";
+    return false;
+  }
   services_->store.Install();
   return true;
+}
+
+bool GameSession::SaveProgress() {
+  StoreService& store = services_->store;
+  // Long enough to ride out another program's write, short enough for a player to wait.
+  if (store.FlushBeforeExit(3.0)) return true;
+  std::string keys;
+  for (const std::string& k : store.UnsavedKeys()) keys += (keys.empty() ? "" : ", ") + k;
+  Report("progress was not saved to " + store.path() + " (" + store.notSavedReason() + "); lost: " + keys);
+  return false;
 }
 
 void GameSession::OpenAds() {
@@ -101,7 +133,7 @@ bool GameSession::Start(std::string& error) {
   if (options_.quality) Quality::SetLevel(*options_.quality);
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
-  OpenStore();
+  if (!OpenStore(error)) return false;
   mark("build list and store");
   std::string windowMessage;
   WindowOptions wo;
@@ -125,6 +157,7 @@ bool GameSession::Start(std::string& error) {
   OpenAds();
   rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
+  rt.AddSubsystem(&services_->sceneLog);
   int index = 0;
   if (!ResolveScene(index, error)) return false;
   if (options_.stage) {
@@ -145,6 +178,7 @@ bool GameSession::Step() {
   // moment on a fast machine and a slow one.
   if (!options_.screenshot.empty()) dt = 1.0 / 60.0;
   rt.Frame(dt);
+  services_->window.SetNotice(services_->store.notice());
   ++framesRun_;
   if (rt.failed()) return false;
   if (rt.quitRequested() || services_->window.closeRequested()) return false;
@@ -157,18 +191,52 @@ int GameSession::Run() {
     Report(error);
     return 1;
   }
-  if (options_.frames == 0) return 0;
-  while (Step()) {
+  if (options_.frames != 0) {
+    while (Step()) {
+    }
   }
   if (!services_->runtime.failed()) services_->runtime.NotifyApplicationQuit();
+  int code = 0;
   if (services_->runtime.failed()) {
     Report(services_->runtime.fatalError());
-    return 1;
+    code = 1;
+  } else if (!options_.screenshot.empty() && !services_->window.SaveScreenshot(options_.screenshot, error)) {
+    Report(error);
+    code = 1;
   }
-  if (!options_.screenshot.empty() && !services_->window.SaveScreenshot(options_.screenshot, error)) {
+  return SaveProgress() ? code : 1;
+}
+
+namespace {
+void PrintBindings(std::ostream& out, const std::string& path, const Event& e, const char* column) {
+  for (const Event::Binding& b : e.bindings()) {
+    // Labels read "Target:Component.Method(arg)"; the path already says where the button is.
+    const size_t colon = b.label.find(':');
+    out << path << '\t' << (colon == std::string::npos ? b.label : b.label.substr(colon + 1)) << column << '\n';
+  }
+}
+
+void ListButtonsUnder(std::ostream& out, const SceneObject& o) {
+  if (const Button* b = o.GetComponent<Button>()) {
+    const std::string path = o.path();
+    PrintBindings(out, path, b->onClick, "");
+    PrintBindings(out, path, b->onPointerDown, "\tdown");
+    PrintBindings(out, path, b->onPointerUp, "\tup");
+  }
+  for (const auto& c : o.children()) ListButtonsUnder(out, *c);
+}
+}  // namespace
+
+int GameSession::ListButtons(std::ostream& out) {
+  options_.headless = true;
+  options_.store = ":memory:";
+  options_.inputScript.clear();
+  std::string error;
+  if (!Start(error)) {
     Report(error);
     return 1;
   }
+  for (const auto& root : services_->runtime.activeScene()->roots()) ListButtonsUnder(out, *root);
   return 0;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class GameSession {
 
   int Run();           // the game loop; exit code
   int VerifyStages();  // drives every chapter stage headless and prints one row per stage
+  // Opens the scene headless on an empty store and prints every button binding of it.
+  int ListButtons(std::ostream& out);
 
   // For tests that drive a session frame by frame.
   bool Start(std::string& error);
@@ -35,7 +38,8 @@ class GameSession {
 
  private:
   struct Services;
-  bool OpenStore();
+  bool OpenStore(std::string& error);
+  bool SaveProgress();  // at exit: false, having said what was lost, when it could not be written
   void OpenAds();
   bool ResolveScene(int& index, std::string& error) const;
   void Report(const std::string& line) const;

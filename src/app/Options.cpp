@@ -42,6 +42,9 @@ Options:
   --untimed             with --verify-stages: lift every limit, to time slow runs too
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
+  --list-buttons SCENE  print each button of a scene with its bindings, one a line:
+                        PATH<TAB>Component.Method(arg), and a third column down or up for
+                        pointer-down and pointer-up bindings
   --quality N           graphics quality 0-5 (default 3)
   --bench KIND          measure, in fresh processes with the frame cap and vsync off:
                         race (an autoplayed race of --stage, default 7), startup (start to
@@ -61,6 +64,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       out = args[++i];
+      if (out.empty()) {
+        error = a + " needs a value, not an empty one";
+        return false;
+      }
       return true;
     };
     auto number = [&](long long& out, long long lo, long long hi) {
@@ -82,6 +89,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--list-components") o.listComponents = true;
     else if (a == "--store") { if (!value(o.store)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--list-buttons") { if (!value(o.scene)) return false; o.listButtons = true; }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }

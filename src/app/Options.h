@@ -13,6 +13,7 @@ struct Options {
   bool untimed = false;             // --verify-stages without the limits: for calibration
   bool help = false;
   bool listComponents = false;
+  bool listButtons = false;         // with scene: print its buttons' bindings
   bool vsync = true;
   int windowWidth = 1280, windowHeight = 720;
   long long frames = -1;            // -1: until the window closes

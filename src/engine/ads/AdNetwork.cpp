@@ -5,6 +5,7 @@
 
 #include "engine/ads/HouseCreatives.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/input/InputState.h"
 #include "engine/runtime/EngineAccess.h"
 #include "platform/Log.h"
 #include "platform/ScreenInsets.h"
@@ -257,6 +258,10 @@ void AdNetwork::Step(double seconds) {
   overlay_.Sync(*this);
 }
 
-void AdNetwork::DeliverUiEvents() { Step(Time::unscaledDeltaTime()); }
+void AdNetwork::DeliverUiEvents() {
+  // Escape (a phone's back key) is the close control's shortcut.
+  if (InputState::Get().keyDown(Key::Escape)) Close();
+  Step(Time::unscaledDeltaTime());
+}
 
 }  // namespace sr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -172,7 +173,13 @@ Runtime* Runtime::Current() { return g_current; }
 
 bool Runtime::LoadBuildList(const std::string& scenesDir, std::string& error) {
   scenesDir_ = scenesDir;
-  return ReadBuildList(scenesDir + "/build.json", build_, error);
+  const std::string path = scenesDir + "/build.json";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = path + ": cannot open the build list" + (std::filesystem::is_directory(path, ec) ? " (it is a folder)" : "");
+    return false;
+  }
+  return ReadBuildList(path, build_, error);
 }
 
 int Runtime::IndexOf(std::string_view name) const {

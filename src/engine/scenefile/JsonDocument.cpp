@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace sr {
 
 namespace {
 
 constexpr int kMaxDepth = 256;
+constexpr size_t kLinearSearch = 16;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -291,12 +293,20 @@ class JsonDocument::Reader {
       ++p_;
       return Close(out, JsonValue::Type::Object, mark, 0);
     }
+    // Small objects are searched in place; past a few members a set keeps the duplicate
+    // check linear, so a huge object cannot stall the loader.
+    std::unordered_set<std::string_view> names;
     for (;;) {
       if (p_ == end_ || *p_ != '"') return Fail("expected a member name in double quotes");
       JsonValue key;
       key.offset_ = static_cast<uint32_t>(p_ - begin_);
       if (!ParseString(key)) return false;
-      if (IsDuplicate(key.str(), mark)) return Fail("duplicate member name", begin_ + key.offset_);
+      const size_t members = (scratch_.size() - mark) / 2;
+      if (members == kLinearSearch)
+        for (size_t k = mark; k < scratch_.size(); k += 2) names.insert(scratch_[k].str());
+      const bool duplicate =
+          members < kLinearSearch ? IsDuplicate(key.str(), mark) : !names.insert(key.str()).second;
+      if (duplicate) return Fail("duplicate member name", begin_ + key.offset_);
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return Fail("expected ':' after a member name");
       ++p_;

@@ -9,6 +9,9 @@ namespace sr {
 
 namespace {
 
+// Checked before the cast: a double beyond float's range has no float to become.
+bool FitsFloat(double v) { return std::fabs(v) <= 3.40282346638528859812e+38; }
+
 bool Expect(std::string& why, const char* what, const JsonValue& got) {
   why = std::string("expected ") + what + ", got " + JsonEcho(got);
   return false;
@@ -81,8 +84,8 @@ bool ObjectParser::ParseScalar(const JsonValue& j, FieldKind kind, ValueDesc& ou
     }
     case FieldKind::Float:
       if (!j.isNumber()) return Expect(why, "a number", j);
+      if (!FitsFloat(j.number())) return Expect(why, "a number within float range", j);
       out.f = static_cast<float>(j.number());
-      if (!std::isfinite(out.f)) return Expect(why, "a number within float range", j);
       return true;
     case FieldKind::String:
       if (!j.isString()) return Expect(why, "a string", j);
@@ -112,6 +115,7 @@ bool ObjectParser::ParseVector(const JsonValue& j, size_t n, float* out, std::st
   if (!j.isArray() || j.size() != n) return Expect(why, what, j);
   for (size_t k = 0; k < n; ++k) {
     if (!j[k].isNumber()) return Expect(why, what, j);
+    if (!FitsFloat(j[k].number())) return Expect(why, n == 2 ? "2 numbers within float range" : "3 numbers within float range", j);
     out[k] = static_cast<float>(j[k].number());
   }
   return true;

@@ -60,6 +60,7 @@ struct GameWindow::Impl {
 
   bool screenshotRequested = false;
   bool overlay = false;
+  std::string notice;
   Uint64 lastFrame = 0, lastPresent = 0;
   float frameMs[60] = {};
   int frameIndex = 0;
@@ -79,6 +80,7 @@ struct GameWindow::Impl {
   void RenderScene(int w, int h);
   void RenderUi(int w, int h);
   void DrawOverlay(ImDrawList& dl);
+  void DrawNotice(ImDrawList& dl, int w, int h);
   void EnsureTarget(int w, int h);
   void SaveF12();
   void Mark(const char* name);
@@ -317,6 +319,7 @@ void GameWindow::Impl::RenderUi(int w, int h) {
   st.focusVisible = ui.focusVisible();
   painter->Paint(ui.layout(), dl, st);
   if (overlay) DrawOverlay(dl);
+  if (!notice.empty()) DrawNotice(dl, w, h);
   uiGl->Draw(*uiContext->EndFrame());
 }
 
@@ -334,6 +337,14 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
   float k = Screen::scale();
   dl.AddRectFilled(ImVec2(8 * k, 8 * k), ImVec2(700 * k, 44 * k), IM_COL32(0, 0, 0, 150), 8 * k);
   painter->Text(dl, line, {18 * k, 8 * k}, {700 * k, 44 * k}, 20 * k, {0.6f, 1, 0.6f, 1}, 0, 1, false, false, false);
+}
+
+// Above every scene's UI, so no panel can hide it.
+void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w, int h) {
+  float k = Screen::scale();
+  Vec2 mn{w * 0.5f - 560 * k, h - 64 * k}, mx{w * 0.5f + 560 * k, h - 16 * k};
+  dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
+  painter->Text(dl, notice, mn, mx, 22 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
 }
 
 void GameWindow::Impl::RenderFrame(bool present) {
@@ -443,6 +454,9 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   }
   return WritePng(Capture(), path, error);
 }
+
+void GameWindow::SetNotice(const std::string& text) { impl_->notice = text; }
+const std::string& GameWindow::notice() const { return impl_->notice; }
 
 void GameWindow::SetFullscreen(bool on) {
   if (impl_->window) SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
