@@ -5,9 +5,8 @@
 #include <string>
 
 #include "engine/runtime/Runtime.h"
-#include "frontend/PLay.h"
 #include "frontend/SceneChanger.h"
-#include "platform/ComponentRegistry.h"
+#include "frontend/PLay.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -37,25 +36,23 @@ struct SceneChangeTest : ::testing::Test {
   }
 };
 
-// Through the methods the map's stage buttons bind, first and last of each chapter.
-TEST_F(SceneChangeTest, EachStageButtonOpensItsChapterAndRecordsItForRetry) {
+TEST_F(SceneChangeTest, EachStageOpensItsChapterAndRecordsItForRetry) {
   struct Case {
-    const char* method;
-    int stage;
+    void (PLay::*press)();
+    int stored;  // "spawnpoint" afterwards; 9 was there before
     const char* scene;
   };
-  for (const Case c : {Case{"Firstpoint", 1, "RACE 01"}, Case{"Fifthteenpoint", 15, "RACE 01"},
-                       Case{"SixteenthPoint", 16, "Race 02"}, Case{"TwentyThird", 23, "Race 02"}}) {
+  for (const Case c : {Case{&PLay::Firstpoint, 1, "RACE 01"}, Case{&PLay::Fifthteenpoint, 15, "RACE 01"},
+                       Case{&PLay::SixteenthPoint, 16, "Race 02"}, Case{&PLay::TwentyThird, 23, "Race 02"},
+                       Case{&PLay::GameRestart, 9, "RACE 01"}, Case{&PLay::LoadSecondLevel, 9, "Race 02"}}) {
     OpenMenu();
-    PLay* buttons = menu->AddComponent<PLay>();
-    const MethodInfo* m = ComponentRegistry::Get().Find("PLay")->FindMethod(c.method);
-    ASSERT_NE(m, nullptr) << c.method;
-    m->call(*buttons, BindingArg{});
-    rt.Frame(1.0 / 60);
-    ASSERT_FALSE(rt.failed()) << rt.fatalError();
-    EXPECT_EQ(Scenes::activeName(), c.scene) << c.method;
-    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stage) << c.method;
-    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << c.method;
+    ProgressStore::SetInt("spawnpoint", 9);
+    PLay* stages = menu->AddComponent<PLay>();
+    PressPaused([&] { (stages->*c.press)(); });
+    EXPECT_EQ(Scenes::activeName(), c.scene) << "stage " << c.stored;
+    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), c.stored);
+    EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stored;
+    EXPECT_EQ(Time::timeScale(), 1.f) << "stage " << c.stored;
   }
 }
 

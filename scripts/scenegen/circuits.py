@@ -9,14 +9,14 @@ from racekit import GREEN, ORANGE, RED, camera, clock_box, countdown, dashboard,
 from stages import box, placer
 from ui import binding, button, centered, label, loading_page, obj, panel, rect, stretch
 
-# look, radius (m), seed; rivals: (car row, pace km/h, cornering grip to plan with, lane)
+# look, radius (m), seed; rivals: (car, pace km/h, share of its tyres' grip it dares in bends, lane)
 CIRCUITS = [
-    dict(look="coast", radius=330, seed=31,
-         rivals=[(2, 112, 0, -2.5), (4, 106, 0, 2.5), (6, 100, 0, -2.5), (8, 94, 0, 2.5)]),
+    dict(look="coast", radius=420, seed=31,
+         rivals=[(2, 175, 0.72, -2.5), (4, 165, 0.64, 2.5), (6, 155, 0.58, -2.5), (8, 145, 0.52, 2.5)]),
     dict(look="canyon", radius=380, seed=47,
-         rivals=[(3, 114, 0, -2.5), (5, 108, 0, 2.5), (9, 102, 0, -2.5), (11, 96, 0, 2.5)]),
+         rivals=[(3, 165, 0.57, -2.5), (5, 160, 0.55, 2.5), (9, 150, 0.5, -2.5), (11, 140, 0.45, 2.5)]),
     dict(look="snow", radius=300, seed=58,
-         rivals=[(7, 116, 0, -2.5), (10, 110, 0, 2.5), (12, 104, 0, -2.5), (1, 98, 0, 2.5)]),
+         rivals=[(7, 160, 0.55, -2.5), (10, 155, 0.5, 2.5), (12, 150, 0.46, -2.5), (1, 150, 0.56, 2.5)]),
 ]
 WAYPOINT_SPACING = 140.0
 MARKER_SPACING = 250.0
@@ -140,9 +140,11 @@ def circuit(n):
     waypoints, route, markers = track_marks(ref, length)
     grid = [(START_AT + 14 + 10 * (i // 2), -2.8 if i % 2 == 0 else 2.8) for i in range(4)]
     rivals = []
-    for i, (row, pace, grip, lane) in enumerate(spec["rivals"]):
+    for i, (row, pace, share, lane) in enumerate(spec["rivals"]):
         at = placer(ref, round(grid[i][0], 1), grid[i][1], height=0.9)
-        rivals.append(rival(f"Rival{i + 1}", cars.CARS[row - 1], ref, pace, grip, lane, at))
+        model = cars.CARS[row - 1]
+        grip = round(share * 9.81 * model[5], 2)  # m/s^2 of sideways grip it plans its bends with
+        rivals.append(rival(f"Rival{i + 1}", model, ref, pace, grip, lane, at))
     position = {"type": "PositionGameManager", "waypoint": [f"@Marks/Waypoints/Waypoint{k + 1}"
                                                             for k in range(len(waypoints))],
                 "Position": "@DriveCanvas/RaceTag/PositionBox/Position"}

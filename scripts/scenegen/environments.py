@@ -18,7 +18,7 @@ CLOCKS_FILE = os.path.join(os.path.dirname(__file__), "clocks.json")
 
 
 def course_length(n):
-    return 2200 + 120 * n
+    return 3300 + 150 * n
 
 
 def layout_length(n, k):

@@ -49,7 +49,7 @@ def garage_parts():
 def ad_objects():
     """The menu's ad managers, banner and FREE MONEY button (adscene.menu_objects)."""
     ads = optional_module("adscene")
-    return ads.menu_objects() if ads else []
+    return ads.menu_objects(with_button=False) if ads else []
 
 
 def ui(method, arg=None):
@@ -107,6 +107,8 @@ def main_panel(wallet):
     ]
     if wallet:
         kids.append(wallet)
+    if ads := optional_module("adscene"):
+        kids.append(ads.free_money_button())
     return obj("MainPanel", [stretch()], kids)
 
 

@@ -22,6 +22,9 @@ void AutoPilot::AfterSceneLoad() {
   driving_ = false;
   answered_ = false;
   panelUpFor_ = 0;
+  panelsSought_ = false;
+  winPanel_ = nullptr;
+  failPanel_ = nullptr;
 }
 
 void AutoPilot::DeliverUiEvents() {
@@ -75,24 +78,27 @@ bool AutoPilot::Press(SceneObject* panel, const char* buttonName) {
   return true;
 }
 
-namespace {
-struct ResultPanels {
-  SceneObject* win = nullptr;
-  SceneObject* fail = nullptr;
-};
-
-// The win and fail panels of whichever race controller the scene carries.
-ResultPanels FindResultPanels() {
-  if (auto* gm = Scenes::FindComponent<GameManagerForChapter>()) return {gm->FinishingPanel.get(), gm->failpanel.get()};
-  if (auto* gm = Scenes::FindComponent<GameManagerFly>()) return {gm->WinningPanel.get(), gm->failpanel.get()};
-  if (auto* gm = Scenes::FindComponent<GameManager>()) return {gm->WinningPanel.get(), gm->failpanel.get()};
-  return {};
+// The win and fail panels of whichever race controller the scene carries, looked up once per
+// scene: a walk of the whole scene every frame would cost more than the race itself.
+void AutoPilot::FindResultPanels() {
+  panelsSought_ = true;
+  if (auto* gm = Scenes::FindComponent<GameManagerForChapter>()) {
+    winPanel_ = gm->FinishingPanel;
+    failPanel_ = gm->failpanel;
+  } else if (auto* fly = Scenes::FindComponent<GameManagerFly>()) {
+    winPanel_ = fly->WinningPanel;
+    failPanel_ = fly->failpanel;
+  } else if (auto* rival = Scenes::FindComponent<GameManager>()) {
+    winPanel_ = rival->WinningPanel;
+    failPanel_ = rival->failpanel;
+  }
 }
-}  // namespace
 
 void AutoPilot::AnswerResultPanels() {
   if (answered_) return;
-  auto [finish, fail] = FindResultPanels();
+  if (!panelsSought_) FindResultPanels();
+  SceneObject* finish = winPanel_.get();
+  SceneObject* fail = failPanel_.get();
   bool won = finish && finish->activeInHierarchy();
   bool lost = fail && fail->activeInHierarchy();
   if (!won && !lost) {

@@ -28,11 +28,14 @@ class AutoPilot : public Subsystem {
   void TakeTheWheel();
   void AnswerResultPanels();
   bool Press(SceneObject* panel, const char* buttonName);
+  void FindResultPanels();
 
   bool driving_ = false;
   bool answered_ = false;
   float panelUpFor_ = 0;
   std::string lastAnswer_;
+  bool panelsSought_ = false;
+  Ref<SceneObject> winPanel_, failPanel_;
 };
 
 }  // namespace sr

@@ -166,6 +166,7 @@ bool GameSession::Start(std::string& error) {
     ProgressStore::SetInt(kScene, index);
     services_->store.Flush();
   }
+  for (const auto& [key, value] : options_.presetInts) ProgressStore::SetInt(key, value);
   bool opened = rt.OpenScene(index, error);
   mark("first scene");
   return opened;

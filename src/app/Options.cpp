@@ -39,7 +39,13 @@ Options:
   --verify-stages       drive every chapter stage headless and report the margins on the
                         limits; fails unless the bot keeps 20-35 % (with --driver human: the
                         player model at least 5 %, the bot's margin shown beside it)
-  --untimed             with --verify-stages: lift every limit, to time slow runs too
+  --verify-races        drive every checkpoint course (levels 0, 1, 5, 10), free layout and circuit
+                        headless with the bot and the player model; fails unless the bot wins all
+  --untimed             with --verify-stages or --verify-races: lift every limit and clock,
+                        to time slow runs too
+  --economy full|short  the player model plays the races in order, spending as a player would,
+                        and prints the play time to each car purchase (short: six stages,
+                        prices / 25)
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
   --list-buttons SCENE  print each button of a scene with its bindings, one a line:
@@ -84,6 +90,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--verify-stages") o.verifyStages = true;
+    else if (a == "--verify-races") o.verifyRaces = true;
     else if (a == "--untimed") o.untimed = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--list-components") o.listComponents = true;
@@ -93,6 +100,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
+    else if (a == "--economy") {
+      if (!value(o.economy)) return false;
+      if (o.economy != "full" && o.economy != "short") {
+        error = "--economy: '" + o.economy + "' is neither full nor short";
+        return false;
+      }
+    }
     else if (a == "--driver") {
       if (!value(o.driver)) return false;
       if (o.driver != "bot" && o.driver != "human") {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sr {
@@ -10,6 +11,7 @@ struct Options {
   bool fullscreen = false;
   bool autoplay = false;
   bool verifyStages = false;
+  bool verifyRaces = false;
   bool untimed = false;             // --verify-stages without the limits: for calibration
   bool help = false;
   bool listComponents = false;
@@ -30,6 +32,9 @@ struct Options {
   std::string screenshot;
   std::string inputScript;
   std::string scenesDir;            // empty: found next to the program
+  std::string economy;              // "full" or "short": the economy run; empty: none
+  // Written to the store before the first scene opens, as a menu's hand-over would.
+  std::vector<std::pair<std::string, int>> presetInts;
   std::string ads;                  // off|watch|skip|fail|house; empty: house in a window, off headless
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
+#include "platform/Time.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
@@ -24,6 +25,7 @@ void PLay::Open(const char* chapter) {
     return;
   }
   ProgressStore::SetInt(kScene, index);
+  Time::SetTimeScale(1);
   Scenes::Load(index);
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/UIManager.h"
 
+#include "ads/MenuAdPacing.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
@@ -12,13 +13,10 @@ namespace sr {
 
 namespace {
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr int kPressesPerInterstitial = 8;
 
 void Tint(const Ref<Image>& image, Color c) {
   if (Image* i = image.get()) i->SetColor(c);
 }
-
-void AskForInterstitial() { Log::Write("menu interstitial asked for"); }
 }  // namespace
 
 void UIManager::Awake() { SetShown(BackFormMainmenuGarage, false); }
@@ -74,7 +72,7 @@ void UIManager::Cars() {
 
 void UIManager::AboutUs() {
   adsCallTime();
-  AskForInterstitial();
+  MenuAdPacing::Interstitial();
   BackFromAnyPanel();
   SetShown(aboutusPanel, true);
 }
@@ -137,15 +135,7 @@ void UIManager::TouchColorButton() {
   for (int s = 1; s <= 3; ++s) Tint(*images[s - 1], s == style ? colorselection : kWhite);
 }
 
-void UIManager::adsCallTime() {
-  const int c = ProgressStore::GetInt(kAdsManagerCall) + 1;
-  if (c < kPressesPerInterstitial) {
-    ProgressStore::SetInt(kAdsManagerCall, c);
-    return;
-  }
-  AskForInterstitial();
-  ProgressStore::SetInt(kAdsManagerCall, 0);
-}
+void UIManager::adsCallTime() { MenuAdPacing::Count(); }
 
 // Only a web address may leave the game, and never through a shell (see OpenUrl).
 void UIManager::MoreGame(std::string url) { OpenUrl(url.c_str()); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/RaceVideoAd.h"
 #include "modes/PositionGameManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -87,7 +88,10 @@ void GameManager::CalltheFinishingrewardFunction() {
   ProgressStore::SetInt(kPlayerProfileLevel, StageNumber);
 }
 
-void GameManager::AddverShow() {}
+// Nothing is paid for an ad here.
+void GameManager::AddverShow() { RaceVideoAd::ShowPlacement(*this, &GameManager::HandleAdResult); }
+
+void GameManager::HandleAdResult(ShowResult result) { RaceVideoAd::LogResult(result); }
 
 void GameManager::pauseaccess() {
   SetShown(pausepanel, true);

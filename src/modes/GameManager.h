@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "platform/VideoAds.h"
 #include "shared/RaceController.h"
 
 namespace sr {
@@ -67,6 +68,7 @@ class GameManager : public Component, public RaceController {
   void HideDetailAtover();
   void CalltheFinishingrewardFunction();
   void AddverShow();
+  void HandleAdResult(ShowResult result);
   void EndRace();
 };
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "ads/RaceVideoAd.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
@@ -91,7 +92,7 @@ void GameManagerFly::WinningCollection() {
 }
 
 void GameManagerFly::CalltheFinishingrewardFunction() {
-  Callingads();
+  RaceVideoAd::RequestRewarded();
   StageNumber = ProgressStore::GetInt(kSpawnpoint);
   Log::Write("stage number", StageNumber);
   Money = ProgressStore::GetInt(kMoney);
@@ -120,9 +121,12 @@ void GameManagerFly::LossMatch() {
   Invoke("Callingads", &GameManagerFly::Callingads, 2.f);
 }
 
-void GameManagerFly::Callingads() {}
+// The mobile rewarded video, or the second service's fallback when none is loaded.
+void GameManagerFly::Callingads() { RaceVideoAd::RequestRewarded(); }
 
-void GameManagerFly::AddverShow() {}
+void GameManagerFly::AddverShow() { RaceVideoAd::ShowPlacement(*this, &GameManagerFly::HandleAdResult); }
+
+void GameManagerFly::HandleAdResult(ShowResult result) { RaceVideoAd::LogResult(result); }
 
 void GameManagerFly::pauseaccess() {
   SetShown(pausepanel, true);

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "platform/VideoAds.h"
 #include "shared/RaceController.h"
 
 namespace sr {
@@ -49,6 +50,7 @@ class GameManagerFly : public Component, public RaceController {
   void Next();
   void Retry();
   void AddverShow();
+  void HandleAdResult(ShowResult result);
   void loadInt() {}
   void MyInterShow() {}
   void MyBan() {}

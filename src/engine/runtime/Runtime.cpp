@@ -48,6 +48,7 @@ struct AsyncJob {
   std::mutex m;
   bool ready = false;       // set by the worker
   bool acknowledged = false;  // the frame after which it activates
+  bool stale = false;       // asked for by a scene that has since been replaced
   std::shared_ptr<SceneDesc> desc;
   LoadError error;
 };
@@ -267,6 +268,7 @@ bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error
     return false;
   }
   scene_ = std::move(fresh);
+  for (auto& j : impl_->jobs) j->stale = true;
   loadTimes_.buildMs = MsSince(t0);
   t0 = std::chrono::steady_clock::now();
   std::vector<SceneObject*> roots;
@@ -433,6 +435,14 @@ void Runtime::ApplySceneChanges() {
       ready = j.ready;
     }
     if (!ready) continue;
+    if (j.stale) {
+      // A second tap on NEXT, say, while the first load ran: the scene that asked is gone, and
+      // its load must not replace the one the player is in now.
+      j.worker.join();
+      EngineAccess::SetDone(*j.op);
+      impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i--));
+      continue;
+    }
     if (!j.acknowledged) {
       // Show the finished bar for one frame before the scene is replaced.
       j.acknowledged = true;

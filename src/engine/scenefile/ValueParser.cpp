@@ -211,7 +211,7 @@ bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::strin
       return false;
     }
   }
-  const JsonValue absent;
+  const JsonValue absent{};
   const JsonValue *target = j.find("target"), *comp = j.find("component"), *method = j.find("method");
   if (!target || !RefPath(*target, out.target))
     return Expect(why, "\"target\": \"@Path\"", target ? *target : absent);
