@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <vector>
 
@@ -71,16 +73,15 @@ void BuildHud(SceneKit& kit) {
   bar->AddComponent<ProgressBar>()->value = 0.6f;
 }  // 5 panels + 5 labels + 7 buttons + 7 captions + 1 bar = 25 widget objects, plus the canvas ...
 
+// One window for every benchmark and repetition: opening one per run could fail under load in
+// one repetition only, and the library cannot aggregate a partial set.
 struct RaceBench {
   Runtime rt;
   GameWindow window;
   SceneKit kit{rt};
-  bool ok = false;
-  explicit RaceBench(int quality) {
-    Quality::SetLevel(quality);
-    std::string msg;
-    ok = window.Create({1280, 720, false, false, false}, msg);
-    if (!ok) return;
+  Camera* cam = nullptr;
+  bool Open(std::string& message) {
+    if (!window.Create({1280, 720, false, false, false}, message)) return false;
     window.AddTo(rt);
     rt.OpenEmptyScene("race");
     BuildRace(kit);
@@ -88,18 +89,19 @@ struct RaceBench {
     // ... and four lap markers bring the HUD to 30 widgets.
     SceneObject* canvas = rt.activeScene()->FindPath("DriveCanvas");
     for (int i = 0; i < 4; ++i) kit.Panel(kit.Box("Lap", canvas, {1, 0}, {-40.f - i * 40, 130}, {30, 30}), {1, 0.8f, 0.1f, 1}, 15);
+    cam = kit.MainCamera({0, 4, 0}, {0, 1, 10});
+    SceneObject* speed = kit.Obj("Speedlines", &cam->object(), {0, 0, 0});
+    speed->AddComponent<ParticleEmitter>()->preset = "speedlines";
+    return true;
   }
 };
 
+RaceBench* g_bench = nullptr;
+
 void BM_RaceFrame(benchmark::State& state) {
-  RaceBench b(static_cast<int>(state.range(0)));
-  if (!b.ok) {
-    state.SkipWithError("no display: run under xvfb-run");
-    return;
-  }
-  Camera* cam = b.kit.MainCamera({0, 4, 0}, {0, 1, 10});
-  SceneObject* speed = b.kit.Obj("Speedlines", &cam->object(), {0, 0, 0});
-  speed->AddComponent<ParticleEmitter>()->preset = "speedlines";
+  Quality::SetLevel(static_cast<int>(state.range(0)));
+  RaceBench& b = *g_bench;
+  Camera* cam = b.cam;
   cam->transform().SetLocalPosition(SceneKit::RoadPoint(0) + Vec3{0, 3.5f, 0});
   cam->transform().LookAt(SceneKit::RoadPoint(14) + Vec3{0, 1, 0});
   for (int i = 0; i < 30; ++i) b.rt.Frame(1.0 / 60);  // warm up: meshes uploaded, particles flowing
@@ -128,3 +130,19 @@ BENCHMARK(BM_RaceFrame)->Arg(3)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 }  // namespace sr
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  sr::RaceBench bench;
+  std::string message;
+  if (!bench.Open(message)) {
+    std::fprintf(stderr, "bench_render: no window (%s); run it under xvfb-run -a -s \"-screen 0 1280x720x24\"\n",
+                 message.c_str());
+    return 1;
+  }
+  sr::g_bench = &bench;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

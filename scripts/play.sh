@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+# A new compiler warning must never stop a player's build.
+scripts/build.sh -DSTAGERUSH_WERROR=OFF
 exec build/stagerush "$@"

@@ -1,6 +1,7 @@
 // The game as a player or a script starts it: the headless runner, the store tool across
 // restarts, a damaged store, and a broken scene file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -18,8 +19,9 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-Result RunGame(const std::string& args) {
-  std::string cmd = std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
+// shellPrefix runs before the game in the same shell, as "ulimit -f 1; ".
+Result RunGame(const std::string& args, const std::string& shellPrefix = "") {
+  std::string cmd = shellPrefix + "exec " + std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -48,9 +50,12 @@ TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
   Result help = RunGame("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--headless", "--store", "--scene", "--stage", "--autoplay", "--frames", "--screenshot",
-                           "--seed", "--window", "--fullscreen", "--help"})
+                           "--seed", "--window", "--fullscreen", "--driver", "--verify-stages", "--help"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   EXPECT_EQ(RunGame("--frames lots").code, 2);
+  Result driver = RunGame("--driver robot");
+  EXPECT_EQ(driver.code, 2);
+  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot or human"), std::string::npos) << driver.output;
 }
 
 TEST_F(AppTest, AStoredValueSurvivesARestartOfTheGame) {
@@ -81,6 +86,54 @@ TEST_F(AppTest, AGarbageStoreIsKeptAsideAndTheGameStillStarts) {
   EXPECT_NE(r.output.find("corrupt"), std::string::npos) << "the log says what happened: " << r.output;
 }
 
+TEST_F(AppTest, AGameThatCannotSaveExitsNonZeroNamingWhatWasLost) {
+  ASSERT_EQ(RunGame("store --store " + Store() + " set Money 100 --kind int").code, 0);
+  sqlite3* other = nullptr;  // another program holds the write lock for the whole run
+  ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Result r = RunGame("--headless --store " + Store() + " --stage 3 --frames 5");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("progress was not saved to " + (dir / "progress.db").string() + " (database is locked)"),
+            std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("spawnpoint"), std::string::npos) << r.output;
+
+  // Past a file size limit the write fails and is said; the game is not killed by SIGXFSZ.
+  fs::remove(dir / "progress.db");
+  r = RunGame("--headless --store " + Store() + " --stage 3 --frames 5", "ulimit -f 1; ");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("progress was not saved"), std::string::npos) << r.output;
+
+  r = RunGame("--headless --store " + Store() + " --stage 3 --frames 5");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(RunGame("store --store " + Store() + " get spawnpoint").output, "3\n");
+}
+
+TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
+  fs::create_directories(dir / "script.txt");
+  fs::create_directories(dir / "scenes/build.json");
+  struct Case {
+    std::string args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--store '' --frames 1", 2, "--store needs a value"},
+      {"store --store '' list", 2, "--store needs a file name"},
+      {"--headless --store :memory: --frames 1 --input-script '" + (dir / "script.txt").string() + "'", 1,
+       "it is a folder"},
+      {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes").string() + "'", 1,
+       "cannot open the build list (it is a folder)"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunGame(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+  EXPECT_FALSE(fs::exists(dir / "progress.db"));
+}
+
 TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
   fs::path scenes = dir / "scenes";
   fs::create_directories(scenes);
@@ -94,4 +147,33 @@ TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
   EXPECT_NE(r.output.find("txet"), std::string::npos) << r.output;
 }
 
+TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
+  EXPECT_EQ(RunGame("--bench lap").code, 2);
+  // The tests run with SDL's dummy video driver: no window can open.
+  Result r = RunGame("--bench race --runs 1 --seconds 1");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("the benchmark needs a window"), std::string::npos) << r.output;
+}
+
 }  // namespace
+
+TEST_F(AppTest, TheFreeMoneyButtonPaysFiftyOnlyForAWatchedVideoAndQuittingClearsNext) {
+  const fs::path script = dir / "free_money.txt";
+  std::ofstream(script) << "0.5 click FreeMoney\n";
+  struct Case {
+    const char* mode;
+    const char* money;
+  };
+  for (Case c : {Case{"watch", "150"}, Case{"skip", "100"}, Case{"off", "100"}}) {
+    SCOPED_TRACE(c.mode);
+    fs::remove(dir / "progress.db");
+    ASSERT_EQ(RunGame("store --store " + Store() + " set Money 100 --kind int").code, 0);
+    ASSERT_EQ(RunGame("store --store " + Store() + " set Next 1 --kind int").code, 0);
+    Result r = RunGame("--headless --store " + Store() + " --scene 0 --ads " + c.mode + " --input-script '" +
+                       script.string() + "' --frames 1200");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(RunGame("store --store " + Store() + " get Money").output, std::string(c.money) + "\n");
+    EXPECT_EQ(RunGame("store --store " + Store() + " get Next").output, "0\n");
+  }
+  EXPECT_EQ(RunGame("--ads sometimes").code, 2);
+}

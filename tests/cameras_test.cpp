@@ -8,6 +8,7 @@
 #include "cameras/OnPlayerColliderEfffect.h"
 #include "cameras/PoseAnimation.h"
 #include "cameras/RollCamera.h"
+#include "cameras/ScrollTex.h"
 #include "cameras/Swipe.h"
 #include "cameras/SwipeTest.h"
 #include "cameras/TriggerMentionForanimation.h"
@@ -15,6 +16,7 @@
 #include "cameras/ZoomInZoomOut.h"
 #include "mechanics_fixture.h"
 #include "platform/Camera.h"
+#include "platform/Mesh.h"
 #include "platform/UI.h"
 
 namespace sr::test {
@@ -357,6 +359,19 @@ TEST_F(CamerasTest, SpinningSceneryTurnsAtItsRateAboutItsOwnZ) {
   // 45 degrees about its own z (which points along world -x after the yaw).
   EXPECT_NEAR(up.y, std::cos(3.14159265f / 4), 0.02f);
   EXPECT_NEAR(std::fabs(up.z), std::sin(3.14159265f / 4), 0.02f);
+}
+
+TEST_F(CamerasTest, ScrollingTextureShiftsHalfItsSizeASecondWithTheDefaults) {
+  SceneObject* water = Root("Water");
+  auto* mr = Prepare<MeshRenderer>(water);
+  Prepare<ScrollTex>(water);
+  Wake(water);
+  float t0 = Time::time();
+  Vec2 o0 = mr->textureOffset;
+  Seconds(2);
+  float dt = Time::time() - t0;
+  EXPECT_NEAR(mr->textureOffset.x - o0.x, 0.5f * dt, 1e-3f);
+  EXPECT_NEAR(mr->textureOffset.y - o0.y, 0.5f * dt, 1e-3f);
 }
 
 TEST_F(CamerasTest, ATriggerStartsItsAnimationAndNothingStopsIt) {

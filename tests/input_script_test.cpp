@@ -72,8 +72,18 @@ TEST(InputScriptParse, BadLinesNameFileAndLine) {
       {"1 touch 1 up 1 2", "s.txt:1: touch phase must be began"},
       {"1 tilt 0 1", "s.txt:1: tilt needs 3 numbers"},
       {"1 click", "s.txt:1: click needs the scene path"},
+      {"1 wait", "s.txt:1: wait needs the scene path"},
       {"1 slide Canvas/Volume", "s.txt:1: slide needs a scene path and a value"},
       {"2 keydown A\n1 keyup A", "s.txt:2: time 1 is before the line above"},
+      // Numbers no clock or screen has: refused, not carried on as undefined values.
+      {"1 keydown A\nnan keyup A", "s.txt:2: expected a time in seconds, got 'nan'"},
+      {"inf keyup A", "s.txt:1: expected a time in seconds, got 'inf'"},
+      {"1 touch 4294967296 began 1 2", "s.txt:1: touch needs a finger number"},
+      {"1 touch 1.5 began 1 2", "s.txt:1: touch needs a finger number"},
+      {"1 touch -1 began 1 2", "s.txt:1: touch needs a finger number"},
+      {"1 pointer 1e39 0", "s.txt:1: pointer needs 2 numbers"},
+      {"1 tilt 0 nan 1", "s.txt:1: tilt needs 3 numbers"},
+      {"1 slide Canvas/Volume inf", "s.txt:1: slide needs a scene path and a value"},
   };
   for (const Case& c : cases) {
     InputScript s;
@@ -85,6 +95,9 @@ TEST(InputScriptParse, BadLinesNameFileAndLine) {
   std::string err;
   EXPECT_FALSE(s.Load("/nonexistent/script.txt", err));
   EXPECT_NE(err.find("/nonexistent/script.txt"), std::string::npos);
+  // A folder opens as a stream that reads nothing: it must not run as an empty script.
+  EXPECT_FALSE(s.Load("/tmp", err));
+  EXPECT_NE(err.find("/tmp: it is a folder"), std::string::npos) << err;
 }
 
 TEST(InputScriptPump, QueuesEventsOnceTheirTimeHasCome) {
@@ -176,6 +189,16 @@ TEST_F(ScriptedMenu, PressAndReleaseInOneFrameStillHoldForAFrame) {
   EXPECT_EQ(downs, 1);
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(heldFrames, 1);
+}
+
+TEST_F(ScriptedMenu, WaitHoldsTheRestUntilTheObjectShowsAndKeepsTheSpacing) {
+  Run("0.1 wait Canvas/Hidden\n0.2 click Canvas/Play\n", 60);
+  EXPECT_EQ(plays, 0) << "held while the object is hidden";
+  rt.activeScene()->FindPath("Canvas/Hidden")->SetActive(true);
+  for (int i = 0; i < 4; ++i) rt.Frame(1.0 / 60);
+  EXPECT_EQ(plays, 0) << "the click comes 0.1 s after the object showed";
+  for (int i = 0; i < 4; ++i) rt.Frame(1.0 / 60);
+  EXPECT_EQ(plays, 1);
 }
 
 TEST_F(ScriptedMenu, MissingOrHiddenTargetsAreReportedWithTheirLine) {

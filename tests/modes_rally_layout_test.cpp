@@ -2,6 +2,8 @@
 // order, and the second chapter's camera swap and buttons.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "modes/GameRallyChapterTwo.h"
 #include "modes/gameRally.h"
 #include "platform/Component.h"
@@ -84,7 +86,9 @@ struct ChapterTwoTest : RallyTest {
 
 TEST_F(ChapterTwoTest, StagesSixteenToTwentyThreePickTheirStartPoint) {
   struct Case { int stage; std::vector<std::string> woken; };
-  const Case cases[] = {{16, {"point1"}}, {19, {"point4"}}, {23, {"point8"}}, {15, {}}, {0, {}}, {24, {}}};
+  // The extremes of a stored int must not overflow on the way to an index.
+  const Case cases[] = {{16, {"point1"}}, {19, {"point4"}}, {23, {"point8"}}, {15, {}},
+                        {0, {}},          {24, {}},          {INT_MIN, {}},     {INT_MAX, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     woken.clear();

@@ -56,6 +56,20 @@ class Timer : public Component {
   }
 };
 
+// Puts a delayed call and a sequence step into the trace of the frame after it wakes.
+class Scheduler : public Component {
+ public:
+  void Awake() override {
+    Invoke("Delayed", &Scheduler::Delayed, 0.01f);
+    StartSequence(Step());
+  }
+  void Delayed() { Trace("DelayedCall"); }
+  TimedSequence Step() {
+    co_await NextFrame();
+    Trace("Sequence");
+  }
+};
+
 // Attaches a labelled recorder; the label must be set before the lifecycle starts.
 Recorder* AddRecorder(SceneObject& o, const std::string& label) {
   auto c = std::make_unique<Recorder>();
@@ -84,13 +98,14 @@ TEST_F(RuntimeTest, FrameOrderMatchesTheWrittenPage) {
   rt.AddSubsystem(&probe);
   SceneObject* o = Add("A");
   AddRecorder(*o, "a");
+  o->AddComponent<Scheduler>();
   // Created at once, awake then enable; started before the first step it takes part in.
   EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   trace.clear();
   rt.Frame(0.02);
   EXPECT_EQ(trace, (std::vector<std::string>{"PollInput", "a.Start", "a.FixedUpdate", "PhysicsStep",
-                                             "DeliverContacts", "UiEvents", "a.Update", "a.LateUpdate",
-                                             "Render", "EndFrame"}));
+                                             "DeliverContacts", "UiEvents", "a.Update", "DelayedCall",
+                                             "Sequence", "a.LateUpdate", "Render", "EndFrame"}));
   trace.clear();
   Scenes::Destroy(o);
   rt.Frame(0.01);  // less than a fixed step: no physics; an object on its way out is not ticked
@@ -243,6 +258,23 @@ TEST_F(RuntimeTest, ReparentingKeepsWorldPose) {
 
 namespace sr {
 namespace {
+
+// The end of a run tears the scene down as a scene change does, so what components undo in
+// OnDisable (the on-screen drive, sounds, physics bodies) does not leak into the next runtime.
+TEST(RuntimeEnd, DestroyingTheRuntimeDisablesThenDestroysEveryComponent) {
+  std::vector<std::string> trace;
+  g_trace = &trace;
+  {
+    Runtime rt;
+    rt.OpenEmptyScene();
+    SceneObject* o = rt.activeScene()->AddRoot(std::make_unique<SceneObject>("A"));
+    AddRecorder(*o, "a");
+    AddRecorder(*o->AddChild(std::make_unique<SceneObject>("B")), "b");
+    trace.clear();
+  }
+  g_trace = nullptr;
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
+}
 
 TEST(RuntimeSceneChange, RefsToTheOldSceneReadEmptyAndItsCallsNeverRun) {
   Runtime rt;

@@ -3,9 +3,11 @@
 #include "engine/scenefile/SceneFile.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/runtime/Scene.h"
+#include "engine/scenefile/BuildList.h"
 #include "engine/scenefile/JsonDocument.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Event.h"
@@ -210,8 +213,16 @@ struct BrokenCase {
   const char* field;
   const char* message;  // a part of it
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.file << " " << c.objectPath << " " << c.field; }
 
 class BrokenScene : public ::testing::TestWithParam<BrokenCase> {};
+
+// Test names from the case, so they read in a listing and stay the same from build to build.
+std::string NamePart(std::string_view s) {
+  std::string out;
+  for (char ch : s) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return out.empty() ? "none" : out;
+}
 
 TEST_P(BrokenScene, FailsNamingFileObjectAndFieldAndLeavesTheSceneEmpty) {
   const BrokenCase& c = GetParam();
@@ -236,7 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"broken/wrong_kind.json", "GameManager", "count", "expected an integer, got 1.5"},
         BrokenCase{"broken/dangling_ref.json", "GameManager", "panel", "'@Canvas/Pannel' names no object"},
         BrokenCase{"broken/unknown_template.json", "Garage/Parked", "template", "unknown template 'sf_nope'"},
-        BrokenCase{"broken/malformed.json", "", "", "malformed JSON at line 3, column 54"}));
+        BrokenCase{"broken/malformed.json", "", "", "malformed JSON at line 3, column 54"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+      std::string_view file = info.param.file;
+      file.remove_prefix(file.find('/') + 1);
+      return NamePart(file.substr(0, file.rfind('.')));
+    });
 
 // A broken template is reported where the mistake is written, not where it is used.
 TEST(SceneFile, BrokenTemplatesAreReportedInsideTheTemplate) {
@@ -263,6 +279,7 @@ struct InlineCase {
   const char* field;
   const char* message;
 };
+void PrintTo(const InlineCase& c, std::ostream* os) { *os << c.json; }
 
 class BrokenInline : public ::testing::TestWithParam<InlineCase> {};
 
@@ -315,9 +332,53 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{R"([{"name": "A", "colour": [1, 0, 0]}])", "A", "colour", "unknown key of an object"},
         InlineCase{R"([{"tag": "Player"}])", "#0", "name", "missing"},
         InlineCase{R"([{"name": "A", "position": [0, "1", 0]}])", "A", "position", "3 numbers"},
+        // Beyond float's range, vectors are refused like float fields, not cast into infinity.
+        InlineCase{R"([{"name": "A", "position": [0, 1e39, 0]}])", "A", "position", "3 numbers within float range"},
+        InlineCase{PROBE(R"("offset": [1e300, 0, 0])"), "A", "offset", "within float range"},
+        InlineCase{PROBE(R"("speed": -1e39)"), "A", "speed", "within float range"},
         InlineCase{R"([{"name": "A", "children": [{"name": "B", "components": [{"count": 1}]}]}])", "A/B",
-                   "type", "needs a \"type\""}));
+                   "type", "needs a \"type\""}),
+    [](const ::testing::TestParamInfo<InlineCase>& info) {
+      return std::to_string(info.index) + "_" + NamePart(info.param.field);
+    });
 #undef PROBE
+
+TEST(BuildList, ReadsTheScenesInOrderAndNamesTheBrokenEntry) {
+  struct Case {
+    const char* json;
+    const char* error;  // a part of it; empty: reads
+  };
+  const Case cases[] = {
+      {R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}, {"index": 1, "name": "MAPPING", "file": "p.json"}]})", ""},
+      {R"({"scenes": {}})", "not a build list"},
+      {R"([])", "not a build list"},
+      {R"({"scenes": [{"index": 0, "file": "m.json"}]})", "entry 0 needs an integer index, a name and a file"},
+      {R"({"scenes": [{"index": 0, "name": "a", "file": "a.json"}, {"index": 0.5, "name": "b", "file": "b.json"}]})",
+       "entry 1 needs an integer index"},
+      {R"({"scenes": [{"index": 1, "name": "a", "file": "a.json"}]})", "scene 'a' has index 1, expected 0"},
+      {R"({"scenes": [)", "malformed JSON at line 1"},
+  };
+  for (const Case& c : cases) {
+    TempScene file(c.json, "build.json");
+    std::vector<BuildEntry> list{{7, "kept", "kept.json"}};
+    std::string error;
+    const bool ok = ReadBuildList(file.path, list, error);
+    EXPECT_EQ(ok, !*c.error) << c.json << ": " << error;
+    if (ok) {
+      ASSERT_EQ(list.size(), 2u);
+      EXPECT_EQ(list[1].name, "MAPPING");
+      EXPECT_EQ(list[1].file, "p.json");
+    } else {
+      EXPECT_EQ(error.rfind(file.path, 0), 0u) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      EXPECT_EQ(list.size(), 1u) << "a broken list changes nothing";
+    }
+  }
+  std::vector<BuildEntry> list;
+  std::string error;
+  EXPECT_FALSE(ReadBuildList("/nonexistent/build.json", list, error));
+  EXPECT_NE(error.find("/nonexistent/build.json: cannot open"), std::string::npos) << error;
+}
 
 TEST(SceneFile, ErrorTextNamesFileObjectAndField) {
   LoadError e{"scenes/x.json", "DriveCanvas/Panel", "colr", "unknown field of Image"};
@@ -387,6 +448,23 @@ TEST(JsonDocument, AcceptsJsonAndRejectsEverythingElseWithAPosition) {
   EXPECT_NE(why.find("nested too deeply"), std::string::npos);
 }
 
+// A 160,000-member object took the duplicate check most of a minute when it compared every
+// pair; it must stay a fraction of a second, and still find a repeat far from its first use.
+TEST(JsonDocument, HugeObjectsAreCheckedForDuplicatesInLinearTime) {
+  std::string text = "{";
+  for (int i = 0; i < 160000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  JsonDocument doc;
+  std::string why;
+  size_t at = 0;
+  ASSERT_TRUE(doc.Parse(text + "}", why, at)) << why;
+  EXPECT_EQ(doc.root().size(), 160000u);
+  EXPECT_EQ(doc.root().find("k159999")->integer(), 159999);
+  JsonDocument dup;
+  EXPECT_FALSE(dup.Parse(text + ",\"k3\":0}", why, at));
+  EXPECT_NE(why.find("duplicate member name"), std::string::npos) << why;
+  EXPECT_EQ(at, text.size() + 1);
+}
+
 TEST(JsonDocument, KeepsValuesAndTheirKinds) {
   JsonDocument doc;
   std::string why;
@@ -396,16 +474,16 @@ TEST(JsonDocument, KeepsValuesAndTheirKinds) {
                         why, at))
       << why;
   const JsonValue& r = doc.root();
-  EXPECT_TRUE(r.find("i")->is_number_integer());
+  EXPECT_TRUE(r.find("i")->isInteger());
   EXPECT_EQ(r.find("i")->integer(), 3000000000LL);
-  EXPECT_FALSE(r.find("f")->is_number_integer());  // 1.0 is written as a fraction
-  EXPECT_FALSE(r.find("big")->is_number_integer());
+  EXPECT_FALSE(r.find("f")->isInteger());  // 1.0 is written as a fraction
+  EXPECT_FALSE(r.find("big")->isInteger());
   EXPECT_DOUBLE_EQ(r.find("big")->number(), 18446744073709551616.0);
   EXPECT_EQ(r.find("s")->str(), "a\nb\xC3\xA9");
   const JsonValue& list = *r.find("list");
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1][1].integer(), 3);
-  EXPECT_TRUE(r.find("o")->find("k")->is_null());
+  EXPECT_TRUE(r.find("o")->find("k")->isNull());
   EXPECT_EQ(r.find("missing"), nullptr);
   EXPECT_EQ(JsonEcho(list), "[1, [2, 3]]");
   EXPECT_EQ(JsonEcho(*r.find("f")), "1.0");

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/store/StoreService.h"
+#include "engine/store/StoreSnapshot.h"
 #include "engine/store/StoreTool.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
@@ -259,31 +262,334 @@ TEST(StoreFile, AKilledProcessKeepsEveryFlushedFrame) {
   EXPECT_EQ(s.table().GetInt("Gold"), 0);
 }
 
-TEST(StoreFile, AFailedWriteKeepsTheChangesAndRetries) {
+// Runs fn in a child process, as an ordinary user when the tests run as root (root reads and
+// writes through any permission). fn returns what went wrong, "" for nothing.
+std::string InChild(bool asOtherUser, const std::function<std::string()>& fn) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    close(pipeFds[0]);
+    std::string out;
+    if (asOtherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) out = "cannot drop root";
+    if (out.empty()) out = fn();
+    if (!out.empty() && write(pipeFds[1], out.data(), out.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::string got;
+  char buf[512];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return "child died: " + got;
+  return got;
+}
+
+std::vector<std::string> AsideCopies(const TempDir& dir) {
+  std::vector<std::string> out;
+  for (const std::string& n : dir.Names())
+    if (n.rfind("progress.db.corrupt-", 0) == 0 && !n.ends_with("-wal") && !n.ends_with("-shm")) out.push_back(dir / n);
+  return out;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(StoreFile, AWriteThatKeepsFailingIsRetriedShownAndListedAtExit) {
   TempDir dir;
   const std::string path = dir / "progress.db";
+  {
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    LogCapture log;
+    sqlite3* other = nullptr;  // another program holds the file's write lock
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s.table().SetInt("Money", 360);
+    s.table().SetInt("Gold", 3);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(s.notice(), "Progress is not being saved: database is locked");
+    const uint64_t steps = s.database().stepsRun();
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(s.database().stepsRun(), steps) << "the next try waits out its pause";
+    EXPECT_FALSE(s.FlushBeforeExit(0.3));
+    EXPECT_EQ(s.UnsavedKeys(), (std::vector<std::string>{"Gold", "Money"}));
+    EXPECT_EQ(s.table().GetInt("Money"), 360) << "kept in memory";
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(s.FlushBeforeExit(2.0));
+    EXPECT_EQ(s.notice(), "");
+    EXPECT_EQ(Count(log.all(), "cannot write to " + path), 1) << log.all();
+    EXPECT_EQ(Count(log.all(), "works again"), 1) << log.all();
+  }
+  StoreService again;
+  std::string report;
+  ASSERT_TRUE(again.Open(path, report));
+  EXPECT_EQ(again.table().GetInt("Money"), 360);
+}
+
+TEST(StoreFile, AStoreThatCanBeReadButNotWrittenStillLoads) {
+  struct Case {
+    const char* name;
+    bool folderReadOnly;
+  };
+  for (const Case c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    MakeStore(path);
+    const std::string before = ReadFile(path);
+    fs::permissions(dir / "", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (c.folderReadOnly)
+      fs::permissions(dir / "", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    std::string failures = InChild(true, [&]() -> std::string {
+      LogCapture log;
+      StoreService s;
+      std::string report;
+      if (!s.Open(path, report)) return "not loaded: " + report;
+      if (s.table().GetInt("Money") != 120 || s.table().GetString("ProfileName") != "Ana\tMaria") return "wrong values";
+      if (s.persistent() || s.notice().rfind("Progress is not being saved: ", 0) != 0) return "notice: " + s.notice();
+      s.table().SetInt("Money", 130);
+      if (s.FlushBeforeExit(0.2)) return "a write reported success";
+      if (s.UnsavedKeys() != std::vector<std::string>{"Money"}) return "unsaved keys not listed";
+      std::ostringstream out, err;
+      if (RunStoreTool({"--store", path, "get", "Money"}, out, err) != 0 || out.str() != "120\n")
+        return "store get: " + err.str();
+      return {};
+    });
+    EXPECT_EQ(failures, "");
+    fs::permissions(dir / "", fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_TRUE(AsideCopies(dir).empty());
+  }
+}
+
+TEST(StoreFile, AFullDiskLoadsTheStoreAndWritingHealsWhenSpaceReturns) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path);
+  std::string failures = InChild(false, [&]() -> std::string {
+    signal(SIGXFSZ, SIG_IGN);  // as the game does: a write past the limit fails instead
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t hard = limit.rlim_max;
+    limit.rlim_cur = 1;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    StoreService s;
+    std::string report;
+    if (!s.Open(path, report)) return "not loaded: " + report;
+    if (s.table().GetInt("Money") != 120) return "progress not loaded";
+    s.table().SetInt("Money", 360);
+    if (s.FlushBeforeExit(0.2) || s.notice().empty()) return "a write to a full disk passed";
+    limit.rlim_cur = hard;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (!s.FlushBeforeExit(3.0)) return "no recovery: " + s.notSavedReason();
+    if (!s.notice().empty()) return "notice stayed";
+    return {};
+  });
+  EXPECT_EQ(failures, "");
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(path, report)) << report;
+  EXPECT_EQ(s.table().GetInt("Money"), 360);
+  EXPECT_EQ(s.table().GetFloat("Sound"), 0.1f);
+}
+
+// A store file with saves still in its -wal, copied as a killed game leaves it.
+void MakeStoreWithLog(const std::string& path) {
+  TempDir live;
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(live / "progress.db", report));
+  for (int i = 0; i < 5; ++i) {
+    s.table().SetInt("Money", 100 + i);
+    s.table().SetString("Save" + std::to_string(i), std::string(300, 'a' + i));
+    ASSERT_TRUE(s.Flush());
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) WriteFile(path + suffix, ReadFile(live / "progress.db" + suffix));
+  ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+}
+
+TEST(StoreFile, ADamagedStoreIsKeptAsideWithItsLogExactlyAsFound) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStoreWithLog(path);
+  std::string wal = ReadFile(path + "-wal");
+  wal[32 + 24 + 100] ^= 0x10;  // inside the first frame's page
+  WriteFile(path + "-wal", wal);
+  const std::string found[3] = {ReadFile(path), wal, ReadFile(path + "-shm")};
+
   StoreService s;
   std::string report;
   ASSERT_TRUE(s.Open(path, report));
-  LogCapture log;
+  const std::vector<std::string> aside = AsideCopies(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), found[0]);
+  EXPECT_EQ(ReadFile(aside[0] + "-wal"), found[1]);
+  EXPECT_EQ(ReadFile(aside[0] + "-shm"), found[2]);
+  EXPECT_NE(report.find("frame 1 of its -wal fails its checksum"), std::string::npos) << report;
+  EXPECT_NE(report.find(aside[0]), std::string::npos) << report;
+  EXPECT_TRUE(s.persistent());
+}
 
-  sqlite3* other = nullptr;  // another writer holds the file's write lock
-  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  s.table().SetInt("Money", 77);
-  EXPECT_FALSE(s.Flush());
-  EXPECT_FALSE(s.Flush());
-  EXPECT_EQ(s.table().GetInt("Money"), 77);
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  EXPECT_TRUE(s.Flush());
+TEST(StoreFile, ProcessesOpeningOneDamagedStoreAtOnceKeepOneCopyOfIt) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  const std::string garbage(8192, '\x5a');
+  WriteFile(path, garbage);
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < 8; ++i) {
+    pid_t c = fork();
+    ASSERT_GE(c, 0);
+    if (c == 0) {
+      close(gate[1]);
+      char b;
+      if (read(gate[0], &b, 1) < 0) _exit(9);  // all start together once the gate closes
+      StoreService s;
+      std::string report;
+      bool opened = s.Open(path, report);
+      _exit(opened ? 0 : s.inUse() ? 3 : 4);
+    }
+    children.push_back(c);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  int opened = 0;
+  for (pid_t c : children) {
+    int status = 0;
+    waitpid(c, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 4);
+    opened += WEXITSTATUS(status) == 0;
+  }
+  EXPECT_GE(opened, 1);
+  const std::vector<std::string> aside = AsideCopies(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), garbage);
 
-  EXPECT_NE(log.all().find("cannot write to " + path), std::string::npos) << log.all();
-  EXPECT_EQ(log.all().find("cannot write", log.all().find("cannot write") + 1), std::string::npos)
-      << "one line per failing stretch, not one per frame";
-  StoreService again;
-  ASSERT_TRUE(again.Open(path, report));
-  EXPECT_EQ(again.table().GetInt("Money"), 77);
+  // Two copies in the same second by the same process get two names.
+  StoreSnapshot snap;
+  std::string why;
+  ASSERT_TRUE(snap.Read(aside[0], why));
+  const std::string first = snap.KeepAside(path, why), second = snap.KeepAside(path, why);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(ReadFile(first), garbage);
+  EXPECT_EQ(ReadFile(second), garbage);
+}
+
+TEST(StoreFile, OneGamePerStoreWhileTheToolMayRead) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  StoreService game;
+  std::string report;
+  ASSERT_TRUE(game.Open(path, report));
+  game.table().SetInt("Money", 360);
+  ASSERT_TRUE(game.Flush());
+
+  StoreService second;
+  EXPECT_FALSE(second.Open(path, report));
+  EXPECT_TRUE(second.inUse());
+  EXPECT_NE(report.find("in use by another running game"), std::string::npos) << report;
+
+  std::ostringstream out, err;
+  EXPECT_EQ(RunStoreTool({"--store", path, "set", "Money", "5", "--kind", "int"}, out, err), 1);
+  EXPECT_NE(err.str().find("in use by a running game; nothing was changed"), std::string::npos) << err.str();
+  std::ostringstream got, err2;
+  EXPECT_EQ(RunStoreTool({"--store", path, "get", "Money"}, got, err2), 0) << err2.str();
+  EXPECT_EQ(got.str(), "360\n");
+  EXPECT_EQ(game.table().GetInt("Money"), 360);
+}
+
+TEST(StoreFile, RowsThatFailTheirChecksAreDroppedAndNamedWhileTheRestLoads) {
+  struct Case {
+    const char* sql;
+    const char* dropped;
+  };
+  const Case cases[] = {
+      {"UPDATE progress SET ival = 999 WHERE key = 'Money'", "Money"},
+      {"UPDATE progress SET sval = 'Eve' WHERE key = 'ProfileName'", "ProfileName"},
+      {"UPDATE progress SET key = 'money' WHERE key = 'Money'", "money"},
+      {"INSERT INTO progress VALUES ('Gold', 7, 5, NULL, NULL, 0)", "Gold"},
+      {"INSERT INTO progress VALUES ('Gold', 1, 9999999999, NULL, NULL, 0)", "Gold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    MakeStore(path);
+    RunSql(path, c.sql);
+    const std::string found = ReadFile(path);
+    LogCapture log;
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    EXPECT_NE(log.all().find("dropped the row \"" + std::string(c.dropped) + "\""), std::string::npos) << log.all();
+    EXPECT_EQ(s.table().Find(c.dropped), nullptr);
+    EXPECT_EQ(s.table().GetFloat("Sound"), 0.1f);
+    EXPECT_EQ(s.table().size(), std::string(c.sql).starts_with("INSERT") ? 3u : 2u);
+    const std::vector<std::string> aside = AsideCopies(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), found);
+    EXPECT_TRUE(s.persistent());
+  }
+}
+
+TEST(StoreFile, AStoreOfANewerVersionIsReadOnlyAndNeverMovedAside) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path);
+  RunSql(path, "PRAGMA user_version = 2");
+  const std::string before = ReadFile(path);
+  {
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    EXPECT_NE(report.find("made by a newer version of Stage Rush (layout 2)"), std::string::npos) << report;
+    EXPECT_EQ(s.table().GetInt("Money"), 120);
+    EXPECT_FALSE(s.persistent());
+    EXPECT_EQ(s.notice(), "Progress is not being saved: it was made by a newer version of Stage Rush");
+    s.table().SetInt("Money", 1);
+    EXPECT_FALSE(s.FlushBeforeExit(1.0));
+  }
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_TRUE(AsideCopies(dir).empty());
+}
+
+TEST(StoreFile, AStoreOfTheLayoutBeforeChecksumsIsUpgradedInPlace) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  RunSql(path,
+         "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK (kind IN (1, 2, 3)),"
+         " ival INTEGER, fval REAL, sval TEXT) STRICT, WITHOUT ROWID;"
+         "INSERT INTO progress VALUES ('Money', 1, 250, NULL, NULL), ('Sound', 2, NULL, 0.5, NULL),"
+         " ('ProfileName', 3, NULL, NULL, 'Ana');");
+  {
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(s.table().GetInt("Money"), 250);
+  }
+  StoreService s;
+  std::string report;
+  ASSERT_TRUE(s.Open(path, report));
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(s.table().GetFloat("Sound"), 0.5f);
+  EXPECT_EQ(s.table().GetString("ProfileName"), "Ana");
+  EXPECT_TRUE(AsideCopies(dir).empty());
 }
 
 // ---- damaged and unusable files --------------------------------------------------------
@@ -325,30 +631,26 @@ TEST(StoreFile, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
     const std::string original = ReadFile(path);
     const bool hadWal = fs::exists(path + "-wal");
     LogCapture log;
-
-    StoreService s;
     std::string report;
-    ASSERT_TRUE(s.Open(path, report)) << report;
-    EXPECT_EQ(s.table().size(), 0u);
-
-    std::string aside;
-    for (const std::string& n : dir.Names())
-      if (n.rfind("progress.db.corrupt-", 0) == 0 && n.find("-wal") == std::string::npos &&
-          n.find("-shm") == std::string::npos)
-        aside = dir / n;
-    ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(ReadFile(aside), original) << "kept byte for byte";
-    if (hadWal) {
-      EXPECT_EQ(ReadFile(aside + "-wal"), "stale wal");
+    {
+      StoreService s;
+      ASSERT_TRUE(s.Open(path, report)) << report;
+      s.table().SetInt("Money", 1);
+      ASSERT_TRUE(s.Flush());
     }
-    // progress.db.corrupt-20261222T201500Z
-    EXPECT_EQ(fs::path(aside).filename().string().size(), std::string("progress.db.corrupt-20261222T201500Z").size());
+    const std::vector<std::string> aside = AsideCopies(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), original) << "kept byte for byte";
+    if (hadWal) {
+      EXPECT_EQ(ReadFile(aside[0] + "-wal"), "stale wal");
+    }
+    // progress.db.corrupt-20261222T201500Z-<pid>
+    const std::string name = fs::path(aside[0]).filename().string();
+    EXPECT_EQ(name.substr(36), "-" + std::to_string(getpid()));
     EXPECT_NE(report.find(path), std::string::npos) << report;
-    EXPECT_NE(report.find(aside), std::string::npos) << report;
+    EXPECT_NE(report.find(aside[0]), std::string::npos) << report;
     EXPECT_NE(log.all().find(report), std::string::npos);
 
-    s.table().SetInt("Money", 1);
-    ASSERT_TRUE(s.Flush());
     StoreService again;
     ASSERT_TRUE(again.Open(path, report));
     EXPECT_EQ(report, "");
@@ -365,10 +667,10 @@ TEST(StoreFile, AnEmptyFileIsAFreshStoreWithNothingMovedAside) {
     ASSERT_TRUE(s.Open(dir / "progress.db", report));
     EXPECT_EQ(report, "");
   }
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"progress.db"});
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"progress.db", "progress.db.lock"}));
 }
 
-TEST(StoreFile, AFileThatCannotBeOpenedIsLeftAloneAndTheGameGoesOnInMemory) {
+TEST(StoreFile, AFileThatCannotBeReadIsLeftAloneAndTheGameGoesOnInMemory) {
   TempDir dir;
   fs::create_directory(dir / "progress.db");  // in the way, not damaged
   WriteFile(dir / "plainfile", "x");
@@ -379,16 +681,18 @@ TEST(StoreFile, AFileThatCannotBeOpenedIsLeftAloneAndTheGameGoesOnInMemory) {
     std::string report;
     EXPECT_FALSE(s.Open(path, report));
     EXPECT_FALSE(s.persistent());
-    EXPECT_NE(report.find("cannot open " + path), std::string::npos) << report;
+    EXPECT_NE(report.find(path + " cannot be read"), std::string::npos) << report;
     EXPECT_NE(log.all().find(report), std::string::npos);
 
     s.table().SetInt("Money", 3);
-    EXPECT_TRUE(s.Flush());
+    EXPECT_FALSE(s.FlushBeforeExit(1.0)) << "nothing is written to a store that could not be read";
+    EXPECT_EQ(s.UnsavedKeys(), std::vector<std::string>{"Money"});
+    EXPECT_NE(s.notice(), "");
     EXPECT_EQ(s.table().GetInt("Money"), 3);
   }
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"plainfile", "progress.db"}));
   EXPECT_TRUE(fs::is_directory(dir / "progress.db"));
   EXPECT_EQ(ReadFile(dir / "plainfile"), "x");
+  EXPECT_TRUE(AsideCopies(dir).empty());
 }
 
 TEST(StoreFile, DefaultPathFollowsTheDataHomeRules) {
@@ -436,6 +740,7 @@ TEST(StoreTool, SetGetAndListRoundTrip) {
   EXPECT_EQ(Tool(path, {"--kind", "string", "set", "ProfileName", "Ana Maria"}).code, 0);
   EXPECT_EQ(Tool(path, {"set", "Money", "-2147483648", "--kind", "int"}).code, 0);
   EXPECT_EQ(Tool(path, {"set", "playerTiming", "a\tb\\c", "--kind", "string"}).code, 0);
+  EXPECT_EQ(Tool(path, {"set", "odd\nkey", "1e-50", "--kind", "float"}).code, 0) << "too small for a float: 0";
 
   ToolRun get = Tool(path, {"get", "Sound"});
   EXPECT_EQ(get.code, 0);
@@ -450,6 +755,7 @@ TEST(StoreTool, SetGetAndListRoundTrip) {
             "ProfileName\tstring\tAna Maria\n"
             "Purchase 2\tint\t2\n"
             "Sound\tfloat\t0.1\n"
+            "odd\\nkey\tfloat\t0\n"
             "playerTiming\tstring\ta\\tb\\\\c\n");
 
   StoreService s;  // the game sees what the tool wrote
@@ -492,6 +798,7 @@ TEST(StoreTool, BadCommandsAndValuesAreRejectedAndChangeNothing) {
       {{}, "missing command"},
       {{"list", "--kind"}, "--kind needs a value"},
       {{"--verbose", "list"}, "unknown option"},
+      {{"--store", "", "list"}, "--store needs a file name"},
   };
   for (const Case& c : cases) {
     ToolRun r = Tool(path, c.args);

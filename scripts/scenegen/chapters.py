@@ -18,7 +18,7 @@ def prizes():
 
 
 def limits():
-    """Per-stage time limits in seconds: measured bot times plus a margin (see calibrate.py)."""
+    """Per-stage time limits in seconds, from the bot's and the player model's times (calibrate_limits.py)."""
     if os.path.exists(LIMITS_FILE):
         with open(LIMITS_FILE) as f:
             return json.load(f)["limits"]

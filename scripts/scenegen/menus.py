@@ -1,6 +1,8 @@
-"""Menu, map and race-interface scenes."""
-import adscene
-from ui import (binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch)
+"""The build list, the placeholder scenes and the chapter race interface; the main menu and the map
+are in mainmenu.py and mapping.py."""
+import mainmenu
+import mapping
+from ui import (binding, button, canvas, centered, label, obj, panel, rect, stretch)
 
 BUILD = [
     ("mainmenu", "mainmenu.json"),
@@ -32,53 +34,6 @@ def to_scene(index):
     return binding("@Scenes", "SceneChanger", "LoadScene", index)
 
 
-def stage_grid():
-    """All 23 chapter stages, until the stage panels of the map take over."""
-    kids = [label("Caption", "CHAPTER STAGES", centered(600, 44, 0, -120), size=28, bold=True,
-                  color=(0.8, 0.85, 1, 1))]
-    for n in range(1, 24):
-        row, col = (n - 1) // 8, (n - 1) % 8
-        x = -455 + col * 130
-        y = -50 + row * 84
-        tint = ORANGE if n < 16 else (0.85, 0.35, 0.15, 1)
-        kids.append(button(f"Stage{n}", str(n), centered(112, 70, x, y),
-                           [binding("@Scenes", "StagePicker", "PlayStage", n)], color=tint, size=32))
-    return obj("StageGrid", [centered(1100, 330, 0, 175)], kids)
-
-
-def main_menu():
-    ui = canvas("MenuCanvas", [
-        panel("Background", stretch(), color=BG, color2=BG2, radius=0),
-        label("Title", "STAGE RUSH", centered(1000, 120, 0, -270), size=96, bold=True,
-              color=(1, 0.78, 0.15, 1)),
-        label("Subtitle", "rally stages against the clock", centered(900, 50, 0, -195), size=30,
-              color=(0.8, 0.85, 1, 1)),
-        button("PlayButton", "PLAY", centered(340, 96, 0, -95),
-               [binding("@Scenes", "SceneChanger", "LoadBehindLoadingScreen", 1)], color=GREEN, size=44),
-        stage_grid(),
-    ])
-    scenes = obj("Scenes", [{"type": "SceneChanger"}, {"type": "StagePicker"}])
-    return {"objects": [scenes, ui] + loading_page() + adscene.menu_objects()}
-
-
-def mapping():
-    cards = []
-    for i in range(5):
-        x = -440 + i * 220
-        cards.append(button(f"Environment{i + 1}", f"ENV {i + 1}", centered(190, 190, x, 40),
-                            [to_scene(2 + i)], color=(0.12 + 0.1 * i, 0.35, 0.65 - 0.08 * i, 1)))
-    ui = canvas("MapCanvas", [
-        panel("Background", stretch(), color=(0.08, 0.2, 0.12, 1), color2=(0.02, 0.06, 0.03, 1), radius=0),
-        label("Title", "CHOOSE YOUR ROAD", centered(1000, 90, 0, -260), size=64, bold=True),
-        button("ChapterOne", "CHAPTER 1", centered(300, 80, -170, 250),
-               [binding("@Scenes", "SceneChanger", "LoadSceneNamed", "RACE 01")], color=ORANGE),
-        button("ChapterTwo", "CHAPTER 2", centered(300, 80, 170, 250),
-               [binding("@Scenes", "SceneChanger", "LoadSceneNamed", "Race 02")], color=ORANGE),
-        button("BackButton", "BACK", rect((0, 0), (0, 0), (30, 30), (210, 100)), [to_scene(0)], color=RED),
-    ] + cards)
-    return {"objects": [changer(), ui] + loading_page()}
-
-
 def placeholder(title):
     ui = canvas("Canvas", [
         panel("Background", stretch(), color=BG, color2=BG2, radius=0),
@@ -91,6 +46,45 @@ def placeholder(title):
 
 def gm(method, arg=None):
     return binding("@GameManager", "GameManagerForChapter", method, arg)
+
+
+def chapter_interface():
+    """DriveCanvas of the controller fixture: pause, rewind and the result panels."""
+    return canvas("DriveCanvas", [
+        button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame")],
+               color=(0.1, 0.1, 0.15, 0.8), size=40),
+        button("RewindButton", "REWIND", rect((0, 1), (0, 1), (30, -250), (210, -170)), [],
+               color=(0.45, 0.25, 0.85, 0.9), size=30),
+    ] + chapter_panels())
+
+
+def chapter_panels():
+    small = dict(size=30)
+    return [
+        panel("StartPanel", centered(700, 200, 0, -150), children=[
+            label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
+        panel("PausePanel", centered(620, 460), active=False, children=[
+            label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
+            button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame")], color=GREEN, **small),
+            button("Retry", "RETRY", centered(400, 80, 0, 60), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+        panel("FinishingPanel", centered(700, 520), active=False, children=[
+            label("Title", "STAGE CLEAR!", centered(600, 90, 0, -190), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
+            label("MoneyCaption", "MONEY", centered(250, 50, -150, -90), size=28),
+            label("GoldCaption", "GOLD", centered(250, 50, 150, -90), size=28),
+            label("Money", "0", centered(250, 70, -150, -30), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
+            label("Gold", "0", centered(250, 70, 150, -30), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+            button("Next", "NEXT", centered(420, 80, 0, 80), [gm("NextGame")], color=GREEN, **small),
+            button("Retry", "RETRY", centered(200, 70, -110, 190), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MENU", centered(200, 70, 110, 190), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+        panel("FailPanel", centered(620, 400), active=False, children=[
+            label("Title", "TIME UP", centered(500, 90, 0, -120), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
+            button("Retry", "RETRY", centered(400, 80, 0, 10), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MAIN MENU", centered(400, 80, 0, 120), [gm("MainMenutheGame")], color=RED, **small),
+        ]),
+    ]
 
 
 def chapter_controller(money, gold):
@@ -109,9 +103,9 @@ def chapter_controller(money, gold):
 
 
 def all_scenes():
-    yield "mainmenu.json", main_menu()
-    yield "mapping.json", mapping()
-    for i in range(1, 6):
-        yield f"environment{i}.json", placeholder(f"ENVIRONMENT {i}")
-    for i in range(1, 4):
-        yield f"circuit{i}.json", placeholder(f"CIRCUIT {i}")
+    yield "mainmenu.json", mainmenu.scene()
+    yield "mapping.json", mapping.scene()
+    import circuits, environments, racekit  # they build on this module's helpers
+    yield from racekit.templates()
+    yield from environments.all_scenes()
+    yield from circuits.all_scenes()

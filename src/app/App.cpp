@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/BenchProbe.h"
+#include "app/BenchRunner.h"
+#include "app/EconomyRun.h"
 #include "app/GameSession.h"
+#include "app/RaceVerifier.h"
 #include "app/Options.h"
 #include "engine/store/StoreTool.h"
 #include "platform/ComponentRegistry.h"
@@ -50,8 +54,13 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);
+  if (options.benchChild) return BenchProbe(options).Run();
+  if (!options.bench.empty()) return BenchRunner(options).Run();
+  if (!options.economy.empty()) return EconomyRun(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
+  if (options.verifyRaces) return RaceVerifier(options).Run();
+  if (options.listButtons) return session.ListButtons(std::cout);
   return session.Run();
 }
 

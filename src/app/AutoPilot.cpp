@@ -2,12 +2,17 @@
 
 #include <limits>
 
+#include "app/HumanDriver.h"
+
 #include "platform/PlayerCarDriver.h"
 #include "platform/RoadBuilder.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/VehicleController.h"
 #include "platform/WaypointDriver.h"
+#include "modes/GameManager.h"
+#include "modes/GameManagerFly.h"
 #include "race/GameManagerForChapter.h"
 #include "shared/PlayerCar.h"
 
@@ -17,6 +22,9 @@ void AutoPilot::AfterSceneLoad() {
   driving_ = false;
   answered_ = false;
   panelUpFor_ = 0;
+  panelsSought_ = false;
+  winPanel_ = nullptr;
+  failPanel_ = nullptr;
 }
 
 void AutoPilot::DeliverUiEvents() {
@@ -41,11 +49,23 @@ void AutoPilot::TakeTheWheel() {
   }
   if (!best) return;
   if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>()) player->SetEnabled(false);
+  if (human) {
+    HumanDriver* person = car->AddComponent<HumanDriver>();
+    person->route = best;
+    person->seed = seed;
+    driving_ = true;
+    return;
+  }
   WaypointDriver* driver = car->GetComponent<WaypointDriver>();
   if (!driver) driver = car->AddComponent<WaypointDriver>();
   driver->route = best;
   driver->loop = best->isClosed();
   driver->paceKmh = paceKmh;
+  // Rivals plan bends with a safe share of their tyres' grip; the bot, proving a limit can be
+  // beaten, drives nearer the edge.
+  if (VehicleController* vc = car->GetComponent<VehicleController>())
+    driver->cornerGrip = cornerGripShare * 9.81f * vc->frictionSlip;
+  driver->brakingDecel = 8;
   driving_ = true;
 }
 
@@ -58,12 +78,27 @@ bool AutoPilot::Press(SceneObject* panel, const char* buttonName) {
   return true;
 }
 
+// The win and fail panels of whichever race controller the scene carries, looked up once per
+// scene: a walk of the whole scene every frame would cost more than the race itself.
+void AutoPilot::FindResultPanels() {
+  panelsSought_ = true;
+  if (auto* gm = Scenes::FindComponent<GameManagerForChapter>()) {
+    winPanel_ = gm->FinishingPanel;
+    failPanel_ = gm->failpanel;
+  } else if (auto* fly = Scenes::FindComponent<GameManagerFly>()) {
+    winPanel_ = fly->WinningPanel;
+    failPanel_ = fly->failpanel;
+  } else if (auto* rival = Scenes::FindComponent<GameManager>()) {
+    winPanel_ = rival->WinningPanel;
+    failPanel_ = rival->failpanel;
+  }
+}
+
 void AutoPilot::AnswerResultPanels() {
   if (answered_) return;
-  GameManagerForChapter* gm = Scenes::FindComponent<GameManagerForChapter>();
-  if (!gm) return;
-  SceneObject* finish = gm->FinishingPanel.get();
-  SceneObject* fail = gm->failpanel.get();
+  if (!panelsSought_) FindResultPanels();
+  SceneObject* finish = winPanel_.get();
+  SceneObject* fail = failPanel_.get();
   bool won = finish && finish->activeInHierarchy();
   bool lost = fail && fail->activeInHierarchy();
   if (!won && !lost) {

@@ -12,8 +12,11 @@ class SceneObject;
 
 class AutoPilot : public Subsystem {
  public:
-  float paceKmh = 130;
+  float paceKmh = 175;
+  float cornerGripShare = 0.8f;  // of the tyres' grip the bot plans its bends with
   float answerDelay = 1.0f;  // s of real time a result panel stays up before the bot answers
+  bool human = false;        // the player model drives instead of the bot
+  unsigned long long seed = 1;
 
   void AfterSceneLoad() override;
   void DeliverUiEvents() override;
@@ -25,11 +28,14 @@ class AutoPilot : public Subsystem {
   void TakeTheWheel();
   void AnswerResultPanels();
   bool Press(SceneObject* panel, const char* buttonName);
+  void FindResultPanels();
 
   bool driving_ = false;
   bool answered_ = false;
   float panelUpFor_ = 0;
   std::string lastAnswer_;
+  bool panelsSought_ = false;
+  Ref<SceneObject> winPanel_, failPanel_;
 };
 
 }  // namespace sr

@@ -1,7 +1,9 @@
 #include "app/GameSession.h"
 
 #include <charconv>
+#include <chrono>
 #include <iostream>
+#include <ostream>
 
 #include <cstdio>
 #include <optional>
@@ -17,14 +19,31 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "race/GameManagerForChapter.h"
+#include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "platform/UI.h"
 #include "platform/Random.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
 
+namespace {
+// One log line per scene change, so a run's log shows the way it went.
+class SceneChangeLog : public Subsystem {
+ public:
+  explicit SceneChangeLog(Runtime& rt) : rt_(rt) {}
+  void AfterSceneLoad() override {
+    if (Scene* s = rt_.activeScene()) Log::Write("scene " + std::to_string(s->buildIndex()) + " " + s->name());
+  }
+
+ private:
+  Runtime& rt_;
+};
+}  // namespace
+
 struct GameSession::Services {
   Runtime runtime;
+  SceneChangeLog sceneLog{runtime};
   StoreService store;
   PhysicsWorld physics;
   std::optional<AutoPilot> autopilot;
@@ -34,20 +53,36 @@ struct GameSession::Services {
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
 
-GameSession::~GameSession() {
-  if (services_) services_->store.Flush();
-}
+GameSession::~GameSession() = default;
 
 Runtime& GameSession::runtime() { return services_->runtime; }
+bool GameSession::windowed() const { return services_ && !services_->window.headless(); }
+double GameSession::lastRenderMs() const { return services_ ? services_->window.lastRenderMs() : 0; }
 
 void GameSession::Report(const std::string& line) const { std::cerr << "stagerush: " << line << "\n"; }
 
-bool GameSession::OpenStore() {
+bool GameSession::OpenStore(std::string& error) {
   std::string path = options_.store.empty() ? DefaultStorePath() : options_.store;
   std::string report;
-  services_->store.Open(path, report);  // a failure leaves a working in-memory store; report says why
+  // A store that cannot be read or written still leaves a working in-memory one; report
+  // (already logged) says why, and the window says so for as long as it lasts.
+  services_->store.Open(path, report);
+  if (services_->store.inUse()) {
+    error = "the progress store " + path + " is in use by another running game";
+    return false;
+  }
   services_->store.Install();
   return true;
+}
+
+bool GameSession::SaveProgress() {
+  StoreService& store = services_->store;
+  // Long enough to ride out another program's write, short enough for a player to wait.
+  if (store.FlushBeforeExit(3.0)) return true;
+  std::string keys;
+  for (const std::string& k : store.UnsavedKeys()) keys += (keys.empty() ? "" : ", ") + k;
+  Report("progress was not saved to " + store.path() + " (" + store.notSavedReason() + "); lost: " + keys);
+  return false;
 }
 
 void GameSession::OpenAds() {
@@ -86,25 +121,43 @@ bool GameSession::ResolveScene(int& index, std::string& error) const {
 }
 
 bool GameSession::Start(std::string& error) {
+  phases_.clear();
+  auto t0 = std::chrono::steady_clock::now();
+  auto mark = [&](std::string name) {
+    auto now = std::chrono::steady_clock::now();
+    phases_.push_back({std::move(name), std::chrono::duration<double, std::milli>(now - t0).count()});
+    t0 = now;
+  };
   services_ = std::make_unique<Services>();
   if (options_.seed) Random::Seed(*options_.seed);
+  if (options_.quality) Quality::SetLevel(*options_.quality);
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
-  OpenStore();
+  if (!OpenStore(error)) return false;
+  mark("build list and store");
   std::string windowMessage;
   WindowOptions wo;
   wo.width = options_.windowWidth;
   wo.height = options_.windowHeight;
   wo.fullscreen = options_.fullscreen;
   wo.headless = options_.headless;
+  wo.vsync = options_.vsync;
   if (!services_->window.Create(wo, windowMessage)) Report(windowMessage + "; running headless");
+  for (const GameWindow::Phase& p : services_->window.openPhases()) phases_.push_back({p.name, p.ms});
+  t0 = std::chrono::steady_clock::now();
   services_->window.AddTo(rt);
   if (!options_.inputScript.empty() && !services_->window.LoadInputScript(options_.inputScript, error))
     return false;
-  if (options_.autoplay) rt.AddSubsystem(&services_->autopilot.emplace());
+  if (options_.autoplay) {
+    AutoPilot& pilot = services_->autopilot.emplace();
+    pilot.human = options_.driver == "human";
+    pilot.seed = options_.seed.value_or(1);
+    rt.AddSubsystem(&pilot);
+  }
   OpenAds();
   rt.AddSubsystem(&services_->physics);
   rt.AddSubsystem(&services_->store);
+  rt.AddSubsystem(&services_->sceneLog);
   int index = 0;
   if (!ResolveScene(index, error)) return false;
   if (options_.stage) {
@@ -113,7 +166,10 @@ bool GameSession::Start(std::string& error) {
     ProgressStore::SetInt(kScene, index);
     services_->store.Flush();
   }
-  return rt.OpenScene(index, error);
+  for (const auto& [key, value] : options_.presetInts) ProgressStore::SetInt(key, value);
+  bool opened = rt.OpenScene(index, error);
+  mark("first scene");
+  return opened;
 }
 
 bool GameSession::Step() {
@@ -123,6 +179,7 @@ bool GameSession::Step() {
   // moment on a fast machine and a slow one.
   if (!options_.screenshot.empty()) dt = 1.0 / 60.0;
   rt.Frame(dt);
+  services_->window.SetNotice(services_->store.notice());
   ++framesRun_;
   if (rt.failed()) return false;
   if (rt.quitRequested() || services_->window.closeRequested()) return false;
@@ -135,32 +192,68 @@ int GameSession::Run() {
     Report(error);
     return 1;
   }
-  if (options_.frames == 0) return 0;
-  while (Step()) {
+  if (options_.frames != 0) {
+    while (Step()) {
+    }
   }
   if (!services_->runtime.failed()) services_->runtime.NotifyApplicationQuit();
+  int code = 0;
   if (services_->runtime.failed()) {
     Report(services_->runtime.fatalError());
-    return 1;
+    code = 1;
+  } else if (!options_.screenshot.empty() && !services_->window.SaveScreenshot(options_.screenshot, error)) {
+    Report(error);
+    code = 1;
   }
-  if (!options_.screenshot.empty() && !services_->window.SaveScreenshot(options_.screenshot, error)) {
+  return SaveProgress() ? code : 1;
+}
+
+namespace {
+void PrintBindings(std::ostream& out, const std::string& path, const Event& e, const char* column) {
+  for (const Event::Binding& b : e.bindings()) {
+    // Labels read "Target:Component.Method(arg)"; the path already says where the button is.
+    const size_t colon = b.label.find(':');
+    out << path << '\t' << (colon == std::string::npos ? b.label : b.label.substr(colon + 1)) << column << '\n';
+  }
+}
+
+void ListButtonsUnder(std::ostream& out, const SceneObject& o) {
+  if (const Button* b = o.GetComponent<Button>()) {
+    const std::string path = o.path();
+    PrintBindings(out, path, b->onClick, "");
+    PrintBindings(out, path, b->onPointerDown, "\tdown");
+    PrintBindings(out, path, b->onPointerUp, "\tup");
+  }
+  for (const auto& c : o.children()) ListButtonsUnder(out, *c);
+}
+}  // namespace
+
+int GameSession::ListButtons(std::ostream& out) {
+  options_.headless = true;
+  options_.store = ":memory:";
+  options_.inputScript.clear();
+  std::string error;
+  if (!Start(error)) {
     Report(error);
     return 1;
   }
+  for (const auto& root : services_->runtime.activeScene()->roots()) ListButtonsUnder(out, *root);
   return 0;
 }
 
 namespace {
 struct StageRun {
-  float limit = 0, botTime = 0;
+  float limit = 0, time = 0;
   bool won = false;
   std::string error;
+  float margin() const { return limit > 0 ? (limit - time) / limit * 100.f : 0.f; }
 };
 
-StageRun DriveStage(const Options& base, int stage) {
+StageRun DriveStage(const Options& base, int stage, const std::string& driver) {
   Options o = base;
   o.headless = true;
   o.autoplay = true;
+  o.driver = driver;
   o.store = ":memory:";
   o.scene = stage <= 15 ? "RACE 01" : "Race 02";
   o.stage = stage;
@@ -175,39 +268,56 @@ StageRun DriveStage(const Options& base, int stage) {
     return run;
   }
   run.limit = clock->levelminute[stage - 1] * 60.f + clock->leveltimesecond[stage - 1];
-  // Give the bot half as long again as the limit: a slow run is still measured.
+  // The clock reads its limit when it starts, on the first frame: lifted before that, a run
+  // slower than the limit is timed to the finish.
+  if (o.untimed) clock->levelminute[stage - 1] += 60;
+  // Half as long again as the limit: a slow run is still measured.
   const long long maxFrames = static_cast<long long>((run.limit * 1.5f + 20.f) * 60.f);
   for (long long f = 0; f < maxFrames && !gm->raceOver(); ++f) {
     if (!session.Step()) break;
   }
   if (session.runtime().failed()) run.error = session.runtime().fatalError();
-  run.botTime = Time::time();
-  run.won = gm->raceOver() && !(gm->failpanel && gm->failpanel->activeSelf()) && run.botTime <= run.limit;
+  run.time = Time::time();
+  run.won = gm->raceOver() && !(gm->failpanel && gm->failpanel->activeSelf()) && run.time <= run.limit;
   return run;
+}
+
+// The level design keeps the bot 20 to 35 % inside each limit, and the player model at least 5 %.
+constexpr float kBotMarginLow = 20, kBotMarginHigh = 35, kHumanMarginLow = 5;
+
+std::string Cell(const StageRun& r) {
+  if (!r.error.empty()) return "error: " + r.error;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f\t%.0f%%", r.time, r.margin());
+  return buf;
 }
 }  // namespace
 
 int GameSession::VerifyStages() {
-  std::printf("stage\tscene\tlimit\tbot\tmargin\tresult\n");
-  int failures = 0;
+  bool human = options_.driver == "human";
+  std::printf(human ? "stage\tscene\tlimit\thuman\tmargin\tbot\tmargin\tresult\n"
+                    : "stage\tscene\tlimit\tbot\tmargin\tresult\n");
+  int failures = 0, humanWins = 0;
   for (int stage = 1; stage <= 23; ++stage) {
-    StageRun r = DriveStage(options_, stage);
+    StageRun bot = DriveStage(options_, stage, "bot");
+    StageRun person = human ? DriveStage(options_, stage, "human") : StageRun{};
     const char* scene = stage <= 15 ? "RACE 01" : "Race 02";
-    if (!r.error.empty()) {
-      std::printf("%d\t%s\t-\t-\t-\terror: %s\n", stage, scene, r.error.c_str());
-      ++failures;
-      continue;
+    std::string verdict;
+    if (!bot.error.empty() || !bot.won) verdict = "bot NOT WON";
+    else if (bot.margin() < kBotMarginLow) verdict = "bot too tight";
+    else if (bot.margin() > kBotMarginHigh) verdict = "bot too loose";
+    if (human) {
+      bool ok = person.error.empty() && person.won && person.margin() >= kHumanMarginLow;
+      humanWins += person.error.empty() && person.won ? 1 : 0;
+      if (!ok) verdict += std::string(verdict.empty() ? "" : ", ") + (person.won ? "human too tight" : "human NOT WON");
     }
-    float margin = r.limit > 0 ? (r.limit - r.botTime) / r.limit * 100.f : 0.f;
-    // The level design keeps the bot 10 to 30 % inside each limit; outside that band a stage is
-    // still playable, but too tight or too loose, and the row says so.
-    const char* band = margin < 10.f ? " (tight)" : margin > 30.f ? " (loose)" : "";
-    std::printf("%d\t%s\t%.1f\t%.1f\t%.0f%%\t%s%s\n", stage, scene, r.limit, r.botTime, margin,
-                r.won ? "won" : "NOT WON", r.won ? band : "");
+    if (!verdict.empty()) ++failures;
+    std::printf("%d\t%s\t%.1f\t%s%s%s\t%s\n", stage, scene, bot.limit, human ? Cell(person).c_str() : "",
+                human ? "\t" : "", Cell(bot).c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
-    if (!r.won) ++failures;
   }
-  std::printf("%d of 23 stages won within their limits\n", 23 - failures);
+  if (human) std::printf("player model: %d of 23 stages won\n", humanWins);
+  std::printf("%d of 23 stages within the margins\n", 23 - failures);
   return failures == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 
@@ -17,15 +19,27 @@ class GameSession {
 
   int Run();           // the game loop; exit code
   int VerifyStages();  // drives every chapter stage headless and prints one row per stage
+  // Opens the scene headless on an empty store and prints every button binding of it.
+  int ListButtons(std::ostream& out);
 
   // For tests that drive a session frame by frame.
   bool Start(std::string& error);
   bool Step();  // one frame; false once the run should stop
   Runtime& runtime();
 
+  // For the benchmarks.
+  struct Phase {
+    std::string name;
+    double ms;
+  };
+  const std::vector<Phase>& startPhases() const { return phases_; }  // Start, step by step
+  bool windowed() const;
+  double lastRenderMs() const;
+
  private:
   struct Services;
-  bool OpenStore();
+  bool OpenStore(std::string& error);
+  bool SaveProgress();  // at exit: false, having said what was lost, when it could not be written
   void OpenAds();
   bool ResolveScene(int& index, std::string& error) const;
   void Report(const std::string& line) const;
@@ -33,6 +47,7 @@ class GameSession {
   Options options_;
   std::unique_ptr<Services> services_;
   long long framesRun_ = 0;
+  std::vector<Phase> phases_;
 };
 
 }  // namespace sr

@@ -24,6 +24,8 @@ Options:
   --scene NAME|INDEX    scene to open (default: build index 0, the main menu)
   --stage N             chapter stage 1-23: stores "spawnpoint" and "scene", then opens it
   --autoplay            the test bot drives the player car and answers result panels
+  --driver bot|human    who drives with --autoplay and --verify-stages: the bot (default) or
+                        the player model, a driver with a person's reactions and aim
   --frames N            run N frames, then exit
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
@@ -34,9 +36,27 @@ Options:
                         Headless runs default to off
   --window WxH          window size (default 1280x720)
   --fullscreen          start in fullscreen (Alt+Enter / F11 toggle)
-  --verify-stages       drive every chapter stage headless and report the margins
+  --verify-stages       drive every chapter stage headless and report the margins on the
+                        limits; fails unless the bot keeps 20-35 % (with --driver human: the
+                        player model at least 5 %, the bot's margin shown beside it)
+  --verify-races        drive every checkpoint course (levels 0, 1, 5, 10), free layout and circuit
+                        headless with the bot and the player model; fails unless the bot wins all
+  --untimed             with --verify-stages or --verify-races: lift every limit and clock,
+                        to time slow runs too
+  --economy full|short  the player model plays the races in order, spending as a player would,
+                        and prints the play time to each car purchase (short: six stages,
+                        prices / 25)
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
+  --list-buttons SCENE  print each button of a scene with its bindings, one a line:
+                        PATH<TAB>Component.Method(arg), and a third column down or up for
+                        pointer-down and pointer-up bindings
+  --quality N           graphics quality 0-5 (default 3)
+  --bench KIND          measure, in fresh processes with the frame cap and vsync off:
+                        race (an autoplayed race of --stage, default 7), startup (start to
+                        the first menu frame) or scene-change (map to stage); see README
+  --runs N              runs of a --bench (default 5)
+  --seconds S           length of a benchmarked race in seconds (default 20)
   --help                this text
 )";
 }
@@ -50,6 +70,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       out = args[++i];
+      if (out.empty()) {
+        error = a + " needs a value, not an empty one";
+        return false;
+      }
       return true;
     };
     auto number = [&](long long& out, long long lo, long long hi) {
@@ -66,13 +90,30 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--verify-stages") o.verifyStages = true;
+    else if (a == "--verify-races") o.verifyRaces = true;
+    else if (a == "--untimed") o.untimed = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--list-components") o.listComponents = true;
     else if (a == "--store") { if (!value(o.store)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--list-buttons") { if (!value(o.scene)) return false; o.listButtons = true; }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
+    else if (a == "--economy") {
+      if (!value(o.economy)) return false;
+      if (o.economy != "full" && o.economy != "short") {
+        error = "--economy: '" + o.economy + "' is neither full nor short";
+        return false;
+      }
+    }
+    else if (a == "--driver") {
+      if (!value(o.driver)) return false;
+      if (o.driver != "bot" && o.driver != "human") {
+        error = "--driver: '" + o.driver + "' is not bot or human";
+        return false;
+      }
+    }
     else if (a == "--ads") {
       AdMode mode;
       if (!value(o.ads)) return false;
@@ -82,6 +123,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
     }
     else if (a == "--frames") { if (!number(o.frames, 0, 1LL << 40)) return false; }
+    else if (a == "--bench-child") { if (!value(o.bench)) return false; o.benchChild = true; }
+    else if (a == "--bench") {
+      if (!value(o.bench)) return false;
+      if (o.bench != "race" && o.bench != "startup" && o.bench != "scene-change") {
+        error = "--bench: '" + o.bench + "' is not race, startup or scene-change";
+        return false;
+      }
+    }
+    else if (a == "--runs") { if (!number(n, 1, 100)) return false; o.runs = static_cast<int>(n); }
+    else if (a == "--seconds") { if (!number(n, 1, 3600)) return false; o.benchSeconds = static_cast<double>(n); }
+    else if (a == "--quality") { if (!number(n, 0, 5)) return false; o.quality = static_cast<int>(n); }
     else if (a == "--stage") { if (!number(n, 1, 23)) return false; o.stage = static_cast<int>(n); }
     else if (a == "--seed") { if (!number(n, 0, 1LL << 62)) return false; o.seed = static_cast<unsigned long long>(n); }
     else if (a == "--window") {

@@ -12,8 +12,9 @@ namespace sr {
 void GameRallyChapterTwo::Start() {
   Invoke("MainCameraAccess", &GameRallyChapterTwo::MainCameraAccess, 0.2f);
   spawnpointok = ProgressStore::GetInt(kSpawnpoint);
-  const int i = spawnpointok - kFirstStage;
-  if (i >= 0 && i < kStages) SetShown(point[static_cast<size_t>(i)], true);
+  // Compared before subtracting: any stored int is possible, the lowest included.
+  if (spawnpointok >= kFirstStage && spawnpointok < kFirstStage + kStages)
+    SetShown(point[static_cast<size_t>(spawnpointok - kFirstStage)], true);
 }
 
 void GameRallyChapterTwo::MainCameraAccess() {

@@ -58,9 +58,9 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}  // the app is closing; the store is written after it
 
   // Contacts, delivered after the physics step to every component of both objects involved.
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerExit(Collider& other) {}
-  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
   // Runs method once after delay seconds of game time. The name is for logs and cancelling.
   template <class T>

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -11,11 +12,23 @@
 
 namespace sr {
 
+// Surface detail the renderer makes at start-up. A texture multiplies the material colour by
+// about 1 on average, so a textured surface keeps its colour and only gains grain.
+enum class SurfaceTexture : uint8_t { None, Asphalt, Gravel, Grass, Sand, Snow, Water, Chequer };
+inline constexpr int kSurfaceTextures = 7;
+inline SurfaceTexture SurfaceTextureNamed(std::string_view name) {
+  constexpr std::string_view names[] = {"asphalt", "gravel", "grass", "sand", "snow", "water", "chequer"};
+  for (int i = 0; i < kSurfaceTextures; ++i)
+    if (name == names[i]) return static_cast<SurfaceTexture>(i + 1);
+  return SurfaceTexture::None;
+}
+
 struct MeshData {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Color> colors;  // empty: white
   std::vector<uint32_t> indices;
+  std::vector<SurfaceTexture> textures;  // per vertex; None or missing: the renderer's texture
   unsigned version = 0;       // bump after editing so GPU copies refresh
 };
 
@@ -28,6 +41,12 @@ class MeshRenderer : public Component {
   Color color{0.8f, 0.8f, 0.8f, 1};
   bool castShadow = false;  // blob shadow under the object
   bool unlit = false;
+  // Projected along the surface's main axis from world space (or the object's own space, so
+  // a banner's squares stay put on it); scale is repeats per metre.
+  std::string texture;
+  Vec2 textureScale{0.25f, 0.25f};
+  Vec2 textureOffset{0, 0};
+  bool textureLocal = false;
   std::shared_ptr<MeshData> mesh;  // overrides shape when set
 };
 

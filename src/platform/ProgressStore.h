@@ -15,6 +15,8 @@ class ProgressStore {
   static void SetFloat(std::string_view key, float value);
   static std::string GetString(std::string_view key);
   static void SetString(std::string_view key, std::string_view value);
+  // Whether a float is stored under key: tells a stored 0.0 from a key never written.
+  static bool HasFloat(std::string_view key);
   static void DeleteAll();
 };
 

@@ -24,6 +24,9 @@ class RoadBuilder : public Component {
   float vergeWidth = 2.5f;     // drivable grass between kerb and barrier
   bool barriers = true;
   float barrierHeight = 1.1f;
+  // Height the barrier stops cars to: above the visible rail an unseen wall goes on up, so a car
+  // that bounces or rides up the rail at speed still cannot leave over it.
+  float wallHeight = 3.f;
   std::string barrierTag = "Wall";
   bool centreLine = true;
   bool ground = true;
@@ -37,6 +40,11 @@ class RoadBuilder : public Component {
   Color barrierColor{0.75f, 0.75f, 0.78f, 1};
   Color groundColor{0.36f, 0.5f, 0.28f, 1};
   Color lineColor{0.95f, 0.95f, 0.9f, 1};
+  // Surface textures by name ("asphalt", "gravel", "grass", "sand", "snow", "water"); empty: plain.
+  std::string roadTexture = "asphalt";
+  std::string vergeTexture = "grass";
+  std::string groundTexture = "grass";
+  float groundTextureScale = 0.12f;  // repeats per metre
 
   void Awake() override;
   // Makes the geometry once; later calls do nothing.

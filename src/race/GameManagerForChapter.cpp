@@ -8,6 +8,7 @@
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "progress/ChapterProgress.h"
 #include "progress/StoreKeys.h"
 #include "shared/RaceNumbers.h"
 #include "shared/SceneLinks.h"
@@ -61,6 +62,12 @@ void GameManagerForChapter::ResetTheGame() {
 }
 
 void GameManagerForChapter::NextGame() {
+  // Back to the map on the panel of the stage that follows, which the win has just opened.
+  const int stage = ProgressStore::GetInt(kSpawnpoint);
+  if (stage >= 1 && stage <= kStages) {
+    ProgressStore::SetInt(kLocation, ChapterProgress::EnvironmentOf(stage < kStages ? stage + 1 : stage));
+    ProgressStore::SetInt(kDirectNext, 1);
+  }
   if (LoadingPage* page = LoadingPage::loadingpage.get()) page->Loadlevel(1);
   else Log::Write("no loading page registered");
 }
@@ -90,6 +97,7 @@ void GameManagerForChapter::CalltheFinishingrewardFunction() {
   if (scene >= 2 && scene <= 11) ProgressStore::SetInt(kUnlocked, 23 * (scene - 2) + n + 1);
   if (n == 1) Log::Write("winning  match seducle0", ProgressStore::GetInt(kUnlocked));
   ProgressStore::SetInt(kBatches, n);
+  ChapterProgress::RecordWin(n);
 }
 
 SR_REGISTER_COMPONENT(GameManagerForChapter) {

@@ -5,8 +5,10 @@
 
 #include "engine/ads/HouseCreatives.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/input/InputState.h"
 #include "engine/runtime/EngineAccess.h"
 #include "platform/Log.h"
+#include "platform/ScreenInsets.h"
 #include "platform/Time.h"
 
 namespace sr {
@@ -30,6 +32,7 @@ AdNetwork::AdNetwork(AdMode mode, AdIds ids)
 AdNetwork::~AdNetwork() {
   if (shown_.kind != Kind::None) EngineAccess::TimeState().held = false;
   if (AudioMixer* m = AudioMixer::Current()) m->SetDuck(1);
+  ScreenInsets::Set(0, 0);  // its banners go with it
   if (g_current == this) g_current = nullptr;
 }
 
@@ -255,6 +258,10 @@ void AdNetwork::Step(double seconds) {
   overlay_.Sync(*this);
 }
 
-void AdNetwork::DeliverUiEvents() { Step(Time::unscaledDeltaTime()); }
+void AdNetwork::DeliverUiEvents() {
+  // Escape (a phone's back key) is the close control's shortcut.
+  if (InputState::Get().keyDown(Key::Escape)) Close();
+  Step(Time::unscaledDeltaTime());
+}
 
 }  // namespace sr

@@ -37,6 +37,8 @@ class AdNetwork : public Subsystem {
   static AdNetwork* Current();
 
   AdMode mode() const { return mode_; }
+  // Later requests follow the new mode (a fill that changes during a run); tests use it.
+  void SetMode(AdMode mode) { mode_ = mode; }
 
   // The mobile SDK.
   void InitializeSdk(const std::string& appId);

@@ -1,5 +1,6 @@
 #include "engine/ads/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/HouseCreatives.h"
 #include "engine/runtime/Runtime.h"
+#include "platform/Camera.h"
 #include "platform/ScreenInsets.h"
 
 namespace sr {
@@ -85,17 +87,18 @@ bool AdOverlay::Build() {
   strip(bottom_, "BottomBanner", false);
 
   SceneObject* full = Node(*root, "FullScreen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  Paint(*full, {0.02f, 0.03f, 0.06f, 0.97f}, 0, {0.05f, 0.06f, 0.1f, 0.97f});  // takes every pointer
+  Paint(*full, {0.02f, 0.03f, 0.06f, 1}, 0, {0.05f, 0.06f, 0.1f, 1});  // takes every pointer
   full_ = full;
-  SceneObject* card = Centered(*full, "Card", 920, 600, 0, -30);
+  // The card's height follows the screen (SyncFull); its parts hang from its edges.
+  SceneObject* card = Centered(*full, "Card", 920, 600, 0, -40);
   fullCard_.object = card;
   fullCard_.back = Paint(*card, {1, 1, 1, 1}, 36);
-  fullCard_.picture = Paint(*Centered(*card, "Picture", 220, 220, 0, -150), {1, 1, 1, 1}, 0);
-  fullCard_.title = Text(*Centered(*card, "Title", 860, 90, 0, 20), 68, true);
-  fullCard_.line = Text(*Centered(*card, "Line", 860, 60, 0, 95), 32, false);
-  SceneObject* pill = Centered(*card, "Action", 420, 84, 0, 215);
+  fullCard_.picture = Paint(*Node(*card, "Picture", {0.5f, 0}, {0.5f, 0}, {-95, 30}, {95, 220}), {1, 1, 1, 1}, 0);
+  fullCard_.title = Text(*Node(*card, "Title", {0, 0}, {1, 0}, {30, 228}, {-30, 308}), 68, true);
+  fullCard_.line = Text(*Node(*card, "Line", {0, 0}, {1, 0}, {30, 310}, {-30, 360}), 32, false);
+  SceneObject* pill = Node(*card, "Action", {0.5f, 1}, {0.5f, 1}, {-210, -104}, {210, -24});
   Paint(*pill, {1, 1, 1, 0.95f}, 42);
-  fullCard_.action = Text(*Centered(*pill, "Text", 400, 84), 34, true);
+  fullCard_.action = Text(*Centered(*pill, "Text", 400, 80), 34, true);
   fullCard_.action->color = {0.08f, 0.1f, 0.16f, 1};
   fullCard_.action->shadow = false;
   SceneObject* badge = Node(*full, "Badge", {0, 0}, {0, 0}, {24, 24}, {104, 68});
@@ -146,6 +149,24 @@ void AdOverlay::SyncStrip(Strip& strip, int creative, float height) {
   Fill(strip.card, creative);
 }
 
+void AdOverlay::LayCard() {
+  // Landscape: clear of the countdown and the bar below it. Portrait: most of the screen, with a
+  // larger picture, as a phone held upright shows it.
+  const bool tall = Screen::height() > Screen::width() * 1.2f;
+  const float w = tall ? 1120 : 920;
+  const float h = tall ? std::min(Screen::height() - 520, 1000.f) : std::clamp(Screen::height() - 230, 470.f, 600.f);
+  const float pic = tall ? 400 : 190;
+  auto set = [](const Ref<SceneObject>& o, Vec2 mn, Vec2 mx) {
+    auto* r = o->GetComponent<RectTransform>();
+    r->offsetMin = mn;
+    r->offsetMax = mx;
+  };
+  set(fullCard_.object, {-w / 2, -40 - h / 2}, {w / 2, -40 + h / 2});
+  set(Ref<SceneObject>(&fullCard_.picture->object()), {-pic / 2, 30}, {pic / 2, 30 + pic});
+  set(Ref<SceneObject>(&fullCard_.title->object()), {30, 38 + pic}, {-30, 118 + pic});
+  set(Ref<SceneObject>(&fullCard_.line->object()), {30, 120 + pic}, {-30, 170 + pic});
+}
+
 void AdOverlay::SyncFull(const AdNetwork& net) {
   using Kind = AdNetwork::Kind;
   const Kind kind = net.showing();
@@ -153,7 +174,8 @@ void AdOverlay::SyncFull(const AdNetwork& net) {
   canvas_->modal = kind != Kind::None;
   if (kind == Kind::None) return;
   Fill(fullCard_, net.shownCreative());
-  // A gentle sway, so the video reads as playing even in a still picture's neighbours.
+  LayCard();
+  // A gentle sway, so the video reads as playing.
   fullCard_.picture->rotation = kind == Kind::Interstitial ? 0 : 8 * std::sin(net.shownFor() * 2.2f);
   Show(close_, net.closeAvailable());
   const bool video = kind != Kind::Interstitial;

@@ -1,8 +1,13 @@
 #include "engine/input/InputScript.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/Scenes.h"
 
 namespace sr {
 namespace {
@@ -22,21 +27,27 @@ std::string_view NextWord(std::string_view& rest) {
   return w;
 }
 
+// nan and inf are refused: a time that compares false with everything would stop the script.
 bool ToDouble(std::string_view s, double& out) {
   if (s.empty()) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+  return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ToFloat(std::string_view s, float& out) {
+  double v;
+  if (!ToDouble(s, v) || std::fabs(v) > FLT_MAX) return false;
+  out = static_cast<float>(v);
+  return true;
 }
 
 bool ToFloats(std::string_view rest, float* out, int n, std::string& why, const char* what) {
   for (int i = 0; i < n; ++i) {
-    double v;
     std::string_view w = NextWord(rest);
-    if (!ToDouble(w, v)) {
+    if (!ToFloat(w, out[i])) {
       why = std::string(what) + " needs " + std::to_string(n) + " numbers";
       return false;
     }
-    out[i] = static_cast<float>(v);
   }
   if (!rest.empty()) {
     why = std::string("unexpected text after ") + what + ": '" + std::string(rest) + "'";
@@ -102,13 +113,12 @@ bool InputScript::ParseLine(std::string_view line, int number, Entry& out, std::
   }
   if (ev == "touch") {
     e.type = T::Touch;
-    double id;
     std::string_view idWord = NextWord(rest), phase = NextWord(rest);
-    if (!ToDouble(idWord, id) || id < 0 || id != static_cast<int>(id)) {
-      why = "touch needs a finger number, got '" + std::string(idWord) + "'";
+    auto r = std::from_chars(idWord.data(), idWord.data() + idWord.size(), e.finger);
+    if (idWord.empty() || r.ec != std::errc{} || r.ptr != idWord.data() + idWord.size() || e.finger < 0) {
+      why = "touch needs a finger number from 0 to 2147483647, got '" + std::string(idWord) + "'";
       return false;
     }
-    e.finger = static_cast<int>(id);
     if (!PhaseFromName(phase, e.phase)) {
       why = "touch phase must be began, moved, stationary, ended or canceled, got '" + std::string(phase) + "'";
       return false;
@@ -139,16 +149,23 @@ bool InputScript::ParseLine(std::string_view line, int number, Entry& out, std::
     e.text = std::string(rest);
     return true;
   }
+  if (ev == "wait") {
+    if (rest.empty()) {
+      why = "wait needs the scene path of an object";
+      return false;
+    }
+    out.wait = true;
+    e.text = std::string(rest);
+    return true;
+  }
   if (ev == "slide") {
     e.type = T::UiSlide;
     size_t cut = rest.find_last_of(" \t");
-    double v;
-    if (cut == std::string_view::npos || !ToDouble(rest.substr(cut + 1), v)) {
+    if (cut == std::string_view::npos || !ToFloat(rest.substr(cut + 1), e.value)) {
       why = "slide needs a scene path and a value";
       return false;
     }
     e.text = std::string(Trim(rest.substr(0, cut)));
-    e.value = static_cast<float>(v);
     return true;
   }
   why = "unknown event '" + std::string(ev) + "'";
@@ -189,6 +206,11 @@ bool InputScript::Parse(std::string_view text, std::string_view name, std::strin
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "cannot read input script " + path + (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read input script " + path;
@@ -200,7 +222,18 @@ bool InputScript::Load(const std::string& path, std::string& error) {
 }
 
 void InputScript::Pump(double now, InputState& input) {
-  while (next_ < entries_.size() && entries_[next_].time <= now + 1e-9) input.Queue(entries_[next_++].event);
+  while (next_ < entries_.size() && entries_[next_].time + delay_ <= now + 1e-9) {
+    const Entry& e = entries_[next_];
+    if (e.wait) {
+      const SceneObject* o = Scenes::Find(e.event.text);
+      if (!o || !o->activeInHierarchy()) return;
+      // Later lines keep their spacing from the moment the object showed.
+      delay_ = now - e.time;
+      ++next_;
+      continue;
+    }
+    input.Queue(entries_[next_++].event);
+  }
 }
 
 }  // namespace sr

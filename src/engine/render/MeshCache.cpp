@@ -15,6 +15,7 @@ struct Vertex {
   float pos[3];
   float normal[3];
   uint8_t color[4];
+  uint8_t texture[4];  // [0]: a SurfaceTexture, the rest padding
 };
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f); }
@@ -58,6 +59,7 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
     v.color[1] = Byte(c.g);
     v.color[2] = Byte(c.b);
     v.color[3] = Byte(c.a);
+    v.texture[0] = i < m.textures.size() ? static_cast<uint8_t>(m.textures[i]) : 0;
   }
   g.bounds = ComputeBounds(m);
   g.cull = cull;
@@ -76,6 +78,8 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(kTextureAttribute);
+  glVertexAttribPointer(kTextureAttribute, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, texture)));
   for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);

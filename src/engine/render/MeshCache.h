@@ -32,10 +32,12 @@ class MeshCache {
   void Sweep();
   size_t size() const { return prims_.size() + data_.size(); }
 
-  // Instance attributes 3..10 read per-instance data: a model matrix, normal matrix rows
-  // (w of the first: unlit) and a colour.
+  // Instance attributes 3..11 read per-instance data: a model matrix, normal matrix rows
+  // (w of the first: unlit, second: texture, third: object-space projection), a colour and
+  // the texture's scale and offset. Attribute 12 is the vertex's own texture.
   static constexpr GLuint kFirstInstanceAttribute = 3;
-  static constexpr GLuint kInstanceAttributes = 8;
+  static constexpr GLuint kInstanceAttributes = 9;
+  static constexpr GLuint kTextureAttribute = 12;
 
  private:
   struct DataEntry {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kRadians = 3.14159265358979f / 180.f;
-constexpr int kInstanceFloats = 32;
+constexpr int kInstanceFloats = 36;
 
 // [1] Shaders. Lighting is per vertex (llvmpipe pays per fragment), fog per fragment so large
 // ground quads still fade correctly.
@@ -30,6 +30,8 @@ layout(location = 7) in vec4 iNormal0;
 layout(location = 8) in vec4 iNormal1;
 layout(location = 9) in vec4 iNormal2;
 layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iTexture;
+layout(location = 12) in float aTexture;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uSunToward;
@@ -38,6 +40,7 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 out vec4 vColor;
 out vec3 vWorld;
+out vec3 vUV;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
@@ -51,19 +54,30 @@ void main() {
   float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toEye + uSunToward)), 0.0), 32.0) * 0.3 : 0.0;
   vec3 lit = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * shine;
   vColor = vec4(mix(lit, base.rgb, iNormal0.w), base.a);
+  // Projected along the surface's main axis, so ground, road and walls need no UVs.
+  vec3 p = iNormal2.w > 0.5 ? aPos : world.xyz;
+  vec3 a = abs(iNormal2.w > 0.5 ? aNormal : n);
+  vec2 plane = (a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
+  float layer = aTexture > 0.5 ? aTexture : iNormal1.w;
+  vUV = vec3(plane * iTexture.xy + iTexture.zw, layer - 1.0);
 }
 )";
 
 const char* kMeshFragment = R"(
+precision mediump sampler2DArray;
 in vec4 vColor;
 in vec3 vWorld;
+in vec3 vUV;
+uniform sampler2DArray uTextures;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
   float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
+  vec3 c = vColor.rgb;
+  if (vUV.z > -0.5) c *= texture(uTextures, vUV).rgb * 2.0;
+  fragColor = vec4(mix(c, uFogColor, f), vColor.a);
 }
 )";
 
@@ -161,6 +175,7 @@ bool Renderer::Init(std::string& error) {
   if (!meshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
   if (!skyProgram_.Build(kSkyVertex, kSkyFragment, error)) return false;
   if (!billboardProgram_.Build(kBillboardVertex, kBillboardFragment, error)) return false;
+  textures_.Create();
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &billboardVao_);
@@ -209,7 +224,8 @@ float Renderer::Walk(SceneObject& o, const Mat4& parent, int parentNode) {
       Vec3 ext = g->bounds.extents();
       Vec3 c0 = world.Column(0), c1 = world.Column(1), c2 = world.Column(2);
       float scale = std::fmax(Length(c0), std::fmax(Length(c1), Length(c2)));
-      Item it{g, world, mr->color, mr->unlit, world.TransformPoint(g->bounds.center()), Length(ext) * scale, self};
+      Item it{g, world, mr->color, mr->unlit, world.TransformPoint(g->bounds.center()), Length(ext) * scale, self,
+              SurfaceTextureNamed(mr->texture), mr->textureLocal, mr->textureScale, mr->textureOffset};
       float halfY = std::fabs(ext.x * c0.y) + std::fabs(ext.y * c1.y) + std::fabs(ext.z * c2.y);
       minY = std::fmin(minY, it.center.y - halfY);
       nodes_[self].hasRenderer = true;
@@ -426,10 +442,16 @@ void Renderer::UploadInstances() {
       d[19 + r * 4] = 0;
     }
     d[19] = it.unlit ? 1.f : 0.f;
+    d[23] = static_cast<float>(it.texture);
+    d[27] = it.textureLocal ? 1.f : 0.f;
     d[28] = it.color.r;
     d[29] = it.color.g;
     d[30] = it.color.b;
     d[31] = it.color.a;
+    d[32] = it.textureScale.x;
+    d[33] = it.textureScale.y;
+    d[34] = it.textureOffset.x;
+    d[35] = it.textureOffset.y;
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
@@ -443,6 +465,8 @@ void Renderer::BeginMeshPass(const View& v) {
   Uniform3(p, "uSunColor", RGB(light_.sun));
   Uniform3(p, "uSkyAmbient", RGB(light_.skyAmbient));
   Uniform3(p, "uGroundAmbient", RGB(light_.groundAmbient));
+  textures_.Bind(0);
+  glUniform1i(glGetUniformLocation(p, "uTextures"), 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);

@@ -12,6 +12,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/MeshCache.h"
+#include "engine/render/SurfaceTextures.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
 #include "platform/Particles.h"
@@ -38,6 +39,7 @@ class Renderer {
   bool Init(std::string& error);  // needs a current GL context
   void Render(const std::vector<std::unique_ptr<SceneObject>>& roots, int width, int height);
   const RenderStats& stats() const { return stats_; }
+  void FinishLoading() { textures_.Finish(); }  // before a picture that must not depend on timing
 
  private:
   struct Item {
@@ -48,6 +50,9 @@ class Renderer {
     Vec3 center;
     float radius;
     int node;  // scene walk index, for shadow casters
+    SurfaceTexture texture;
+    bool textureLocal;
+    Vec2 textureScale, textureOffset;
   };
   struct WalkNode {
     int parent;
@@ -104,6 +109,7 @@ class Renderer {
   GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0, billboardIbo_ = 0;
   size_t billboardIndexCapacity_ = 0;
   MeshCache meshes_;
+  SurfaceTextures textures_;
 
   std::vector<Item> items_;
   std::vector<WalkNode> nodes_;

@@ -75,6 +75,10 @@ SR_REGISTER_COMPONENT(MeshRenderer) {
   r.Field("color", &MeshRenderer::color);
   r.Field("castShadow", &MeshRenderer::castShadow);
   r.Field("unlit", &MeshRenderer::unlit);
+  r.Field("texture", &MeshRenderer::texture);
+  r.Field("textureScale", &MeshRenderer::textureScale);
+  r.Field("textureOffset", &MeshRenderer::textureOffset);
+  r.Field("textureLocal", &MeshRenderer::textureLocal);
 }
 
 }  // namespace sr

@@ -1,11 +1,10 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
-#include <fstream>
+#include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/runtime/EngineAccess.h"
 #include "engine/scenefile/SceneFile.h"
@@ -49,6 +48,7 @@ struct AsyncJob {
   std::mutex m;
   bool ready = false;       // set by the worker
   bool acknowledged = false;  // the frame after which it activates
+  bool stale = false;       // asked for by a scene that has since been replaced
   std::shared_ptr<SceneDesc> desc;
   LoadError error;
 };
@@ -159,15 +159,14 @@ Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
 Runtime::~Runtime() {
   for (auto& j : impl_->jobs)
     if (j->worker.joinable()) j->worker.join();
-  auto markRemoved = [](const SceneObject& r) {
-    for (Component* c : r.GetComponentsInChildren<Component>(true)) EngineAccess::State(*c).removed = true;
-  };
-  for (auto& r : impl_->carried) markRemoved(*r);
+  // The same teardown as a scene change, kept objects included: components hear OnDisable and
+  // OnDestroy, so what they reset there (the on-screen drive, sounds, physics bodies) does not
+  // outlive the runtime.
+  impl_->kept.clear();
   if (scene_)
-    for (auto& r : scene_->roots()) markRemoved(*r);
-  impl_->Purge();
+    for (auto& o : impl_->carried) scene_->AddRoot(std::move(o));
   impl_->carried.clear();
-  scene_.reset();
+  DestroyScene();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -175,33 +174,13 @@ Runtime* Runtime::Current() { return g_current; }
 
 bool Runtime::LoadBuildList(const std::string& scenesDir, std::string& error) {
   scenesDir_ = scenesDir;
-  std::string path = scenesDir + "/build.json";
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the build list";
+  const std::string path = scenesDir + "/build.json";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = path + ": cannot open the build list" + (std::filesystem::is_directory(path, ec) ? " (it is a folder)" : "");
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    error = path + ": not a build list (expected {\"scenes\": [...]})";
-    return false;
-  }
-  build_.clear();
-  for (auto& e : j["scenes"]) {
-    if (!e.is_object() || !e.contains("index") || !e["index"].is_number_integer() || !e.contains("name") ||
-        !e["name"].is_string() || !e.contains("file") || !e["file"].is_string()) {
-      error = path + ": entry " + std::to_string(build_.size()) + " needs an integer index, a name and a file";
-      return false;
-    }
-    BuildEntry b{e["index"].get<int>(), e["name"].get<std::string>(), e["file"].get<std::string>()};
-    if (b.index != static_cast<int>(build_.size())) {
-      error = path + ": scene '" + b.name + "' has index " + std::to_string(b.index) + ", expected " +
-              std::to_string(build_.size());
-      return false;
-    }
-    build_.push_back(std::move(b));
-  }
-  return true;
+  return ReadBuildList(path, build_, error);
 }
 
 int Runtime::IndexOf(std::string_view name) const {
@@ -272,7 +251,14 @@ void Runtime::DestroyScene() {
   scene_.reset();
 }
 
+namespace {
+double MsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
 bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error) {
+  auto t0 = std::chrono::steady_clock::now();
   auto fresh = std::make_unique<Scene>(index, build_[index].name);
   for (Subsystem* s : subsystems_) s->BeforeSceneUnload();
   DestroyScene();
@@ -282,11 +268,15 @@ bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error
     return false;
   }
   scene_ = std::move(fresh);
+  for (auto& j : impl_->jobs) j->stale = true;
+  loadTimes_.buildMs = MsSince(t0);
+  t0 = std::chrono::steady_clock::now();
   std::vector<SceneObject*> roots;
   for (auto& r : scene_->roots()) roots.push_back(r.get());
   CarryKeptInto(*scene_);
   WakeRoots(roots);
   for (Subsystem* s : subsystems_) s->AfterSceneLoad();
+  loadTimes_.wakeMs = MsSince(t0);
   return true;
 }
 
@@ -296,11 +286,13 @@ bool Runtime::OpenScene(int buildIndex, std::string& error) {
     return false;
   }
   LoadError err;
+  auto t0 = std::chrono::steady_clock::now();
   auto desc = ParseSceneFile(scenesDir_ + "/" + build_[buildIndex].file, scenesDir_, err);
   if (!desc) {
     error = err.ToString();
     return false;
   }
+  loadTimes_.parseMs = MsSince(t0);
   return ActivateScene(buildIndex, *desc, error);
 }
 
@@ -443,6 +435,14 @@ void Runtime::ApplySceneChanges() {
       ready = j.ready;
     }
     if (!ready) continue;
+    if (j.stale) {
+      // A second tap on NEXT, say, while the first load ran: the scene that asked is gone, and
+      // its load must not replace the one the player is in now.
+      j.worker.join();
+      EngineAccess::SetDone(*j.op);
+      impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i--));
+      continue;
+    }
     if (!j.acknowledged) {
       // Show the finished bar for one frame before the scene is replaced.
       j.acknowledged = true;
@@ -453,6 +453,7 @@ void Runtime::ApplySceneChanges() {
     auto job = std::move(impl_->jobs[i]);
     impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i));
     std::string error;
+    loadTimes_.parseMs = 0;  // parsed off the frame
     if (!job->desc) {
       fatalError_ = job->error.ToString();
     } else if (!ActivateScene(job->op->buildIndex(), *job->desc, error)) {

@@ -8,17 +8,12 @@
 
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Subsystem.h"
+#include "engine/scenefile/BuildList.h"
 #include "platform/Scenes.h"
 
 namespace sr {
 
 struct SceneDesc;
-
-struct BuildEntry {
-  int index = 0;
-  std::string name;
-  std::string file;  // relative to the scenes folder
-};
 
 class Runtime {
  public:
@@ -71,6 +66,12 @@ class Runtime {
 
   size_t tickedComponentCount() const;
 
+  // What the last scene change cost on the main thread, for the scene-change benchmark.
+  struct LoadTimes {
+    double parseMs = 0, buildMs = 0, wakeMs = 0;
+  };
+  const LoadTimes& lastLoadTimes() const { return loadTimes_; }
+
  private:
   void DestroyScene();
   void CarryKeptInto(Scene& next);
@@ -89,6 +90,7 @@ class Runtime {
   std::string scenesDir_;
   std::vector<Subsystem*> subsystems_;
   std::string fatalError_;
+  LoadTimes loadTimes_;
   bool quit_ = false;
 };
 

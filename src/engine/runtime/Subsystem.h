@@ -10,7 +10,7 @@ class Subsystem {
   virtual void BeforeSceneUnload() {}   // the active scene is about to be destroyed whole
   virtual void AfterSceneLoad() {}      // a new scene has been created and enabled
   virtual void PollInput() {}           // step 2
-  virtual void PhysicsStep(float dt) {} // step 3, after the components' FixedUpdate, per fixed step
+  virtual void PhysicsStep(float /*dt*/) {}  // step 3, after the components' FixedUpdate, per fixed step
   virtual void DeliverContacts() {}     // step 3, after each PhysicsStep
   virtual void DeliverUiEvents() {}     // step 4, after Start and before Update
   virtual void Render() {}              // step 7

@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace sr {
 
 namespace {
 
 constexpr int kMaxDepth = 256;
+constexpr size_t kLinearSearch = 16;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -291,12 +293,20 @@ class JsonDocument::Reader {
       ++p_;
       return Close(out, JsonValue::Type::Object, mark, 0);
     }
+    // Small objects are searched in place; past a few members a set keeps the duplicate
+    // check linear, so a huge object cannot stall the loader.
+    std::unordered_set<std::string_view> names;
     for (;;) {
       if (p_ == end_ || *p_ != '"') return Fail("expected a member name in double quotes");
       JsonValue key;
       key.offset_ = static_cast<uint32_t>(p_ - begin_);
       if (!ParseString(key)) return false;
-      if (IsDuplicate(key.str(), mark)) return Fail("duplicate member name", begin_ + key.offset_);
+      const size_t members = (scratch_.size() - mark) / 2;
+      if (members == kLinearSearch)
+        for (size_t k = mark; k < scratch_.size(); k += 2) names.insert(scratch_[k].str());
+      const bool duplicate =
+          members < kLinearSearch ? IsDuplicate(key.str(), mark) : !names.insert(key.str()).second;
+      if (duplicate) return Fail("duplicate member name", begin_ + key.offset_);
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return Fail("expected ':' after a member name");
       ++p_;
@@ -371,12 +381,12 @@ void EchoInto(const JsonValue& v, std::string& out, size_t limit) {
     case JsonValue::Type::Bool: out += v.boolean() ? "true" : "false"; return;
     case JsonValue::Type::Number: {
       char buf[32];
-      auto r = v.is_number_integer() ? std::to_chars(buf, buf + sizeof buf, v.integer())
+      auto r = v.isInteger() ? std::to_chars(buf, buf + sizeof buf, v.integer())
                                      : std::to_chars(buf, buf + sizeof buf, v.number());
       std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
       out.append(text);
       // "got 1" would puzzle whoever wrote 1.0 into an int field.
-      if (!v.is_number_integer() && text.find_first_of(".e") == std::string_view::npos) out += ".0";
+      if (!v.isInteger() && text.find_first_of(".e") == std::string_view::npos) out += ".0";
       return;
     }
     case JsonValue::Type::String:

@@ -12,6 +12,10 @@ std::string ProgressStore::GetString(std::string_view key) { return StoreTable::
 void ProgressStore::SetString(std::string_view key, std::string_view value) {
   StoreTable::Current().SetString(key, value);
 }
+bool ProgressStore::HasFloat(std::string_view key) {
+  const StoredValue* v = StoreTable::Current().Find(key);
+  return v && v->kind == ValueKind::Float;
+}
 void ProgressStore::DeleteAll() { StoreTable::Current().DeleteAll(); }
 
 }  // namespace sr

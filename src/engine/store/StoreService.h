@@ -1,12 +1,16 @@
 #pragma once
-// The progress store as the runtime sees it: owns the in-memory table and the database file,
-// serves ProgressStore's static functions once installed, and writes each frame's changes in
-// one transaction at the end of the frame.
+// The progress store as the runtime sees it: owns the in-memory table, the database file and
+// the store's lock, serves ProgressStore's static functions once installed, and writes each
+// frame's changes in one transaction at the end of the frame. While the file cannot be
+// written, every change stays in memory and is tried again with growing pauses.
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Subsystem.h"
 #include "engine/store/StoreDatabase.h"
+#include "engine/store/StoreLock.h"
 #include "engine/store/StoreTable.h"
 
 namespace sr {
@@ -14,22 +18,32 @@ namespace sr {
 class StoreService : public Subsystem {
  public:
   StoreService() = default;
-  ~StoreService() override;  // flushes what is left, and uninstalls itself
+  ~StoreService() override;  // tries once more to write what is left, and uninstalls itself
 
-  // Opens (or creates) the store file; ":memory:" keeps it in SQLite's memory. False when the
-  // game has to go on with progress in memory only; report then says why (also logged), and
-  // it names both paths when a damaged file was moved aside.
-  bool Open(const std::string& path, std::string& report);
-  bool persistent() const { return db_.isOpen(); }
+  // Opens (or creates) the store file; ":memory:" keeps it in SQLite's memory. False when
+  // its progress could not be loaded: another game holds it (inUse()), or it cannot be read.
+  // A store that loads but cannot be written is true, with notice() saying so. report gets
+  // one line (also logged) for anything but a clean open.
+  bool Open(const std::string& path, std::string& report, StoreAccess access = StoreAccess::Write);
+  bool inUse() const { return inUse_; }
+  bool persistent() const { return db_.writable(); }
   const std::string& path() const { return db_.path(); }
 
   void Install() { StoreTable::Install(&table_); }
   void Uninstall();
 
-  // True when nothing is left unwritten. A failed write is logged once and retried by every
-  // later flush, so no change is dropped while the game runs.
+  // True when nothing is left unwritten. While writing fails, a flush only tries again once
+  // its pause is over: 0.25 s, doubling up to 8 s.
   bool Flush();
   void EndFrame() override { Flush(); }
+  // Tries again and again for up to the given time; true once everything is written.
+  bool FlushBeforeExit(double seconds);
+  // What a failed last flush leaves unwritten, sorted.
+  std::vector<std::string> UnsavedKeys() const;
+  // "Progress is not being saved: <reason>" while changes cannot reach the file, else "".
+  std::string notice() const;
+  const std::string& notSavedReason() const { return reason_; }
+
   // A frame waits only a few milliseconds for a lock; the store tool can afford to wait longer.
   void SetWriteWait(int milliseconds) { db_.SetBusyWait(milliseconds); }
 
@@ -37,9 +51,20 @@ class StoreService : public Subsystem {
   const StoreDatabase& database() const { return db_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  bool pending() const { return table_.dirty() || db_.rewritePending(); }
+  bool TryWrite();
+  void Failed(const std::string& why);
+
   StoreTable table_;
   StoreDatabase db_;
-  bool writeFailing_ = false;
+  StoreLock lock_;
+  bool inUse_ = false;
+  bool canReopen_ = false;  // the file was loaded and may become writable (full disk, remount)
+  bool failing_ = false;
+  std::string reason_;
+  double pause_ = 0;
+  Clock::time_point nextTry_{};
 };
 
 // $XDG_DATA_HOME/stagerush/progress.db, else $HOME/.local/share/stagerush/progress.db.

@@ -1,5 +1,6 @@
 #include "engine/store/StoreTool.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -15,11 +16,11 @@ constexpr const char* kUsage =
     "       stagerush store [--store PATH] get KEY\n"
     "       stagerush store [--store PATH] set KEY VALUE --kind int|float|string\n"
     "  list  prints KEY<TAB>kind<TAB>value for every key, sorted by key\n"
-    "        (tab, newline and backslash in strings are shown as \\t, \\n, \\\\)\n"
+    "        (tab, newline and backslash in keys and strings are shown as \\t, \\n, \\\\)\n"
     "  get   prints the value of KEY; an absent key prints nothing and exits 1\n"
     "  set   writes VALUE under KEY with the given kind\n"
-    "  Quote keys with spaces: \"Purchase 2\". Without --store the game's own store is used;\n"
-    "  a running game sees a change at its next start and may overwrite it before then.\n"
+    "  Quote keys with spaces: \"Purchase 2\". Without --store the game's own store is used.\n"
+    "  While a game runs, get and list read its store and set refuses: the game owns it.\n"
     "  Exit codes: 0 done, 1 absent key or store not usable, 2 usage error or bad value.\n";
 
 struct Command {
@@ -50,6 +51,10 @@ bool Parse(const std::vector<std::string>& args, Command& cmd, std::string& prob
         return false;
       }
       (a == "--store" ? cmd.store : cmd.kind) = args[++i];
+      if (a == "--store" && cmd.store->empty()) {
+        problem = "--store needs a file name";
+        return false;
+      }
     } else {
       problem = "unknown option " + a;
       return false;
@@ -102,9 +107,10 @@ std::string MakeValue(const std::string& kind, const std::string& text, StoredVa
     return "\"" + text + "\" is not an integer";
   }
   if (kind == "float") {
-    float f = 0.f;
-    if (ParseNumber(text, f) && std::isfinite(f)) {
-      value = StoredValue::OfFloat(f);
+    // Read as a double: a value too small for a float becomes 0 instead of an error.
+    double d = 0;
+    if (ParseNumber(text, d) && std::isfinite(d) && std::fabs(d) <= FLT_MAX) {
+      value = StoredValue::OfFloat(static_cast<float>(d));
       return {};
     }
     return "\"" + text + "\" is not a finite float";
@@ -118,7 +124,7 @@ std::string MakeValue(const std::string& kind, const std::string& text, StoredVa
 
 int List(const StoreTable& table, std::ostream& out) {
   for (const auto& [key, value] : table.Sorted())
-    out << key << '\t' << KindName(value->kind) << '\t'
+    out << Escaped(key) << '\t' << KindName(value->kind) << '\t'
         << (value->kind == ValueKind::String ? Escaped(value->s) : FormatValue(*value)) << '\n';
   return 0;
 }
@@ -135,8 +141,8 @@ int Set(StoreService& store, const Command& cmd, std::ostream& err) {
   std::string problem = MakeValue(*cmd.kind, cmd.words[2], value);
   if (!problem.empty()) return Usage(err, problem);
   store.table().Set(cmd.words[1], std::move(value));
-  if (store.Flush()) return 0;
-  err << "store: cannot write to " << store.path() << "\n";
+  if (store.FlushBeforeExit(2.0)) return 0;
+  err << "store: cannot write to " << store.path() << " (" << store.notSavedReason() << "); nothing was changed\n";
   return 1;
 }
 
@@ -170,12 +176,14 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!problem.empty()) return Usage(err, problem);
 
   StoreService store;
-  store.SetWriteWait(2000);  // the running game may be in the middle of its frame's flush
+  store.SetWriteWait(2000);  // another program may be in the middle of a write
   std::string report;
   const std::string path = cmd.store.value_or(DefaultStorePath());
+  const bool writing = cmd.words[0] == "set";
   // Open has already logged why; the tool adds only its verdict.
-  if (!store.Open(path, report)) {
-    err << "store: cannot use the store at " << path << "\n";
+  if (!store.Open(path, report, writing ? StoreAccess::Write : StoreAccess::Read)) {
+    if (store.inUse()) err << "store: " << path << " is in use by a running game; nothing was changed\n";
+    else err << "store: cannot use the store at " << path << "\n";
     return 1;
   }
   const std::string& verb = cmd.words[0];

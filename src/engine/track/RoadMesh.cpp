@@ -11,7 +11,8 @@ class MeshWriter {
   MeshWriter() : mesh_(std::make_shared<MeshData>()) {}
 
   // Quad a0-a1 (one edge, along the road) and b0-b1 (the other), facing towards facing.
-  void Quad(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1, Vec3 facing, Color c) {
+  void Quad(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1, Vec3 facing, Color c,
+            SurfaceTexture texture = SurfaceTexture::None) {
     Vec3 n = Normalize(Cross(a1 - a0, b0 - a0));
     if (Dot(n, facing) < 0) {
       std::swap(a0, b0);
@@ -24,6 +25,7 @@ class MeshWriter {
       mesh_->positions.push_back(p);
       mesh_->normals.push_back(n);
       mesh_->colors.push_back(c);
+      mesh_->textures.push_back(texture);
     }
     mesh_->indices.insert(mesh_->indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
   }
@@ -62,13 +64,14 @@ void SurfaceSide(MeshWriter& w, const RoadSample& a, const RoadSample& b, float 
   float ka = ha + st.kerbWidth, kb = hb + st.kerbWidth;
   float oa = RoadOuterEdge(a, st), ob = RoadOuterEdge(b, st);
   Vec3 va = Across(a, sign * oa, st.kerbRaise), vb = Across(b, sign * ob, st.kerbRaise);
-  w.Quad(Across(a, sign * ka, st.kerbRaise), Across(b, sign * kb, st.kerbRaise), va, vb, a.up, st.verge);
+  w.Quad(Across(a, sign * ka, st.kerbRaise), Across(b, sign * kb, st.kerbRaise), va, vb, a.up, st.verge,
+         st.vergeTexture);
   // Embankment: outwards and down to the ground, never steeper than the slope allows.
   Vec3 outA = Flat(a.right) * sign, outB = Flat(b.right) * sign;
   float dropA = std::max(0.1f, va.y - st.groundY), dropB = std::max(0.1f, vb.y - st.groundY);
   Vec3 ga = va + outA * (dropA * st.embankmentSlope) + Vec3{0, -dropA, 0};
   Vec3 gb = vb + outB * (dropB * st.embankmentSlope) + Vec3{0, -dropB, 0};
-  w.Quad(va, vb, ga, gb, Vec3::Up() + outA, st.verge);
+  w.Quad(va, vb, ga, gb, Vec3::Up() + outA, st.verge, st.vergeTexture);
 }
 
 void BarrierSide(MeshWriter& w, const RoadSample& a, const RoadSample& b, float sign,
@@ -108,7 +111,7 @@ std::shared_ptr<MeshData> BuildRoadSurface(const RoadPath& path, const RoadStyle
     const RoadSample& a = path.samples()[i];
     const RoadSample& b = Next(path, i);
     w.Quad(Across(a, -a.width * 0.5f), Across(b, -b.width * 0.5f), Across(a, a.width * 0.5f),
-           Across(b, b.width * 0.5f), a.up, st.road);
+           Across(b, b.width * 0.5f), a.up, st.road, st.roadTexture);
     int band = static_cast<int>(std::floor(a.distance / std::max(0.5f, st.kerbStripe)));
     SurfaceSide(w, a, b, -1, band, st);
     SurfaceSide(w, a, b, 1, band, st);

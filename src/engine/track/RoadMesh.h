@@ -20,6 +20,7 @@ struct RoadStyle {
   float embankmentSlope = 1.5f;  // m outwards per m down
   float groundY = -0.4f;
   Color road, kerb, kerb2, verge, barrier, line;
+  SurfaceTexture roadTexture = SurfaceTexture::None, vergeTexture = SurfaceTexture::None;
 };
 
 // Lateral distance from the centre line to the verge's outer edge (the barrier's road face).

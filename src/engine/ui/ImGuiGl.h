@@ -1,11 +1,9 @@
 #pragma once
-// Draws ImGui draw data with OpenGL 3.3 / GLES 3.0: one program, one streamed vertex and index
-// buffer, the font atlas as the only texture.
+// Hands the UI's draw data to Dear ImGui's own OpenGL3 backend. The one thing we do ourselves is
+// the font texture: a single-channel atlas read as white with alpha, a quarter of the RGBA one.
 #include <epoxy/gl.h>
 
 #include <string>
-
-#include "engine/render/GlProgram.h"
 
 struct ImDrawData;
 
@@ -15,14 +13,16 @@ class UiContext;
 
 class ImGuiGl {
  public:
+  ImGuiGl() = default;
+  ImGuiGl(const ImGuiGl&) = delete;
+  ImGuiGl& operator=(const ImGuiGl&) = delete;
   ~ImGuiGl();
-  bool Init(const UiContext& ui, std::string& error);
-  void Draw(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
+  bool Init(UiContext& ui, std::string& error);  // needs a current GL context
+  void Draw(ImDrawData& data);
 
  private:
-  GlProgram program_;
-  GLint uProj_ = -1, uTex_ = -1;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, font_ = 0;
+  UiContext* ui_ = nullptr;
+  GLuint font_ = 0;
 };
 
 }  // namespace sr

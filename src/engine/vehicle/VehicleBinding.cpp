@@ -44,6 +44,10 @@ struct VehicleBinding::Raycaster : btVehicleRaycaster {
     RayHitInfo hit;
     auto accept = [this](const btCollisionObject& o) { return &o != chassis && o.hasContactResponse(); };
     if (!CastRay(world, from, to, accept, hit)) return nullptr;
+    // A tyre cannot stand on a wall: a car pressed against a barrier must not climb it on its
+    // wheels' springs.
+    btVector3 down = (to - from).normalized();
+    if (hit.normal.dot(-down) < 0.4f) return nullptr;
     out.m_hitPointInWorld = hit.point;
     out.m_hitNormalInWorld = hit.normal;
     out.m_distFraction = hit.fraction;
@@ -199,7 +203,7 @@ void VehicleBinding::ApplyInputs(float dt) {
     if (t == 0 && brake == 0) brake = car.rollingResistance;
     if (brake > 0 && car.brakeInput() > 0) drive = 0;  // Bullet ignores brakes on driven wheels
   }
-  float steer = car.steerInput() * car.SteerAngleNow() * kDegToRad;
+  float steer = WheelAngle() * kDegToRad;
   for (int i = 0; i < n; ++i) {
     bool engine = drive != 0 && Driven(i);
     vehicle_->applyEngineForce(engine ? drive / driven : 0.f, i);
@@ -207,6 +211,22 @@ void VehicleBinding::ApplyInputs(float dt) {
     vehicle_->setBrake(engine ? 0.f : brake / n * dt, i);
     vehicle_->setSteeringValue(i < 2 ? steer : 0.f, i);
   }
+}
+
+// The input turns the wheels away from the way the car is travelling, not from its nose: with
+// the tail out the wheels already point down the road, so a slide can be caught with the few
+// degrees of lock left at speed. Never past the lock the steering has at this speed.
+float VehicleBinding::WheelAngle() const {
+  float input = car.steerInput() * car.SteerAngleNow();
+  btVector3 v = chassis_->getLinearVelocity();
+  const btMatrix3x3& basis = chassis_->getWorldTransform().getBasis();
+  float along = v.dot(basis.getColumn(2)), across = v.dot(basis.getColumn(0));
+  float speed = std::sqrt(along * along + across * across);
+  if (speed < 6.f || along <= 0) return input;
+  float t = Clamp01(car.steerFadeSpeed > 0 ? speed * 3.6f / car.steerFadeSpeed : 1.f);
+  float lock = car.maxSteerAngle + (car.highSpeedSteerAngle - car.maxSteerAngle) * t;
+  float slip = std::atan2(across, along) * 57.29578f * Clamp01(car.stability) * Clamp01((speed - 6.f) / 4.f);
+  return Clamp(slip + input, -std::max(lock, std::fabs(input)), std::max(lock, std::fabs(input)));
 }
 
 void VehicleBinding::ApplyAero() {
@@ -245,8 +265,10 @@ void VehicleBinding::KeepUpright(float dt) {
   float c = up.dot(target);
   float angle = std::atan2(s, c);
   if (s > 1e-4f) axis /= s;
-  else if (c < 0) axis = basis.getColumn(2);  // on its roof: roll over along the nose
   else axis.setZero();
+  // Past its side it rolls back over along its nose, never end over end: it lands facing the
+  // way it was going.
+  if (c < 0) axis = basis.getColumn(2) * (axis.dot(basis.getColumn(2)) >= 0 ? 1.f : -1.f);
   // Stronger the further over: a lean in a bend is left mostly alone, a car on its side not.
   float wn = 2.5f + 5.5f * Clamp01(angle / 1.2f);
   btVector3 w = chassis_->getAngularVelocity();
@@ -264,7 +286,7 @@ void VehicleBinding::LimitYaw(float dt) {
   btVector3 w = chassis_->getAngularVelocity();
   float yaw = w.dot(up);
   float v = chassis_->getLinearVelocity().length();
-  float allowed = 1.3f * std::max(0.3f, car.frictionSlip) * kGravity / std::max(v, 4.f) + 0.25f;
+  float allowed = 1.1f * std::max(0.3f, car.frictionSlip) * kGravity / std::max(v, 4.f) + 0.1f;
   float excess = std::fabs(yaw) - allowed;
   if (excess <= 0) return;
   float cut = std::min(excess, excess * 8.f * k * dt);

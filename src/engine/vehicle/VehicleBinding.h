@@ -49,6 +49,7 @@ struct VehicleBinding : PhysicsAttachment {
   void ResolveWheels();
   void ApplyTuning();
   void ApplyInputs(float dt);
+  float WheelAngle() const;
   void ApplyAero();
   btVector3 GroundUp() const;
   void KeepUpright(float dt);

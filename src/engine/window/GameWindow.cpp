@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <future>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
-#include "engine/render/QualityProfile.h"
+#include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/ImGuiGl.h"
@@ -32,7 +34,14 @@ namespace sr {
 struct GameWindow::Impl {
   struct RenderHook : Subsystem {
     Impl* owner = nullptr;
-    void Render() override { owner->RenderFrame(true); }
+    long long loadedInFrame = -1;
+    // The frame that builds a new scene shows the old picture a moment longer: building and a
+    // first draw together made the longest frame of a scene change.
+    void AfterSceneLoad() override { loadedInFrame = Time::frameCount(); }
+    void Render() override {
+      if (loadedInFrame == Time::frameCount()) return;
+      owner->RenderFrame(true);
+    }
   };
 
   WindowOptions options;
@@ -51,18 +60,22 @@ struct GameWindow::Impl {
   bool audioOpen = false;
   RenderHook renderHook;
   std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<RenderWarmup> warmup;  // until it has run, on the second frame shown
+  int framesShown = 0;
   std::unique_ptr<UiContext> uiContext;
   std::unique_ptr<UiPainter> painter;
   std::unique_ptr<ImGuiGl> uiGl;
-  GLuint fbo = 0, colorRb = 0, depthRb = 0;
-  int fboW = 0, fboH = 0;
   Runtime* runtime = nullptr;
 
   bool screenshotRequested = false;
   bool overlay = false;
+  std::string notice;
   Uint64 lastFrame = 0, lastPresent = 0;
   float frameMs[60] = {};
   int frameIndex = 0;
+  std::vector<Phase> phases;
+  Uint64 phaseStart = 0;
+  double renderMs = 0;
 
   Impl() : ui(InputState::Get()) { renderHook.owner = this; }
   ~Impl();
@@ -76,9 +89,16 @@ struct GameWindow::Impl {
   void RenderScene(int w, int h);
   void RenderUi(int w, int h);
   void DrawOverlay(ImDrawList& dl);
-  void EnsureTarget(int w, int h);
+  void DrawNotice(ImDrawList& dl, int w, int h);
   void SaveF12();
+  void Mark(const char* name);
 };
+
+void GameWindow::Impl::Mark(const char* name) {
+  Uint64 now = SDL_GetPerformanceCounter();
+  phases.push_back({name, 1000.0 * static_cast<double>(now - phaseStart) / SDL_GetPerformanceFrequency()});
+  phaseStart = now;
+}
 
 GameWindow::Impl::~Impl() {
   if (runtime) {
@@ -96,6 +116,7 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
     return false;
   }
   videoInit = true;
+  Mark("video init");
   // Without a display SDL falls back to drawing off screen, which a player would never see;
   // only an explicit SDL_VIDEODRIVER=offscreen (pictures without X) is taken as meant.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -135,17 +156,24 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
   }
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  Mark("window and GL context");
   return OpenGraphics(message);
 }
 
 bool GameWindow::Impl::OpenGraphics(std::string& message) {
   renderer = std::make_unique<Renderer>();
-  uiContext = std::make_unique<UiContext>();
+  warmup = std::make_unique<RenderWarmup>();
+  if (!uiContext) uiContext = std::make_unique<UiContext>();
   painter = std::make_unique<UiPainter>(uiContext->fonts());
   uiGl = std::make_unique<ImGuiGl>();
   std::string err;
-  if (!renderer->Init(err) || !uiGl->Init(*uiContext, err)) {
-    message = "renderer: " + err + "";
+  Mark("UI fonts");
+  bool ok = renderer->Init(err);
+  Mark("renderer shaders");
+  if (ok) ok = uiGl->Init(*uiContext, err);
+  Mark("UI renderer");
+  if (!ok) {
+    message = "renderer: " + err;
     CloseWindow();
     return false;
   }
@@ -165,13 +193,8 @@ void GameWindow::Impl::CloseWindow() {
   uiGl.reset();
   painter.reset();
   uiContext.reset();
+  warmup.reset();
   renderer.reset();
-  if (fbo) {
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &colorRb);
-    glDeleteRenderbuffers(1, &depthRb);
-    fbo = colorRb = depthRb = 0;
-  }
   if (gl) SDL_GL_DeleteContext(gl);
   gl = nullptr;
   if (window) SDL_DestroyWindow(window);
@@ -245,46 +268,18 @@ bool GameWindow::Impl::WindowEvent(const SDL_Event& e) {
 
 // [4] Drawing a frame.
 
-void GameWindow::Impl::EnsureTarget(int w, int h) {
-  if (fbo && fboW == w && fboH == h) return;
-  if (!fbo) {
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &colorRb);
-    glGenRenderbuffers(1, &depthRb);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  fboW = w;
-  fboH = h;
-}
-
 void GameWindow::Impl::RenderScene(int w, int h) {
   static const std::vector<std::unique_ptr<SceneObject>> none;
   Runtime* rt = Runtime::Current();
   Scene* scene = rt ? rt->activeScene() : nullptr;
   const auto& roots = scene ? scene->roots() : none;
-  float scale = QualityProfileFor(Quality::level()).resolutionScale;
-  int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
-  int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-  if (sw == w && sh == h) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer->Render(roots, w, h);
-    return;
-  }
-  // Lower quality draws the 3D view small and stretches it; the UI stays sharp on top.
-  EnsureTarget(sw, sh);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  renderer->Render(roots, sw, sh);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Not on the first frame: that one is the start-up the player waits for.
+  if (warmup && framesShown == 1) {
+    warmup->Run(*renderer);
+    warmup.reset();
+  }
+  renderer->Render(roots, w, h);
 }
 
 void GameWindow::Impl::RenderUi(int w, int h) {
@@ -300,7 +295,8 @@ void GameWindow::Impl::RenderUi(int w, int h) {
   st.focusVisible = ui.focusVisible();
   painter->Paint(ui.layout(), dl, st);
   if (overlay) DrawOverlay(dl);
-  uiGl->Draw(*uiContext->EndFrame(), w, h);
+  if (!notice.empty()) DrawNotice(dl, w, h);
+  uiGl->Draw(*uiContext->EndFrame());
 }
 
 void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
@@ -319,8 +315,17 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
   painter->Text(dl, line, {18 * k, 8 * k}, {700 * k, 44 * k}, 20 * k, {0.6f, 1, 0.6f, 1}, 0, 1, false, false, false);
 }
 
+// Above every scene's UI, so no panel can hide it.
+void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w, int h) {
+  float k = Screen::scale();
+  Vec2 mn{w * 0.5f - 560 * k, h - 64 * k}, mx{w * 0.5f + 560 * k, h - 16 * k};
+  dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
+  painter->Text(dl, notice, mn, mx, 22 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
+}
+
 void GameWindow::Impl::RenderFrame(bool present) {
   if (headless || !gl) return;
+  Uint64 start = SDL_GetPerformanceCounter();
   SDL_GL_MakeCurrent(window, gl);
   UpdateDrawableSize();
   int w = drawableW, h = drawableH;
@@ -332,7 +337,9 @@ void GameWindow::Impl::RenderFrame(bool present) {
     SaveF12();
   }
   SDL_GL_SwapWindow(window);
+  ++framesShown;
   Uint64 now = SDL_GetPerformanceCounter();
+  renderMs = 1000.0 * static_cast<double>(now - start) / SDL_GetPerformanceFrequency();
   frameMs[frameIndex++ % 60] = 1000.f * static_cast<float>(now - lastPresent) / SDL_GetPerformanceFrequency();
   lastPresent = now;
 }
@@ -361,11 +368,18 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
   if (impl_->window) return true;  // one window per game: a second call changes nothing
   impl_->options = options;
   if (options.headless) return true;
+  impl_->phases.clear();
+  impl_->phaseStart = SDL_GetPerformanceCounter();
+  // The font atlas and the sound clips are made on worker threads while SDL and the driver open
+  // the window: the first frame then waits on whichever of them is slowest, not on their sum.
+  impl_->uiContext = std::make_unique<UiContext>();
+  auto clips = std::async(std::launch::async, [] { ClipLibrary::Get(); });
   if (!impl_->OpenWindow(message)) return false;
   impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
   std::string audioError;
   impl_->audioOpen = impl_->audio.Open(audioError);
   if (!impl_->audioOpen) Log::Write(audioError + "; the game runs silent");
+  impl_->Mark("audio");
   return true;
 }
 
@@ -382,6 +396,8 @@ bool GameWindow::LoadInputScript(const std::string& path, std::string& error) { 
 bool GameWindow::headless() const { return impl_->headless; }
 bool GameWindow::closeRequested() const { return impl_->closeRequested; }
 bool GameWindow::audioOpen() const { return impl_->audioOpen; }
+const std::vector<GameWindow::Phase>& GameWindow::openPhases() const { return impl_->phases; }
+double GameWindow::lastRenderMs() const { return impl_->renderMs; }
 InputSystem& GameWindow::input() { return impl_->input; }
 UiSystem& GameWindow::ui() { return impl_->ui; }
 int GameWindow::pixelWidth() const { return impl_->headless ? Screen::pixelWidth() : impl_->drawableW; }
@@ -406,6 +422,7 @@ double GameWindow::WaitNextFrame() {
 
 Picture GameWindow::Capture() {
   if (impl_->headless) return {};
+  impl_->renderer->FinishLoading();
   impl_->RenderFrame(false);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
@@ -419,6 +436,9 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   }
   return WritePng(Capture(), path, error);
 }
+
+void GameWindow::SetNotice(const std::string& text) { impl_->notice = text; }
+const std::string& GameWindow::notice() const { return impl_->notice; }
 
 void GameWindow::SetFullscreen(bool on) {
   if (impl_->window) SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -59,11 +59,22 @@ class GameWindow {
   // Draws the current frame again and saves it; fails headless.
   bool SaveScreenshot(const std::string& path, std::string& error);
   Picture Capture();  // the current frame's pixels, for tests
+  // One line shown over everything while not empty: what the player must know even mid-race.
+  void SetNotice(const std::string& text);
+  const std::string& notice() const;
   void SetFullscreen(bool on);
   bool fullscreen() const;
   void Resize(int width, int height);  // the window's size in screen coordinates
   int pixelWidth() const;
   int pixelHeight() const;
+
+  struct Phase {
+    const char* name;
+    double ms;
+  };
+  // How long each step of Create took, for the start-up benchmark.
+  const std::vector<Phase>& openPhases() const;
+  double lastRenderMs() const;  // drawing and presenting the last frame
 
   InputSystem& input();
   UiSystem& ui();

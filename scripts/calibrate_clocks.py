@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Sets the starting clocks of the five checkpoint races from the test bot's times, measured
+with every clock lifted. The career clock of level k leaves the bot a share of its race time in
+hand that shrinks with the level (half at level 0, 42 % at level 1, 20 % at level 10, 8 % at
+level 15), over the clock the bot needed at its worst stretch: the clock counts from the
+scene's start and a checkpoint adds its bonus on passing, so the lowest reading may come before
+a checkpoint as well as at the finish. Free mode gets one clock for
+all six layouts: the slowest layout's time and a third more.
+
+Runs `stagerush --verify-races --untimed`, writes scripts/scenegen/clocks.json and rebuilds the
+scenes from it.
+Usage: STAGERUSH_BIN=build/stagerush python3 scripts/calibrate_clocks.py
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "scenegen"))
+from environments import LEVELS  # noqa: E402
+
+RELEASE = 4.5  # s from the scene's start to the cars' release
+
+
+def share(level):
+    return 0.5 if level == 0 else 0.45 - 0.025 * level
+
+
+def clock(text):
+    m, s = text.split(":")
+    return int(m) * 60 + int(s)
+
+
+def main():
+    exe = os.environ.get("STAGERUSH_BIN") or os.path.join(HERE, "..", "build", "stagerush")
+    clocks_file = os.path.join(HERE, "scenegen", "clocks.json")
+    out = subprocess.run([exe, "--verify-races", "--untimed"], capture_output=True, text=True).stdout
+    course, need, free = {}, {}, {}
+    for line in out.splitlines()[1:]:
+        cols = line.split("\t")
+        if len(cols) < 5 or cols[1] != "bot" or cols[2] != "won":
+            continue
+        words = cols[0].split()
+        if words[0] not in ("course", "free"):
+            continue
+        seconds = float(cols[3].split()[0])
+        n = int(words[1])
+        if words[0] == "course" and words[3] == "0":
+            # "0:58 left, lowest 0:41 of 1:10": the clock it took to get through the worst stretch.
+            lowest, start = (clock(x) for x in cols[4].split("lowest ")[1].split(" of "))
+            course[n], need[n] = seconds, start - lowest
+        elif words[0] == "free":
+            free[n] = max(free.get(n, 0), seconds)
+    if len(course) != 5 or len(free) != 5:
+        sys.exit("the verifier did not time every course and layout:\n" + out)
+    clocks = {}
+    for n in range(1, 6):
+        t = course[n]
+        levels = [math.ceil(need[n] + share(k) * t) for k in range(0, LEVELS + 1)]
+        clocks[str(n)] = {"botSeconds": t, "botNeeds": need[n], "level0": levels[0], "levels": levels[1:],
+                          "free": math.ceil((RELEASE + free[n]) * 4 / 3)}
+    with open(clocks_file, "w") as f:
+        json.dump(clocks, f, indent=1)
+        f.write("\n")
+    subprocess.run(["cmake", "--build", os.path.dirname(os.path.abspath(exe)), "--target", "scenes"], check=True)
+
+
+if __name__ == "__main__":
+    main()

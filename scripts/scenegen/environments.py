@@ -1,0 +1,227 @@
+"""The five environments, build indices 2-6: a checkpoint race each. In career and level mode
+the checkpoint course runs, its clock set per level; in free mode one of six stage layouts,
+picked by the environment's stage key, runs against one starting time."""
+import json
+import os
+
+from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
+from racekit import (GREEN, ORANGE, RED, camera, clock_box, countdown, dashboard, painted_button, sounds,
+                     rival, spawner)
+from showpieces import flag_gate, windmill
+from stages import box, placer
+from ui import binding, centered, label, loading_page, obj, panel, rect, stretch
+
+LAYOUTS = 6
+CHECKPOINTS = 4
+BONUS = 20  # s a checkpoint adds
+LEVELS = 15  # per-level clocks of the level list
+CLOCKS_FILE = os.path.join(os.path.dirname(__file__), "clocks.json")
+
+
+def course_length(n):
+    return 3300 + 150 * n
+
+
+def layout_length(n, k):
+    return 800 + 110 * k + 40 * n
+
+
+def clocks(n):
+    """Starting clocks in seconds: level 0 (the scene's own), levels 1-15, and free mode."""
+    if os.path.exists(CLOCKS_FILE):
+        with open(CLOCKS_FILE) as f:
+            c = json.load(f)[str(n)]
+        return c["level0"], c["levels"], c["free"]
+    guess = course_length(n) / 26.0 + 6 - BONUS * CHECKPOINTS * 0.75
+    return round(guess * 1.5), [round(guess * (1.45 - 0.02 * k)) for k in range(1, LEVELS + 1)], 150
+
+
+def fly(method):
+    return binding("@GameManager", "GameManagerFly", method)
+
+
+def gate(name, road_ref, distance, colour, trigger, banner_texture=None):
+    """An arch across the road with a trigger volume under it."""
+    banner = {"type": "MeshRenderer", "shape": "box", "color": list(colour), "castShadow": False}
+    if banner_texture:
+        banner.update(texture=banner_texture, textureLocal=True, textureScale=[8, 1])
+    return obj(name, [placer(road_ref, round(distance, 1), height=2.5, fit=True),
+                      {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]}] + trigger, children=[
+        box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
+        box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
+        obj("Banner", [banner], position=[0, 5.2, 0], scale=[17.6, 1.6, 0.3])], active=False)
+
+
+def blast_hazard(name, road_ref, distance, lateral):
+    """A red barrel on the road's edge: driving into it blows the car up."""
+    return obj(name, [placer(road_ref, round(distance, 1), round(lateral, 2), height=0.7),
+                      {"type": "BoxCollider", "isTrigger": True, "size": [1.3, 1.4, 1.3]}], tag="carbust", children=[
+        obj("Barrel", [{"type": "MeshRenderer", "shape": "cylinder", "color": [0.85, 0.12, 0.08, 1],
+                        "castShadow": True}], scale=[1.1, 1.4, 1.1]),
+        obj("Band", [{"type": "MeshRenderer", "shape": "cylinder", "color": [0.95, 0.85, 0.1, 1]}],
+            scale=[1.13, 0.25, 1.13])])
+
+
+def course(n, look):
+    pts, widths = open_road(700 + n, course_length(n), bends=(8, 26), hills=2.5)
+    ref = "@CompleteCheckPoint/Road"
+    length = course_length(n) + 140
+    checks = []
+    for k in range(1, CHECKPOINTS + 1):
+        checks.append(gate(f"Check{k}", ref, length * k / (CHECKPOINTS + 1), (0.15, 0.55, 0.95, 1),
+                           [{"type": "CheckPointTrigger", "ThisGameobject": f"@CompleteCheckPoint/Checkpoints/Check{k}",
+                             "timesec": BONUS}]))
+    sequencer = obj("Checkpoints", [{"type": "TriggerEnaDis",
+                                     "triggers": [f"@CompleteCheckPoint/Checkpoints/Check{k}"
+                                                  for k in range(1, CHECKPOINTS + 1)]}], checks)
+    hazards = []
+    for k in range(CHECKPOINTS + 1):
+        for j, side in enumerate((-1, 1)):
+            d = length * (k + 0.35 + 0.3 * j) / (CHECKPOINTS + 1)
+            w = min(widths[max(0, min(len(widths) - 1, int(d / 70) + dd))] for dd in (-1, 0, 1))
+            hazards.append(blast_hazard(f"Barrel{k}{j}", ref, d, side * (w / 2 - 0.9)))
+    start = obj("StartCheck", [placer(ref, 14, height=0.9), spawner("course")], active=False)
+    finish = gate("FinishCheck", ref, -40, (1, 1, 1, 1), [{"type": "FinishingPointTrigger"}], "chequer")
+    finish["active"] = False
+    return obj("CompleteCheckPoint", [], [road("Road", look, pts, widths, [0, 0, 0]), start, sequencer, finish,
+                                           obj("Hazards", [], hazards),
+                                           obj("Scenery", [], scenery(look, ref, length, 900 + n))]
+               + celebration(ref)), pts
+
+
+def celebration(road_ref):
+    """Shown after a win in place of the race camera: a camera looking back at the finish
+    through the fireworks, and the word on screen."""
+    cam = obj("CelebrationCamera", [{"type": "Camera", "fieldOfView": 60, "farClip": 900}],
+              position=[0, 0, 0], rotation=[12, 200, 0])
+    fx = [obj(f"Fireworks{i}", [{"type": "ParticleEmitter", "preset": "finish", "playOnAwake": True}],
+              position=[x, 7, -22]) for i, x in enumerate((-12, 0, 12))]
+    words = obj("CelebrationCanvas", [{"type": "Canvas", "sortOrder": 5}, stretch()], [
+        label("Title", "FINISHED!", centered(900, 160, 0, -200), size=110, bold=True, color=(1, 0.85, 0.2, 1))])
+    return [obj("WinningCelebration", [placer(road_ref, -20, 7, height=5)], [cam] + fx + [words], active=False)]
+
+
+POLICE_ENVIRONMENTS = (1, 3)
+# White with a blue stripe, tuned like the first garage car.
+POLICE_ROW = ("police", (0.95, 0.95, 0.97), (0.1, 0.2, 0.75), 1200, 8000, 1.6, 0.58, 4.3, 0.55, False)
+
+
+def showpieces(n, k, ref, length):
+    """A windmill and a flag that runs up as the car passes, on every free layout."""
+    side = 1 if (n + k) % 2 else -1
+    return [windmill("Windmill", ref, round(length * 0.35, 1), side * 34),
+            flag_gate("FlagGate", f"Layout{k + 1}/Scenery", ref, 60)]
+
+
+def police(n, k, ref):
+    """Two patrol cars cruising the right-hand lane of the free layouts of some environments."""
+    if n not in POLICE_ENVIRONMENTS:
+        return []
+    cars_ = []
+    for i, (d, pace) in enumerate(((180, 70), (520, 85)), start=1):
+        car = rival(f"Police{i}", POLICE_ROW, ref, pace, 0, 3.2, placer(ref, d, 3.2, height=0.9))
+        car["tag"] = "Police"
+        car["children"].append(box("LightBar", [0, 0.95, -0.2], [1.2, 0.15, 0.3], (0.2, 0.35, 1, 1)))
+        for c in car["components"]:
+            if c["type"] == "WaypointDriver":
+                c["loop"] = False
+            if c["type"] == "VehicleController":  # references are scene paths: under the layout
+                c["wheels"] = [w.replace("@Police", f"@Layout{k + 1}/Police") for w in c["wheels"]]
+        cars_.append(car)
+    return cars_
+
+
+def layouts(n, look):
+    starts, finishes = [], []
+    for k in range(LAYOUTS):
+        pts, widths = open_road(800 + 10 * n + k, layout_length(n, k), bends=(10, 32), hills=3.0)
+        ref = f"@Layout{k + 1}/Road"
+        length = layout_length(n, k) + 140
+        starts.append(obj(f"Layout{k + 1}", [], [
+            road("Road", look, pts, widths, [0, 0, 0]),
+            obj("Start", [placer(ref, 14, height=0.9), spawner("course")]),
+            obj("Scenery", [], scenery(look, ref, length, 1000 + 10 * n + k) + showpieces(n, k, ref, length))]
+            + police(n, k, ref), active=False))
+        f = gate(f"Finish{k + 1}", ref, -40, (1, 1, 1, 1), [{"type": "FinishingPointTrigger"}], "chequer")
+        finishes.append(f)
+    return starts, finishes
+
+
+def race_panels():
+    small = dict(size=30)
+    reward = panel("RewardPanel", centered(520, 120, 0, -170), color=(0.08, 0.3, 0.6, 0.9), active=False, children=[
+        label("Title", "CHECKPOINT!", centered(480, 60, 0, -22), size=44, bold=True, color=(1, 0.9, 0.3, 1)),
+        label("Bonus", f"+{BONUS} s    +50 money", centered(480, 40, 0, 30), size=28)])
+    pause = panel("PausePanel", centered(620, 520), active=False, children=[
+        label("Title", "PAUSED", centered(500, 80, 0, -180), size=56, bold=True),
+        painted_button("Resume", "RESUME", centered(400, 80, 0, -70), fly("Resume")),
+        painted_button("Retry", "RETRY", centered(400, 80, 0, 25), fly("Retry")),
+        painted_button("Next", "MAP", centered(400, 80, 0, 120), fly("Next")),
+        painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 215), fly("MainMenu"))])
+    win = panel("WinningPanel", centered(720, 560), active=False, children=[
+        label("Title", "COURSE CLEAR!", centered(640, 90, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
+        label("TimeCaption", "TIME", centered(200, 44, -120, -130), size=28),
+        label("Time", "0 : 0", centered(240, 50, 90, -130), size=40, bold=True),
+        label("MoneyCaption", "MONEY", centered(250, 44, -150, -70), size=28),
+        label("GoldCaption", "GOLD", centered(250, 44, 150, -70), size=28),
+        label("Money", "0", centered(250, 70, -150, -15), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
+        label("Gold", "0", centered(250, 70, 150, -15), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+        painted_button("Next", "NEXT", centered(420, 80, 0, 95), fly("Next")),
+        painted_button("Retry", "RETRY", centered(200, 70, -110, 200), fly("Retry")),
+        painted_button("MainMenu", "MENU", centered(200, 70, 110, 200), fly("MainMenu"))])
+    fail = panel("FailPanel", centered(620, 470), active=False, children=[
+        label("Title", "RACE LOST", centered(520, 90, 0, -160), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
+        label("Note", "out of time, or the car is gone", centered(520, 44, 0, -95), size=26),
+        painted_button("Retry", "RETRY", centered(400, 80, 0, -10), fly("Retry")),
+        painted_button("Next", "MAP", centered(400, 80, 0, 90), fly("Next")),
+        painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 190), fly("MainMenu"))])
+    return [reward, pause, win, fail]
+
+
+def controller(n):
+    level0, levels, free = clocks(n)
+    p = "@DriveCanvas/"
+    face = lambda panel_name, b: f"{p}{panel_name}/{b}/Face"
+    gm = {"type": "GameManagerFly", "pausepanel": p + "PausePanel", "WinningPanel": p + "WinningPanel",
+          "failpanel": p + "FailPanel", "GoldText": p + "WinningPanel/Gold", "Pricetext": p + "WinningPanel/Money",
+          "time": p + "WinningPanel/Time", "WinningCelebration": "@CompleteCheckPoint/WinningCelebration",
+          "mainmenu1": face("PausePanel", "MainMenu"), "MainMenu2": face("WinningPanel", "MainMenu"),
+          "MainMenu3": face("FailPanel", "MainMenu"), "reply1": face("PausePanel", "Retry"),
+          "reply2": face("WinningPanel", "Retry"), "reply3": face("FailPanel", "Retry"),
+          "next1": face("PausePanel", "Next"), "next2": face("WinningPanel", "Next"),
+          "next3": face("FailPanel", "Next"), "Resumeb": face("PausePanel", "Resume"),
+          "Green": list(GREEN), "Pink": [0.95, 0.45, 0.65, 1]}
+    clock = {"type": "TimeOUt", "Timetext": p + "Clock/Text", "min": level0 // 60, "sec": level0 % 60}
+    manager = {"type": "TimeManager", "min": [t // 60 for t in levels], "sec": [t % 60 for t in levels],
+               "startingcheckmin": free // 60, "startingchecksec": free % 60}
+    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}])
+
+
+def environment(n):
+    look = ENVIRONMENT_LOOKS[n - 1]
+    complete, pts = course(n, look)
+    starts, finishes = layouts(n, look)
+    levels = {"type": "LevelManager",
+              "levelstarting": [f"@Layout{k + 1}" for k in range(LAYOUTS)],
+              "levelFinishing": [f"@Finish{k + 1}" for k in range(LAYOUTS)],
+              "systemofcheckpoint": [f"@CompleteCheckPoint/Checkpoints/Check{k}" for k in range(1, CHECKPOINTS + 1)],
+              "startingcheckpoint": "@CompleteCheckPoint/StartCheck",
+              "finishingcheckpoint": "@CompleteCheckPoint/FinishCheck",
+              "CompleteCheckPoint": "@CompleteCheckPoint"}
+    xs = [p[0] for p in pts]
+    zs = [p[2] for p in pts]
+    centre = [(min(xs) + max(xs)) / 2, min(p[1] for p in pts) - 0.4, (min(zs) + max(zs)) / 2]
+    size = max(max(xs) - min(xs), max(zs) - min(zs))
+    ui = dashboard(fly("pauseaccess"), clock_box(), race_panels())
+    title = label("Place", LOOKS[look]["title"], rect((0, 0), (0, 0), (20, 20), (420, 70)), size=30, bold=True,
+                  align=0, color=(1, 1, 1, 0.85))
+    ui["children"].append(title)
+    # The layout chooser runs first, so the parts it hides never wake.
+    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + camera() + [ui]
+               + loading_page() + [complete] + starts + finishes + backdrop(look, centre, size))
+    return {"objects": objects}
+
+
+def all_scenes():
+    for n in range(1, 6):
+        yield f"environment{n}.json", environment(n)

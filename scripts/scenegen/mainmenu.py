@@ -1,0 +1,301 @@
+"""Scene 0, "mainmenu": the main panel, settings with its control, sound and graphics pages,
+profile with the name entry and the 23 badges, about pages, the race panels with the checkpoint
+level list, and the garage and shop panels that the garage work fills (garage.menu_parts).
+
+Layouts keep to a 700-pixel-wide column so they fit a portrait phone (720 x 1280 canvas) as well
+as the 1280 x 720 landscape one.
+"""
+import importlib.util
+
+from ui import binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+
+BG = (0.05, 0.09, 0.18, 1)
+BG2 = (0.01, 0.02, 0.05, 1)
+GREEN = (0.15, 0.7, 0.3, 1)
+RED = (0.85, 0.2, 0.2, 1)
+ORANGE = (0.95, 0.55, 0.1, 1)
+BLUE = (0.16, 0.47, 0.95, 1)
+PURPLE = (0.5, 0.3, 0.85, 1)
+GOLD = (1, 0.78, 0.15, 1)
+PALE = (0.8, 0.85, 1, 1)
+SELECTED = (1, 0.75, 0.1, 1)
+
+C = "MenuCanvas"
+MAIN = f"{C}/MainPanel"
+MENU = "@Menu"
+
+# Links of the more panel: button arguments, opened in the system's browser.
+MORE_LINKS = [("OUR WEBSITE", "https://stagerush.example.org/"),
+              ("MORE RACING GAMES", "https://stagerush.example.org/games")]
+
+# The checkpoint level list: level l runs in environment (l - 1) % 5 + 1, on course
+# (l - 1) // 5 + 1 of that environment.
+LEVELS = 10
+
+
+def optional_module(name):
+    """A generator module another part of the game adds; None until it is there."""
+    return importlib.import_module(name) if importlib.util.find_spec(name) else None
+
+
+def garage_parts():
+    """The garage and shop contents (garage.menu_parts); empty panels until the garage lands."""
+    garage = optional_module("garage")
+    if garage:
+        return garage.menu_parts(f"{C}/GaragePanel", f"{C}/ShopPanel", MAIN)
+    return {"roots": [], "garage_controls": [], "garage_items": [], "shop_items": [], "menu_wallet": None}
+
+
+def ad_objects():
+    """The menu's ad managers, banner and FREE MONEY button (adscene.menu_objects)."""
+    ads = optional_module("adscene")
+    return ads.menu_objects(with_button=False) if ads else []
+
+
+def ui(method, arg=None):
+    return binding(MENU, "UIManager", method, arg)
+
+
+def um(method, arg=None):
+    return binding(MENU, "UImainmenu", method, arg)
+
+
+def overlay(name, title, children, back, active=False, comps=()):
+    """A full-screen panel over the main panel: its title at the top and BACK at the bottom."""
+    kids = [label("Title", title, rect((0.5, 0), (0.5, 0), (-350, 40), (350, 120)), size=56, bold=True, color=GOLD)]
+    kids += children
+    kids.append(button("BackButton", "BACK", rect((0.5, 1), (0.5, 1), (-150, -130), (150, -50)), back, color=RED))
+    return obj(name, [stretch(), {"type": "Image", "color": list(BG), "color2": list(BG2), "cornerRadius": 0}]
+               + list(comps), kids, active=active)
+
+
+def column(buttons, top=-150, step=100, width=460, height=80):
+    """Buttons stacked down the middle, the first at top pixels from the centre."""
+    out = []
+    for i, (name, text, bindings, color) in enumerate(buttons):
+        out.append(button(name, text, centered(width, height, 0, top + i * step), bindings, color=color, size=32))
+    return out
+
+
+def main_panel(wallet):
+    row1 = [("GarageButton", "GARAGE", [um("garagepanel")], BLUE),
+            ("ShopButton", "SHOP", [um("Shoppanel")], ORANGE),
+            ("ProfileButton", "PROFILE", [um("profilepanel")], PURPLE)]
+    row2 = [("SettingsButton", "SETTINGS", [ui("setting")], (0.3, 0.36, 0.48, 1)),
+            ("RacesButton", "RACES", [ui("RaceButton")], (0.1, 0.55, 0.6, 1)),
+            ("MoreButton", "MORE", [ui("More")], (0.4, 0.42, 0.5, 1))]
+    kids = [
+        panel("Background", stretch(), color=BG, color2=BG2, radius=0),
+        # Below the wallet (top left) and FREE MONEY (top right), which a portrait screen brings
+        # over the middle column.
+        label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 120), (350, 215)), size=80, bold=True, color=GOLD),
+        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 212), (350, 248)),
+              size=26, color=PALE),
+        obj("Driver", [rect((0.5, 0), (0.5, 0), (-330, 254), (330, 300))], [
+            label("Name", "", rect((0, 0), (1, 1), (0, 0), (-170, 0)), size=30, bold=True, align=0),
+            label("LevelCaption", "LEVEL", rect((1, 0), (1, 1), (-170, 0), (-60, 0)), size=24, color=PALE, align=2),
+            label("Level", "0", rect((1, 0), (1, 1), (-55, 0), (0, 0)), size=30, bold=True, color=GOLD, align=0),
+        ]),
+        button("PlayButton", "PLAY", centered(360, 90, 0, 8), [ui("PlayGame")], color=GREEN, size=48),
+    ]
+    for row, y in ((row1, 100), (row2, 190)):
+        for i, (name, text, bindings, color) in enumerate(row):
+            kids.append(button(name, text, centered(215, 76, -228 + i * 228, y), bindings, color=color, size=28))
+    kids += [
+        button("AboutButton", "ABOUT", centered(215, 60, -115, 275), [ui("AboutUs")], color=(0.22, 0.26, 0.36, 1),
+               size=24),
+        button("HowToPlayButton", "HOW TO PLAY", centered(215, 60, 115, 275), [ui("AboutGame")],
+               color=(0.22, 0.26, 0.36, 1), size=24),
+    ]
+    if wallet:
+        kids.append(wallet)
+    if ads := optional_module("adscene"):
+        # Top right: the wallet has the top left.
+        free_money = ads.free_money_button()
+        free_money["components"][0] = rect((1, 0), (1, 0), (-300, 20), (-20, 96))
+        kids.append(free_money)
+    return obj("MainPanel", [stretch()], kids)
+
+
+def settings_panels():
+    back_to_settings = [um("BackfromSetting")]
+    settings = overlay("SettingsPanel", "SETTINGS", column([
+        ("ControlButton", "CONTROLS", [um("ControlAccess")], BLUE),
+        ("SoundButton", "SOUND", [um("soundAccess")], PURPLE),
+        ("GraphicsButton", "GRAPHICS", [um("GraphicsAccess")], ORANGE),
+    ]), [ui("BackFromAnyPanel"), um("BackButtonAccess")])
+
+    def style_card(name, text, sprite, x, method):
+        return obj(name, [centered(200, 220, x, 0), {"type": "Image", "color": [1, 1, 1, 1], "cornerRadius": 22}], [
+            button("Choose", "", stretch(8), [ui(method), um(method)], color=(0.12, 0.16, 0.26, 1), children=[
+                obj("Icon", [centered(90, 90, 0, -30), {"type": "Image", "sprite": sprite, "color": [1, 1, 1, 1],
+                                                        "raycastTarget": False}]),
+                label("Text", text, centered(180, 40, 0, 60), size=26, bold=True)])])
+
+    control = overlay("ControlPanel", "CONTROLS", [
+        label("Hint", "How do you want to steer?", centered(680, 50, 0, -170), size=28, color=PALE),
+        style_card("TouchButton", "BUTTONS", "arrowLeft", -220, "SelectButton"),
+        style_card("TiltButton", "TILT", "car", 0, "SelectTilt"),
+        style_card("SteeringButton", "WHEEL", "wheel", 220, "SelectSteering"),
+    ], back_to_settings)
+    sound = overlay("SoundPanel", "SOUND", [
+        obj("Icon", [centered(90, 90, 0, -120), {"type": "Image", "sprite": "sound", "color": list(PALE)}]),
+        label("Caption", "VOLUME", centered(400, 50, 0, -40), size=30, bold=True),
+        obj("Volume", [centered(560, 44, 0, 30),
+                       {"type": "Slider", "value": 0.8, "fillColor": list(GREEN), "backColor": [0, 0, 0, 0.6]}]),
+    ], back_to_settings)
+    q = lambda m: binding(MENU, "GameGraphicsQuality", m)
+    graphics = overlay("GraphicsPanel", "GRAPHICS", column([
+        ("LowButton", "LOW", [q("Lowquality")], (0.35, 0.4, 0.5, 1)),
+        ("MediumButton", "MEDIUM", [q("MediumQuality")], BLUE),
+        ("HighButton", "HIGH", [q("HighQuality")], PURPLE),
+        ("UltraButton", "ULTRA", [q("UltraQuality")], ORANGE),
+    ], top=-170, step=92), back_to_settings)
+    return [settings, control, sound, graphics]
+
+
+def badge(n):
+    """An earned badge with a grey cover over it; the cover is what Batches hides."""
+    row, col = (n - 1) // 8, (n - 1) % 8
+    x, y = -287 + col * 82, -40 + row * 90
+    return obj(f"Badge{n}", [centered(74, 80, x, y)], [
+        obj("Star", [stretch(), {"type": "Image", "sprite": "star", "color": list(GOLD)}]),
+        label("Number", str(n), centered(40, 30, 0, 4), size=22, bold=True, color=(0.3, 0.2, 0, 1)),
+        obj("Cover", [stretch(), {"type": "Image", "color": [0.16, 0.19, 0.27, 1], "cornerRadius": 14}], [
+            obj("Lock", [centered(34, 34), {"type": "Image", "sprite": "lock", "color": [0.5, 0.55, 0.65, 1]}])]),
+    ])
+
+
+def profile_panel():
+    return overlay("ProfilePanel", "PROFILE", [
+        obj("Name", [centered(600, 60, 0, -200), {"type": "TextLabel", "text": "", "fontSize": 44, "bold": True},
+                     {"type": "PlayerPictureName", "Namedisplay": f"@{C}/ProfilePanel/Name"}]),
+        button("RenameButton", "CHANGE NAME", centered(300, 60, 0, -130), [ui("Nameacces")], color=BLUE, size=24),
+        label("BadgesCaption", "BADGES: ONE FOR EACH CHAPTER STAGE", centered(680, 40, 0, -90), size=24, color=PALE),
+    ] + [badge(n) for n in range(1, 24)], [um("BackButtonAccess")])
+
+
+def name_panel():
+    """The first-run name entry; CHANGE NAME on the profile opens it again."""
+    return overlay("NamePanel", "WELCOME, DRIVER", [
+        label("Question", "WHAT SHALL WE CALL YOU?", centered(680, 50, 0, -130), size=30, color=PALE),
+        obj("NameField", [centered(520, 80, 0, -40), {"type": "InputField", "placeholder": "your name",
+                                                      "characterLimit": 16, "fontSize": 36}]),
+        button("OkButton", "OK", centered(260, 80, 0, 70), [binding("@Profile", "PictureSelection", "FirstOkButtonAccess")],
+               color=GREEN, size=34),
+    ], [ui("BackFromAnyPanel")])
+
+
+def text_panel(name, title, lines):
+    kids = [label(f"Line{i + 1}", t, centered(680, 44, 0, -170 + i * 50), size=26, color=PALE)
+            for i, t in enumerate(lines)]
+    return overlay(name, title, kids, [ui("BackFromAnyPanel"), um("BackButtonAccess")])
+
+
+def more_panel():
+    kids = column([(f"Link{i + 1}", text, [ui("MoreGame", url)], BLUE) for i, (text, url) in enumerate(MORE_LINKS)],
+                  top=-120)
+    return overlay("MorePanel", "MORE", kids, [ui("More")])
+
+
+def cars_panels():
+    cars = overlay("CarsPanel", "CARS", [
+        label("Hint", "Twelve cars wait in the garage.", centered(680, 50, 0, -150), size=28, color=PALE),
+        button("ToGarage", "OPEN THE GARAGE", centered(400, 80, 0, -60), [ui("Cars"), um("garagepanel")], color=BLUE),
+        obj("BackFormMainmenuGarage", [centered(10, 10, 0, 0)]),
+    ], [ui("Cars")])
+    details = obj("Cardetails", [centered(600, 60, 0, 40)], [
+        label("Text", "Money buys cars; gold converts into money and rewinds.", stretch(), size=24, color=PALE)],
+        active=False)
+    return cars, details
+
+
+def level_button(level):
+    env, course = (level - 1) % 5 + 1, (level - 1) // 5 + 1
+    row, col = (level - 1) // 5, (level - 1) % 5
+    lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
+    return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
+        lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", course),
+        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40)
+
+
+def race_panels():
+    races = overlay("RacePanel", "RACES", column([
+        ("CareerButton", "CAREER AND FREE RIDE", [ui("PlayGame")], GREEN),
+        ("CheckpointButton", "CHECKPOINT LEVELS", [ui("NormalRacePanel")], (0.1, 0.55, 0.6, 1)),
+    ], top=-170, width=560) + [
+        label("CircuitsCaption", "CIRCUITS: FOUR RIVALS, ONE FINISH", centered(680, 40, 0, 20), size=24, color=PALE)
+    ] + [button(f"Circuit{i}", f"CIRCUIT {i}", centered(200, 80, -220 + (i - 1) * 220, 90),
+                [binding(MENU, "LevelSelection", "Callthescene", 8 + i)], color=PURPLE, size=26) for i in (1, 2, 3)],
+        [ui("BackFromAnyPanel")])
+    levels = overlay("NormalRacingPanel", "CHECKPOINT LEVELS", [
+        label("Hint", "Each level won opens the next.", centered(680, 40, 0, -170), size=26, color=PALE),
+    ] + [level_button(n) for n in range(1, LEVELS + 1)] + [
+        button("RandomButton", "SURPRISE ME", centered(300, 64, 0, 190),
+               [binding(MENU, "UnlockedLevelSystem", "LOadLevel")], color=ORANGE, size=26),
+    ], [ui("BackFromAnyPanel")])
+    return races, levels
+
+
+def garage_panels(parts):
+    garage = obj("GaragePanel", [stretch()], parts["garage_items"] + [
+        button("BackButton", "BACK", rect((0, 0), (0, 0), (30, 20), (190, 84)), [um("BackFromGarage")], color=RED)],
+        active=False)
+    shop = overlay("ShopPanel", "SHOP", parts["shop_items"], [um("BackButtonAccess")])
+    return garage, shop
+
+
+def menu_components(parts, has_converter):
+    p = lambda name: f"@{C}/{name}"
+    all_panels = ["MorePanel", "AboutUsPanel", "SettingsPanel", "CarsPanel", "Cardetails", "NamePanel",
+                  "AboutGamePanel", "RacePanel", "NormalRacingPanel"]
+    manager = {"type": "UIManager", "gameallpanel": [p(n) for n in all_panels],
+               "MorePanel": p("MorePanel"), "aboutusPanel": p("AboutUsPanel"), "settingpanel": p("SettingsPanel"),
+               "CarsPanel": p("CarsPanel"), "Cardetails": p("Cardetails"), "namePanel": p("NamePanel"),
+               "aBoutGame": p("AboutGamePanel"), "RacePanel": p("RacePanel"),
+               "NormalRacingPanel": p("NormalRacingPanel"),
+               "BackFormMainmenuGarage": p("CarsPanel/BackFormMainmenuGarage"),
+               "ShopConvertor": "@ConverterCanvas/ConverterPanel" if has_converter else p("ShopPanel"),
+               "playerleveltext": f"@{MAIN}/Driver/Level", "colorselection": list(SELECTED),
+               "Touchbuttons": p("ControlPanel/TouchButton"), "TiltButton": p("ControlPanel/TiltButton"),
+               "SteeringButton": p("ControlPanel/SteeringButton")}
+    mainmenu = {"type": "UImainmenu", "panelmainmenu": f"@{MAIN}", "panelgarage": p("GaragePanel"),
+                "panelprofile": p("ProfilePanel"), "panelaboutus": p("AboutUsPanel"),
+                "panelsetting": p("SettingsPanel"), "panelShop": p("ShopPanel"), "control": p("ControlPanel"),
+                "Sound": p("SoundPanel"), "Graphics": p("GraphicsPanel"), "buttons": parts["garage_controls"]}
+    quality = {"type": "GameGraphicsQuality", "Settingpanel": p("SettingsPanel"), "graphic": p("GraphicsPanel")}
+    sound = {"type": "SoundManager", "slider": p("SoundPanel/Volume"), "audio": "@Menu"}
+    levels = {"type": "UnlockedLevelSystem",
+              "LevelButton": [p(f"NormalRacingPanel/Level{n}") for n in range(1, LEVELS + 1)]}
+    music = {"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.8}
+    return obj("Menu", [music, manager, mainmenu, quality, sound, levels, {"type": "LevelSelection"}])
+
+
+def profile_components():
+    # After Menu in the file: UIManager's start hides every panel, then this one may open the name entry.
+    badges = {"type": "Batches"}
+    for n in range(1, 24):
+        badges[f"batches{n}"] = f"@{C}/ProfilePanel/Badge{n}/Cover"
+    names = {"type": "PictureSelection", "startingpanel": f"@{C}/NamePanel", "nameField": f"@{C}/NamePanel/NameField",
+             "Namedisplay": f"@{MAIN}/Driver/Name"}
+    return obj("Profile", [names, badges])
+
+
+def scene():
+    parts = garage_parts()
+    garage, shop = garage_panels(parts)
+    races, levels = race_panels()
+    cars, details = cars_panels()
+    panels = [main_panel(parts["menu_wallet"])] + settings_panels() + [
+        profile_panel(),
+        text_panel("AboutUsPanel", "ABOUT", [
+            "Stage Rush: rally stages against the clock.", "Twenty-three chapter stages, five places,",
+            "checkpoint runs and circuits against four rivals.", "Made by a small team who love gravel."]),
+        text_panel("AboutGamePanel", "HOW TO PLAY", [
+            "Steer with the arrows, WASD, tilt or the wheel.", "BOOST on the straights; REWIND undoes a bad corner.",
+            "Beat a stage's clock to open the next one.", "Money and gold from each win buy cars in the garage."]),
+        more_panel(), cars, details, races, levels, garage, shop, name_panel()]
+    has_converter = any(r.get("name") == "ConverterCanvas" for r in parts["roots"])
+    objects = [menu_components(parts, has_converter)] + parts["roots"] + [canvas(C, panels)]
+    objects += [profile_components()] + loading_page() + ad_objects()
+    return {"objects": objects}

@@ -1,0 +1,63 @@
+#include "frontend/PLay.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
+#include "progress/StoreKeys.h"
+
+namespace sr {
+
+const char* PLay::ChapterOf(int stage) { return stage < kFirstChapterTwoStage ? "RACE 01" : "Race 02"; }
+
+void PLay::Choose(int stage) {
+  ProgressStore::SetInt(kSpawnpoint, stage);
+  if (stage < kFirstChapterTwoStage) GameRestart();
+  else LoadSecondLevel();
+}
+
+// "scene" is what the chapter's retry reloads, so it has to name the chapter just opened.
+void PLay::Open(const char* chapter) {
+  const int index = Scenes::IndexOf(chapter);
+  if (index < 0) {
+    Log::Write(std::string("no scene named ") + chapter);
+    return;
+  }
+  ProgressStore::SetInt(kScene, index);
+  Time::SetTimeScale(1);
+  Scenes::Load(index);
+}
+
+void PLay::GameRestart() { Open("RACE 01"); }
+void PLay::LoadSecondLevel() { Open("Race 02"); }
+
+SR_REGISTER_COMPONENT(PLay) {
+  r.Method("Firstpoint", &PLay::Firstpoint);
+  r.Method("secondpoint", &PLay::secondpoint);
+  r.Method("threepoint", &PLay::threepoint);
+  r.Method("fourpoint", &PLay::fourpoint);
+  r.Method("fivepoint", &PLay::fivepoint);
+  r.Method("sixpoint", &PLay::sixpoint);
+  r.Method("sevenpoint", &PLay::sevenpoint);
+  r.Method("eightpoint", &PLay::eightpoint);
+  r.Method("Ninepoint", &PLay::Ninepoint);
+  r.Method("Tenpoint", &PLay::Tenpoint);
+  r.Method("Elevenpoint", &PLay::Elevenpoint);
+  r.Method("twelthpoint", &PLay::twelthpoint);
+  r.Method("ThirteenPoint", &PLay::ThirteenPoint);
+  r.Method("fourteenpoint", &PLay::fourteenpoint);
+  r.Method("Fifthteenpoint", &PLay::Fifthteenpoint);
+  r.Method("SixteenthPoint", &PLay::SixteenthPoint);
+  r.Method("SeventhTeen", &PLay::SeventhTeen);
+  r.Method("EightTeen", &PLay::EightTeen);
+  r.Method("Nineteen", &PLay::Nineteen);
+  r.Method("Twentypoint", &PLay::Twentypoint);
+  r.Method("TwentyOnePoint", &PLay::TwentyOnePoint);
+  r.Method("TwentyTwopoint", &PLay::TwentyTwopoint);
+  r.Method("TwentyThird", &PLay::TwentyThird);
+  r.Method("GameRestart", &PLay::GameRestart);
+  r.Method("LoadSecondLevel", &PLay::LoadSecondLevel);
+}
+
+}  // namespace sr

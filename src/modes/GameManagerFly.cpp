@@ -1,0 +1,209 @@
+#include "modes/GameManagerFly.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "ads/RaceVideoAd.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
+#include "platform/VehicleSettings.h"
+#include "progress/StoreKeys.h"
+#include "shared/RaceNumbers.h"
+#include "shared/SceneLinks.h"
+#include "shared/PlayerCar.h"
+
+namespace sr {
+
+namespace {
+// The countdown releases the cars this long after the scene opens.
+constexpr float kReleaseAt = 4.5f;
+
+void Paint(const Ref<Image>& image, Color c) {
+  if (Image* i = image.get()) i->SetColor(c);
+}
+
+// A level far out of range must not wrap the prize into a debt.
+int Clamped(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::string MinutesSeconds(float seconds) {
+  const int whole = static_cast<int>(std::lround(std::fmax(0.f, seconds)));
+  return std::to_string(whole / 60) + " : " + std::to_string(whole % 60);
+}
+}  // namespace
+
+void GameManagerFly::Start() {
+  SceneObject* sound = Scenes::Find("Winningsound");
+  Winningsound = sound ? sound->GetComponent<AudioSource>() : nullptr;
+  Drivecamera = Scenes::Find("DriveCamera");
+  PlayerCar = Scenes::Find(kPlayerCarName);
+  DisableColor();
+  RewardPanel = Scenes::Find("DriveCanvas/RewardPanel");
+  SetShown(RewardPanel, false);
+  ApplyControlStyle();
+  startedAt_ = Time::timeExact();
+}
+
+// "CarControl" 0 (never chosen) keeps the vehicle package's own style.
+void GameManagerFly::ApplyControlStyle() {
+  carcontrol = ProgressStore::GetInt(kCarControl);
+  switch (carcontrol) {
+    case 3: VehicleSettings::SetControlStyle(VehicleSettings::SteeringWheel); break;
+    case 2: VehicleSettings::SetControlStyle(VehicleSettings::Tilt); break;
+    case 1: VehicleSettings::SetControlStyle(VehicleSettings::TouchButtons); break;
+    default: break;
+  }
+}
+
+void GameManagerFly::DisableColor() {
+  for (const Ref<Image>* b : {&mainmenu1, &MainMenu2, &MainMenu3, &reply1, &reply2, &reply3, &next1, &next2, &next3,
+                              &Resumeb})
+    Paint(*b, Pink);
+}
+
+void GameManagerFly::WinMatch() {
+  if (iswin) return;
+  if (AudioSource* s = Winningsound.get()) s->Play();
+  Invoke("GameFinishing", &GameManagerFly::GameFinishing, 1.f);
+  iswin = true;
+  raceTime_ = static_cast<float>(Time::timeExact() - startedAt_) - kReleaseAt;
+  Log::Write("win the match");
+  Invoke("WinningCollection", &GameManagerFly::WinningCollection, 6.f);
+}
+
+void GameManagerFly::GameFinishing() {
+  SetShown(PlayerCar, false);
+  SetShown(WinningCelebration, true);
+  SetShown(Drivecamera, false);
+}
+
+// The panel shows the time the race really took, not a made-up one.
+void GameManagerFly::WinningCollection() {
+  if (TextLabel* t = time.get()) t->SetText(MinutesSeconds(raceTime_));
+  SetShown(WinningPanel, true);
+  CalltheFinishingrewardFunction();
+  Invoke("Callingads", &GameManagerFly::Callingads, 2.f);
+}
+
+void GameManagerFly::CalltheFinishingrewardFunction() {
+  RaceVideoAd::RequestRewarded();
+  StageNumber = ProgressStore::GetInt(kSpawnpoint);
+  Log::Write("stage number", StageNumber);
+  Money = ProgressStore::GetInt(kMoney);
+  Gold = ProgressStore::GetInt(kGold);
+  Unlockedsystem();
+}
+
+void GameManagerFly::Unlockedsystem() {
+  const int level = ProgressStore::GetInt(kGamelevel);
+  const int money = Clamped(50LL * level + 50);
+  const int gold = Clamped(10LL * level + 10);
+  if (TextLabel* t = Pricetext.get()) t->SetText(std::to_string(money));
+  if (TextLabel* t = GoldText.get()) t->SetText(std::to_string(gold));
+  Money = SaturatingAdd(Money, money);
+  Gold = SaturatingAdd(Gold, gold);
+  ProgressStore::SetInt(kMoney, Money);
+  ProgressStore::SetInt(kGold, Gold);
+  if (level >= ProgressStore::GetInt(kUnlockedFunction)) ProgressStore::SetInt(kUnlockedFunction, level);
+}
+
+void GameManagerFly::LossMatch() {
+  if (iswin) return;
+  iswin = true;
+  Log::Write("Loss the match");
+  SetShown(failpanel, true);
+  Invoke("Callingads", &GameManagerFly::Callingads, 2.f);
+}
+
+// The mobile rewarded video, or the second service's fallback when none is loaded.
+void GameManagerFly::Callingads() { RaceVideoAd::RequestRewarded(); }
+
+void GameManagerFly::AddverShow() { RaceVideoAd::ShowPlacement(*this, &GameManagerFly::HandleAdResult); }
+
+void GameManagerFly::HandleAdResult(ShowResult result) { RaceVideoAd::LogResult(result); }
+
+void GameManagerFly::pauseaccess() {
+  SetShown(pausepanel, true);
+  Time::SetTimeScale(0);
+}
+
+void GameManagerFly::Resume() {
+  SetShown(pausepanel, false);
+  Time::SetTimeScale(1);
+}
+
+void GameManagerFly::MainMenu() {
+  for (const Ref<Image>* b : {&mainmenu1, &MainMenu2, &MainMenu3}) Paint(*b, Green);
+  Time::SetTimeScale(1);
+  Log::Write("MainMenu");
+  ProgressStore::SetInt(kNext, 0);
+  Scenes::Load("mainmenu");
+}
+
+void GameManagerFly::Next() {
+  for (const Ref<Image>* b : {&next1, &next2, &next3}) Paint(*b, Green);
+  Time::SetTimeScale(1);
+  Log::Write("Next");
+  ProgressStore::SetInt(kNext, 1);
+  Scenes::Load(0);
+}
+
+void GameManagerFly::Retry() {
+  for (const Ref<Image>* b : {&reply1, &reply2, &reply3}) Paint(*b, Green);
+  Time::SetTimeScale(1);
+  Log::Write("retry");
+  Scenes::Load(Scenes::activeIndex());
+}
+
+SR_REGISTER_COMPONENT(GameManagerFly) {
+  r.Field("pausepanel", &GameManagerFly::pausepanel);
+  r.Field("WinningPanel", &GameManagerFly::WinningPanel);
+  r.Field("failpanel", &GameManagerFly::failpanel);
+  r.Field("StageNumber", &GameManagerFly::StageNumber);
+  r.Field("Money", &GameManagerFly::Money);
+  r.Field("Gold", &GameManagerFly::Gold);
+  r.Field("GoldText", &GameManagerFly::GoldText);
+  r.Field("Pricetext", &GameManagerFly::Pricetext);
+  r.Field("time", &GameManagerFly::time);
+  r.Field("iswin", &GameManagerFly::iswin);
+  r.Field("carcontrol", &GameManagerFly::carcontrol);
+  r.Field("RewardPanel", &GameManagerFly::RewardPanel);
+  r.Field("mainmenu1", &GameManagerFly::mainmenu1);
+  r.Field("MainMenu2", &GameManagerFly::MainMenu2);
+  r.Field("MainMenu3", &GameManagerFly::MainMenu3);
+  r.Field("reply1", &GameManagerFly::reply1);
+  r.Field("reply2", &GameManagerFly::reply2);
+  r.Field("reply3", &GameManagerFly::reply3);
+  r.Field("next1", &GameManagerFly::next1);
+  r.Field("next2", &GameManagerFly::next2);
+  r.Field("next3", &GameManagerFly::next3);
+  r.Field("Resumeb", &GameManagerFly::Resumeb);
+  r.Field("Green", &GameManagerFly::Green);
+  r.Field("Pink", &GameManagerFly::Pink);
+  r.Field("Drivecamera", &GameManagerFly::Drivecamera);
+  r.Field("WinningCelebration", &GameManagerFly::WinningCelebration);
+  r.Field("PlayerCar", &GameManagerFly::PlayerCar);
+  r.Field("Winningsound", &GameManagerFly::Winningsound);
+  r.Method("WinMatch", &GameManagerFly::WinMatch);
+  r.Method("LossMatch", &GameManagerFly::LossMatch);
+  r.Method("pauseaccess", &GameManagerFly::pauseaccess);
+  r.Method("Resume", &GameManagerFly::Resume);
+  r.Method("MainMenu", &GameManagerFly::MainMenu);
+  r.Method("Next", &GameManagerFly::Next);
+  r.Method("Retry", &GameManagerFly::Retry);
+  r.Method("AddverShow", &GameManagerFly::AddverShow);
+  r.Method("loadInt", &GameManagerFly::loadInt);
+  r.Method("MyInterShow", &GameManagerFly::MyInterShow);
+  r.Method("MyBan", &GameManagerFly::MyBan);
+  r.Method("GameFinishing", &GameManagerFly::GameFinishing);
+  r.Method("WinningCollection", &GameManagerFly::WinningCollection);
+  r.Method("Callingads", &GameManagerFly::Callingads);
+}
+
+}  // namespace sr

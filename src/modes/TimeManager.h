@@ -1,0 +1,25 @@
+#pragma once
+// Sets the checkpoint race clock when the scene starts: the career mode takes the chosen
+// stage's entry of the per-stage arrays, every other mode one starting time.
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace sr {
+
+class TimeOUt;
+
+class TimeManager : public Component {
+ public:
+  Ref<TimeOUt> timeout;
+  int selectenvironment = 0;
+  std::vector<int> min;  // index: stage number - 1
+  std::vector<int> sec;
+  int startingcheckmin = 0;
+  int startingchecksec = 0;
+
+  void Start() override;
+  void TimeCount(int tim);
+};
+
+}  // namespace sr

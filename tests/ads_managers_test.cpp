@@ -1,0 +1,231 @@
+// The game's ad managers over the local network: menu pacing, who pays for which video, the
+// fallback to the second service, quitting, and managers across scene changes.
+#include <filesystem>
+
+#include "ads/Freemoniads.h"
+#include "ads/MenuAdPacing.h"
+#include "ads/MobileAdsManager.h"
+#include "ads/RaceVideoAd.h"
+#include "ads_fixture.h"
+#include "engine/store/StoreService.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/SceneObject.h"
+#include "progress/StoreKeys.h"
+
+namespace sr::adstest {
+namespace {
+
+using Kind = AdNetwork::Kind;
+
+// The rewarded unit the manager asks for is not the network's: every rewarded load fails, so
+// shows fall back to the second service, which stays ready.
+AdIds UnknownRewardedUnit() {
+  AdIds ids = TestIds();
+  ids.rewardedId = "some-other-unit";
+  return ids;
+}
+
+struct AdsManagers : AdsRun {
+  void Click() {
+    if (auto* f = Freemoniads::instance.get()) f->AddverShow();
+  }
+  int Money() const { return ProgressStore::GetInt(kMoney); }
+};
+
+TEST_F(AdsManagers, SevenCountedPressesShowNothingTheEighthAsksAndTheCountSurvivesARestart) {
+  namespace fs = std::filesystem;
+  const std::string path = ::testing::TempDir() + "/ads_pacing.db";
+  fs::remove(path);
+  {
+    StoreService store;
+    std::string report;
+    store.Open(path, report);
+    store.Install();
+    Network(AdMode::Watch);
+    Open(0);
+    Frames(2);
+    for (int i = 1; i <= 7; ++i) {
+      MenuAdPacing::Count();
+      Frames(1);
+      EXPECT_EQ(ProgressStore::GetInt(kAdsManagerCall), i);
+    }
+    EXPECT_EQ(net->showing(), Kind::None);
+    store.Flush();
+    store.Uninstall();
+  }
+  // A new launch: the count is where the store left it.
+  StoreService store;
+  std::string report;
+  store.Open(path, report);
+  store.Install();
+  EXPECT_EQ(ProgressStore::GetInt(kAdsManagerCall), 7);
+  MenuAdPacing::Count();
+  EXPECT_EQ(net->showing(), Kind::Interstitial);
+  EXPECT_EQ(ProgressStore::GetInt(kAdsManagerCall), 0);
+  store.Uninstall();
+}
+
+TEST_F(AdsManagers, AnInterstitialNotLoadedShowsNothingAndAsksForTheNext) {
+  Network(AdMode::House);
+  Open(0);
+  Frames(1);  // started; the first interstitial is still loading
+  MobileAdsManager::instance->ShowFullScreenAds();
+  EXPECT_EQ(net->showing(), Kind::None);
+  EXPECT_EQ(log.Count("Full screen ad not loaded"), 1);
+  Seconds(1.5f);
+  MobileAdsManager::instance->ShowFullScreenAds();
+  EXPECT_EQ(net->showing(), Kind::Interstitial);
+  // AboutUs() in the press where the counter fires too: the second ask finds the next one loading.
+  MobileAdsManager::instance->ShowFullScreenAds();
+  EXPECT_EQ(log.Count("Full screen ad not loaded"), 2);
+}
+
+TEST_F(AdsManagers, AFinishedMobileVideoPaysWatchVideoRewardWhateverTheSdkReports) {
+  Network(AdMode::Watch).SetReportedReward({"gems", 1234});
+  ProgressStore::SetInt(kMoney, 7);
+  Open(0);
+  Frames(2);
+  ASSERT_TRUE(RewardedVideo::Shared().IsLoaded());
+  MobileAdsManager::instance->ShowRewardedAd();
+  EXPECT_EQ(net->showing(), Kind::RewardedVideo);
+  Seconds(AdNetwork::kVideoLength + 0.5f);
+  EXPECT_EQ(Money(), 57);
+  EXPECT_EQ(log.Count("You have been rewarded with  1234 gems"), 1);
+  EXPECT_EQ(log.Count("Rewarded video has closed"), 1);
+  Frames(1);
+  EXPECT_TRUE(RewardedVideo::Shared().IsLoaded()) << "a close asks for the next video";
+}
+
+TEST_F(AdsManagers, InTheMenuWithNoMobileVideoOnlyAFinishedRewardedPlacementPays) {
+  struct Case {
+    AdMode mode;
+    int paid;
+    const char* line;
+  };
+  for (Case c : {Case{AdMode::Watch, 50, "Finished"}, Case{AdMode::Skip, 0, "player did not fully  watch the add"},
+                 Case{AdMode::Off, 0, "insert the adversitement"}}) {
+    SCOPED_TRACE(AdModeName(c.mode));
+    TearDown();
+    SetUp();
+    Network(c.mode, UnknownRewardedUnit());
+    Open(0);
+    Frames(2);
+    ASSERT_FALSE(RewardedVideo::Shared().IsLoaded());
+    MobileAdsManager::instance->ShowRewardedAd();
+    Seconds(AdNetwork::kVideoLength + 1);
+    EXPECT_EQ(Money(), c.paid);
+    EXPECT_EQ(log.Count(c.line), 1);
+  }
+}
+
+TEST_F(AdsManagers, InARaceSceneTheFallbackVideoPaysNothing) {
+  Network(AdMode::Watch, UnknownRewardedUnit());
+  Open(0);
+  Frames(2);
+  Change(1);
+  ASSERT_TRUE(MobileAdsManager::instance) << "the managers came along";
+  RaceVideoAd::RequestRewarded();
+  EXPECT_EQ(net->showing(), Kind::ServiceVideo);
+  EXPECT_FALSE(net->shownPays()) << "the default placement";
+  Seconds(AdNetwork::kVideoLength + 1);
+  EXPECT_EQ(net->showing(), Kind::None);
+  EXPECT_EQ(Money(), 0);
+}
+
+TEST_F(AdsManagers, AfterAFailedRewardedLoadEveryRequestFallsBackUntilAManagerStartsAgain) {
+  Network(AdMode::Watch);
+  Frames(1);  // the second service has its video
+  net->SetMode(AdMode::Fail);
+  Open(0);
+  Frames(2);
+  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 1);
+  net->SetMode(AdMode::Watch);  // the fill is back, but nobody asks
+  for (int i = 0; i < 2; ++i) {
+    MobileAdsManager::instance->ShowRewardedAd();
+    EXPECT_EQ(net->showing(), Kind::ServiceVideo);
+    Seconds(AdNetwork::kVideoLength + 1);
+  }
+  EXPECT_EQ(log.Count("Rewarded video ad not loaded"), 2);
+  EXPECT_FALSE(RewardedVideo::Shared().IsLoaded());
+  // A manager that starts again asks anew.
+  Scenes::Destroy(&MobileAdsManager::instance->object());
+  Frames(1);
+  Change(0);
+  ASSERT_TRUE(MobileAdsManager::instance);
+  EXPECT_TRUE(RewardedVideo::Shared().IsLoaded());
+  MobileAdsManager::instance->ShowRewardedAd();
+  EXPECT_EQ(net->showing(), Kind::RewardedVideo);
+}
+
+TEST_F(AdsManagers, TwoManagersOverARunPayOneFinishedVideoOnce) {
+  Network(AdMode::Watch);
+  Open(0);
+  Frames(2);
+  Scenes::Destroy(&MobileAdsManager::instance->object());
+  Frames(1);
+  Change(0);
+  ASSERT_TRUE(MobileAdsManager::instance);
+  EXPECT_EQ(RewardedVideo::Shared().OnAdRewarded.subscriberCount(), 2u) << "both managers subscribed";
+  MobileAdsManager::instance->ShowRewardedAd();
+  Seconds(AdNetwork::kVideoLength + 1);
+  EXPECT_EQ(Money(), 50);
+  EXPECT_EQ(log.Count("its working for freecash"), 1);
+}
+
+TEST_F(AdsManagers, ManagersOutliveSceneChangesAndTheMenuDoesNotPileThemUp) {
+  Network(AdMode::Watch);
+  Open(0);
+  Frames(2);
+  MobileAdsManager* first = MobileAdsManager::instance.get();
+  Change(1);
+  Change(0);
+  EXPECT_EQ(MobileAdsManager::instance.get(), first);
+  EXPECT_EQ(Scenes::FindComponents<MobileAdsManager>().size(), 1u);
+  ASSERT_EQ(Scenes::FindComponents<Freemoniads>().size(), 1u);
+  EXPECT_EQ(Freemoniads::instance.get(), Scenes::FindComponents<Freemoniads>()[0]);
+  EXPECT_GE(net->BannerCreative(BannerPosition::Top), 0) << "the top banner stays on screen";
+  // The menu's button reaches the Freemoniads in charge, and a finished video pays once.
+  Click();
+  Seconds(AdNetwork::kVideoLength + 1);
+  EXPECT_EQ(Money(), 50);
+}
+
+TEST_F(AdsManagers, QuittingStoresNextZero) {
+  Network(AdMode::Off);
+  ProgressStore::SetInt(kNext, 1);
+  Open(0);
+  Frames(1);
+  rt.NotifyApplicationQuit();
+  EXPECT_EQ(ProgressStore::GetInt(kNext), 0);
+}
+
+// A race controller's own hook: it logs each result and never pays.
+struct RaceHook : Component {
+  void AddverShow() { RaceVideoAd::ShowPlacement(*this, &RaceHook::HandleAdResult); }
+  void HandleAdResult(ShowResult r) { RaceVideoAd::LogResult(r); }
+};
+
+TEST_F(AdsManagers, ARaceControllersVideoNeverPays) {
+  struct Case {
+    AdMode mode;
+    const char* line;
+  };
+  for (Case c : {Case{AdMode::Watch, "the video finished"}, Case{AdMode::Skip, "player did not fully  watch the add"},
+                 Case{AdMode::Off, nullptr}}) {
+    SCOPED_TRACE(AdModeName(c.mode));
+    TearDown();
+    SetUp();
+    Network(c.mode);
+    Open(0);  // even in the main menu
+    Frames(2);
+    auto* hook = rt.activeScene()->FindPath("Freemoniads")->AddComponent<RaceHook>();
+    hook->AddverShow();
+    Seconds(AdNetwork::kVideoLength + 1);
+    EXPECT_EQ(Money(), 0);
+    if (c.line) EXPECT_EQ(log.Count(c.line), 1);
+    else EXPECT_EQ(net->showing(), Kind::None);
+  }
+}
+
+}  // namespace
+}  // namespace sr::adstest

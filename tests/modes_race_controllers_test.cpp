@@ -1,0 +1,364 @@
+// The checkpoint race (its clock, the clock's starting value, its controller) and the rival
+// race controller, driven through the track triggers that end those races.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "mechanics/WatchTimer.h"
+#include "modes/GameManager.h"
+#include "modes/GameManagerFly.h"
+#include "modes/PositionGameManager.h"
+#include "modes/TimeManager.h"
+#include "modes/TimeOUt.h"
+#include "platform/Audio.h"
+#include "platform/UI.h"
+#include "platform/VehicleSettings.h"
+#include "race/CarDestroyed.h"
+#include "race/CheckPointTrigger.h"
+#include "race/FallSystem.h"
+#include "race/FinishingPointTrigger.h"
+#include "race/WinningTrigger.h"
+#include "race_fixture.h"
+
+namespace sr::racetest {
+namespace {
+
+// A checkpoint race scene: "GameManager" with the controller and its clock, the panels, the
+// player's car and the bonus panel the controller hides at start.
+struct CheckpointRace : RaceScene {
+  GameManagerFly* gm = nullptr;
+  TimeOUt* clock = nullptr;
+  SceneObject *winPanel = nullptr, *failPanel = nullptr, *celebration = nullptr, *car = nullptr, *camera = nullptr;
+  SceneObject* rewardPanel = nullptr;
+  TextLabel *clockText = nullptr, *money = nullptr, *gold = nullptr, *raceTime = nullptr;
+  Image* retryButton = nullptr;
+  Collider *player = nullptr, *blast = nullptr;
+
+  void Build(int min, int sec) {
+    winPanel = Root("WinPanel", false);
+    failPanel = Root("FailPanel", false);
+    celebration = Root("Celebration", false);
+    camera = Root("DriveCamera");
+    car = Root("car1(Clone)", true, "Player");
+    player = car->AddComponent<BoxCollider>();
+    blast = Body("Barrel", "carbust");
+    rewardPanel = Child(Root("DriveCanvas"), "RewardPanel");
+    Root("Winningsound")->AddComponent<AudioSource>()->playOnAwake = false;
+    Root("BlastSound")->AddComponent<AudioSource>()->playOnAwake = false;
+    auto label = [&](const char* name) { return Root(name)->AddComponent<TextLabel>(); };
+    clockText = label("Clock");
+    money = label("Money");
+    gold = label("Gold");
+    raceTime = label("Time");
+    retryButton = Root("Retry")->AddComponent<Image>();
+    auto o = Pending("GameManager");
+    gm = Prepare<GameManagerFly>(*o);
+    gm->WinningPanel = winPanel;
+    gm->failpanel = failPanel;
+    gm->WinningCelebration = celebration;
+    gm->Pricetext = money;
+    gm->GoldText = gold;
+    gm->time = raceTime;
+    gm->reply1 = retryButton;
+    clock = Prepare<TimeOUt>(*o);
+    clock->Timetext = clockText;
+    clock->min = min;
+    clock->sec = sec;
+    Place(std::move(o));
+  }
+};
+
+TEST_F(CheckpointRace, TheClockShowsMinutesAndSecondsAndCarriesOneMinuteAFrame) {
+  Build(2, 0);
+  Frames(1);
+  EXPECT_EQ(clockText->text, "1 : 60");  // a whole minute shows as one less and 60 seconds
+  Seconds(10);
+  EXPECT_EQ(clockText->text, "1 : 50");
+  clock->sec = 125;
+  clock->min = 0;
+  Frames(1);
+  EXPECT_EQ(clockText->text, "1 : 65");
+  Frames(1);
+  EXPECT_EQ(clockText->text, "2 : 5");
+
+  Time::SetTimeScale(0);  // paused: the clock stands, and resumes without a jump
+  Seconds(30);
+  EXPECT_EQ(clockText->text, "2 : 5");
+  Time::SetTimeScale(1);
+  Seconds(1);
+  EXPECT_EQ(clockText->text, "2 : 4");
+}
+
+TEST_F(CheckpointRace, ACheckpointAddsItsSecondsToTheRealClockAndPays) {
+  Build(0, 50);
+  auto* check = Make<CheckPointTrigger>("Check", [](CheckPointTrigger&) {});
+  Frames(1);
+  ASSERT_EQ(check->timeout.get(), clock);
+  check->OnTriggerEnter(*player);
+  Frames(1);
+  EXPECT_EQ(clockText->text, "1 : 10");
+  EXPECT_EQ(ProgressStore::GetInt("Money"), 50);
+  EXPECT_TRUE(Shown(rewardPanel));
+}
+
+TEST_F(CheckpointRace, TheClockRunningOutLosesOnceAndReadsZero) {
+  Build(0, 1);
+  LogLines log;
+  Seconds(0.95);
+  EXPECT_EQ(clockText->text, "0 : 1");
+  Seconds(0.1);
+  EXPECT_EQ(clockText->text, "0 : 0");
+  EXPECT_TRUE(Shown(failPanel));
+  Seconds(3);
+  EXPECT_EQ(clockText->text, "0 : 0");
+  EXPECT_EQ(log.Count("Loss the match"), 1);  // the expiry repeats; the controller acts once
+  EXPECT_FALSE(Shown(winPanel));
+  EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
+  // The finish a few metres on is then ignored.
+  gm->WinMatch();
+  Seconds(7);
+  EXPECT_FALSE(Shown(winPanel));
+}
+
+TEST_F(CheckpointRace, AWinCelebratesAtOneSecondAndPaysByLevelAtSix) {
+  struct Case {
+    int level, unlocked, money, gold, unlockedAfter;
+  };
+  for (Case c : {Case{3, 5, 200, 40, 5}, Case{6, 5, 350, 70, 6}, Case{0, 0, 50, 10, 0}, Case{10, 2, 550, 110, 10}}) {
+    SCOPED_TRACE(c.level);
+    SetUp();
+    ProgressStore::SetInt("Gamelevel", c.level);
+    ProgressStore::SetInt("UnlockedFunction", c.unlocked);
+    ProgressStore::SetInt("Money", 1000);
+    Build(5, 0);
+    auto* finish = Make<FinishingPointTrigger>("Finish", [](FinishingPointTrigger&) {});
+    Seconds(4.5 + 62);  // the cars go at 4.5 s; a 62 s race
+    finish->OnTriggerEnter(*player);
+    EXPECT_TRUE(gm->iswin);
+    Seconds(0.9);
+    EXPECT_TRUE(Shown(car));
+    Seconds(0.2);
+    EXPECT_FALSE(Shown(car));
+    EXPECT_FALSE(Shown(camera));
+    EXPECT_TRUE(Shown(celebration));
+    Seconds(4.8);
+    EXPECT_FALSE(Shown(winPanel));
+    Seconds(0.2);
+    ASSERT_TRUE(Shown(winPanel));
+    EXPECT_EQ(money->text, std::to_string(c.money));
+    EXPECT_EQ(gold->text, std::to_string(c.gold));
+    EXPECT_EQ(raceTime->text, "1 : 2");  // the race's own time, not a made-up one
+    EXPECT_EQ(ProgressStore::GetInt("Money"), 1000 + c.money);
+    EXPECT_EQ(ProgressStore::GetInt("Gold"), c.gold);
+    EXPECT_EQ(ProgressStore::GetInt("UnlockedFunction"), c.unlockedAfter);
+    // The clock running out afterwards and a second pass of the finish change nothing.
+    finish->OnTriggerEnter(*player);
+    Seconds(300);
+    EXPECT_FALSE(Shown(failPanel));
+    EXPECT_EQ(ProgressStore::GetInt("Money"), 1000 + c.money);
+    TearDown();
+  }
+}
+
+TEST_F(CheckpointRace, ABlastLosesTwoSecondsLaterAndPaysNothing) {
+  Build(3, 0);
+  auto* wreck = car->AddComponent<CarDestroyed>();
+  Frames(1);
+  wreck->OnTriggerEnter(*blast);
+  Seconds(1.9);
+  EXPECT_FALSE(gm->iswin);
+  Seconds(0.2);
+  EXPECT_TRUE(gm->iswin);
+  EXPECT_TRUE(Shown(failPanel));
+  Seconds(10);
+  EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
+}
+
+TEST_F(CheckpointRace, StartHidesTheBonusPanelPaintsTheButtonsAndSetsTheControlStyle) {
+  struct Case {
+    int stored;
+    VehicleSettings::ControlStyle before, after;
+  };
+  for (Case c : {Case{3, VehicleSettings::TouchButtons, VehicleSettings::SteeringWheel},
+                 Case{2, VehicleSettings::TouchButtons, VehicleSettings::Tilt},
+                 Case{1, VehicleSettings::Tilt, VehicleSettings::TouchButtons},
+                 Case{0, VehicleSettings::Tilt, VehicleSettings::Tilt}}) {
+    SetUp();
+    ProgressStore::SetInt("CarControl", c.stored);
+    VehicleSettings::SetControlStyle(c.before);
+    Build(1, 0);
+    Frames(1);
+    EXPECT_EQ(VehicleSettings::controlStyle(), c.after) << c.stored;
+    EXPECT_FALSE(Shown(rewardPanel));
+    EXPECT_EQ(retryButton->color.g, gm->Pink.g);
+    TearDown();
+  }
+  VehicleSettings::SetControlStyle(VehicleSettings::TouchButtons);
+}
+
+TEST_F(CheckpointRace, PauseStopsTheRaceAndEveryButtonThatLeavesRestoresTime) {
+  Build(1, 0);
+  Frames(1);
+  gm->pauseaccess();
+  EXPECT_EQ(Time::timeScale(), 0.f);
+  gm->Resume();
+  EXPECT_EQ(Time::timeScale(), 1.f);
+  // Plain calls: a braced list of member-function pointers trips the sanitizer build.
+  const std::function<void()> leaves[] = {[&] { gm->Next(); }, [&] { gm->MainMenu(); }, [&] { gm->Retry(); }};
+  for (const auto& leave : leaves) {
+    gm->pauseaccess();
+    leave();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+  }
+  EXPECT_EQ(ProgressStore::GetInt("Next"), 0);  // main menu came after next
+  EXPECT_EQ(retryButton->color.g, gm->Green.g);
+}
+
+struct TimeManagerTest : RaceScene {
+  TimeOUt* clock = nullptr;
+  TimeManager* manager = nullptr;
+  void Build() {
+    auto o = Pending("GameManager");
+    clock = Prepare<TimeOUt>(*o);
+    clock->min = 9;
+    clock->sec = 9;
+    manager = Prepare<TimeManager>(*o);
+    manager->min = {1, 2, 3};
+    manager->sec = {10, 20, 30};
+    manager->startingcheckmin = 4;
+    manager->startingchecksec = 40;
+    Place(std::move(o));
+    rt.Frame(0);
+  }
+};
+
+TEST_F(TimeManagerTest, TheCareerTakesTheStagesEntryAndOtherModesOneStartingTime) {
+  struct Case {
+    int mode, location, stage, min, sec;
+  };
+  for (Case c : {Case{2, 3, 2, 2, 20}, Case{2, 5, 1, 1, 10}, Case{1, 3, 2, 4, 40}, Case{0, 3, 3, 4, 40},
+                 Case{2, 3, 7, 9, 9}, Case{2, 0, 2, 9, 9}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " location " << c.location << " stage " << c.stage);
+    SetUp();
+    ProgressStore::SetInt("PlayerMode", c.mode);
+    ProgressStore::SetInt("location", c.location);
+    ProgressStore::SetInt("EnvironmentLevel" + std::to_string(c.location), c.stage);
+    Build();
+    EXPECT_EQ(clock->min, c.min);
+    EXPECT_EQ(clock->sec, c.sec);
+    TearDown();
+  }
+}
+
+// A rival race: "GameManager" with the controller and the position display, a stopwatch, the
+// finish line and a fall zone.
+struct RivalRace : RaceScene {
+  GameManager* gm = nullptr;
+  PositionGameManager* position = nullptr;
+  WinningTrigger* line = nullptr;
+  FallSystem* fall = nullptr;
+  SceneObject *winPanel = nullptr, *failPanel = nullptr, *controls = nullptr, *raceTag = nullptr, *finalTag = nullptr;
+  TextLabel *money = nullptr, *gold = nullptr, *time = nullptr, *name = nullptr;
+  Collider *player = nullptr, *enemy = nullptr;
+
+  void Build() {
+    winPanel = Root("WinPanel", false);
+    failPanel = Root("FailPanel", false);
+    controls = Root("Controls");
+    raceTag = Root("RaceTag");
+    finalTag = Root("FinalTag");
+    player = Body("car1(Clone)", "Player");
+    enemy = Body("Rival", "Enemy");
+    auto label = [&](const char* n) { return Root(n)->AddComponent<TextLabel>(); };
+    money = label("Money");
+    gold = label("Gold");
+    time = label("Time");
+    name = label("Name");
+    auto o = Pending("GameManager");
+    gm = Prepare<GameManager>(*o);
+    gm->WinningPanel = winPanel;
+    gm->failpanel = failPanel;
+    gm->finishingtagstart = raceTag;
+    gm->FinishingtagFinal = finalTag;
+    gm->Pricetext = money;
+    gm->GoldText = gold;
+    gm->time = time;
+    gm->FinishingPaneltext = name;
+    gm->gameobjecthide = {controls};
+    position = Prepare<PositionGameManager>(*o);
+    Place(std::move(o));
+    line = Make<WinningTrigger>("Finish", [&](WinningTrigger& w) { w.gameManager = Ref<Component>(gm); });
+    fall = Make<FallSystem>("Fall", [](FallSystem&) {});
+    Frames(1);
+  }
+};
+
+TEST_F(RivalRace, AWinPaysTheFixedPrizeThreeSecondsLaterAndSetsTheStage) {
+  ProgressStore::SetInt("spawnpoint", 7);
+  ProgressStore::SetInt("Unlocked", 12);
+  ProgressStore::SetInt("Money", 20);
+  ProgressStore::SetString("ProfileName", "Ria");
+  Build();
+  EXPECT_EQ(name->text, "Ria");
+  EXPECT_TRUE(Shown(raceTag));
+  EXPECT_FALSE(Shown(finalTag));
+  auto* watch = Make<WatchTimer>("Watch", [](WatchTimer&) {});
+  Seconds(67.4);
+  line->OnTriggerEnter(*player);
+  watch->Timesave();  // the scene saves the reading as the player crosses
+  line->OnTriggerEnter(*enemy);
+  fall->OnTriggerEnter(*player);  // falling after the win changes nothing
+  EXPECT_FALSE(position->enabled());
+  EXPECT_FALSE(Shown(raceTag));
+  EXPECT_TRUE(Shown(finalTag));
+  Seconds(2.9);
+  EXPECT_FALSE(Shown(winPanel));
+  Seconds(0.2);
+  ASSERT_TRUE(Shown(winPanel));
+  EXPECT_FALSE(Shown(failPanel));
+  EXPECT_FALSE(Shown(controls));
+  EXPECT_EQ(time->text, "1:7:4");
+  EXPECT_EQ(money->text, "5");
+  EXPECT_EQ(gold->text, "10");
+  EXPECT_EQ(ProgressStore::GetInt("Money"), 25);
+  EXPECT_EQ(ProgressStore::GetInt("Gold"), 10);
+  EXPECT_EQ(ProgressStore::GetInt("Unlocked"), 8);
+  EXPECT_EQ(ProgressStore::GetInt("PlayerProfileLevel"), 7);
+}
+
+TEST_F(RivalRace, ARivalFirstShowsTheFailPanelAtOnceAndHidesTheInterfaceTwoSecondsOn) {
+  Build();
+  line->OnTriggerEnter(*enemy);
+  EXPECT_TRUE(Shown(failPanel));
+  EXPECT_FALSE(position->enabled());
+  EXPECT_TRUE(Shown(controls));
+  line->OnTriggerEnter(*player);
+  gm->WintheGame();
+  Seconds(2.1);
+  EXPECT_FALSE(Shown(controls));
+  Seconds(5);
+  EXPECT_FALSE(Shown(winPanel));
+  EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
+}
+
+TEST_F(RivalRace, AFallLosesAndAPauseHoldsTheResult) {
+  Build();
+  fall->OnTriggerEnter(*enemy);
+  EXPECT_FALSE(gm->iswin);
+  fall->OnTriggerEnter(*player);
+  EXPECT_TRUE(Shown(failPanel));
+
+  SetUp();
+  Build();
+  line->OnTriggerEnter(*player);
+  gm->pauseaccess();
+  Seconds(10);
+  EXPECT_FALSE(Shown(winPanel));
+  gm->MainMenu();  // leaving from the pause panel leaves normal time behind
+  EXPECT_EQ(Time::timeScale(), 1.f);
+  Seconds(3.1);
+  EXPECT_TRUE(Shown(winPanel));
+}
+
+}  // namespace
+}  // namespace sr::racetest

@@ -1,0 +1,118 @@
+// The checkpoint race and the rival race from a store set up by hand to payout, driven by the bot
+// in the real game binary; and a parked car that runs out of time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "app/GameSession.h"
+#include "modes/GameManagerFly.h"
+#include "modes/TimeOUt.h"
+#include "platform/Scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RunGame(const std::string& args, int* code = nullptr) {
+  std::string cmd = std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int status = pclose(p);
+  if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+struct RacesE2E : ::testing::Test {
+  std::string store;
+  void SetUp() override {
+    store = (fs::temp_directory_path() /
+             ("stagerush_races_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+                .string();
+    Remove();
+  }
+  void TearDown() override { Remove(); }
+  void Remove() {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
+  }
+  void Set(const std::string& key, int value) {
+    int code = -1;
+    std::string out = RunGame("store --store '" + store + "' set '" + key + "' " + std::to_string(value) + " --kind int", &code);
+    ASSERT_EQ(code, 0) << out;
+  }
+  std::string Get(const std::string& key) {
+    std::string v = RunGame("store --store '" + store + "' get '" + key + "'");
+    if (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+  }
+  std::string Race(const std::string& scene) {
+    int code = -1;
+    // Long enough for the slowest course, its result six seconds on, and the bot's answer.
+    std::string log = RunGame("--headless --ads off --store '" + store + "' --scene " + scene + " --autoplay --frames 9000", &code);
+    EXPECT_EQ(code, 0) << log;
+    return log;
+  }
+};
+
+TEST_F(RacesE2E, ACareerCheckpointRaceWonAtLevelThreePaysByLevelAndKeepsTheUnlockMark) {
+  for (int level : {3, 6}) {
+    SCOPED_TRACE(level);
+    Remove();
+    Set("PlayerMode", 2);
+    Set("location", 3);
+    Set("EnvironmentLevel3", 2);
+    Set("Gamelevel", level);
+    Set("UnlockedFunction", 5);
+    std::string log = Race("4");
+    EXPECT_NE(log.find("win the match"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loss the match"), std::string::npos) << log;
+    // The prize, and 50 for each of the course's four checkpoints.
+    EXPECT_EQ(Get("Money"), std::to_string(50 * level + 50 + 4 * 50));
+    EXPECT_EQ(Get("Gold"), std::to_string(10 * level + 10));
+    EXPECT_EQ(Get("UnlockedFunction"), level == 3 ? "5" : "6");
+  }
+}
+
+TEST_F(RacesE2E, ARivalRaceWonOnStageSevenPaysTheFixedPrizeAndSavesTheStopwatch) {
+  Set("spawnpoint", 7);
+  std::string log = Race("9");
+  EXPECT_NE(log.find("stage number7"), std::string::npos) << log;
+  EXPECT_EQ(Get("Money"), "5");
+  EXPECT_EQ(Get("Gold"), "10");
+  EXPECT_EQ(Get("Unlocked"), "8");
+  EXPECT_EQ(Get("PlayerProfileLevel"), "7");
+  // Minutes, seconds and tenths as the stopwatch showed them; a lap takes about a minute.
+  std::string timing = Get("playerTiming");
+  EXPECT_TRUE(std::regex_match(timing, std::regex("[01]:[0-9]{1,2}:[0-9]{1,2}"))) << timing;
+}
+
+TEST(RacesParked, AParkedCarLosesOnTheClockWhichThenReadsZero) {
+  sr::Options o;
+  o.headless = true;
+  o.store = ":memory:";
+  o.scene = "4";
+  o.scenesDir = STAGERUSH_SCENES_DIR;
+  o.ads = "off";
+  o.presetInts = {{"PlayerMode", 2}, {"location", 3}, {"EnvironmentLevel3", 2}, {"Gamelevel", 3}};
+  sr::GameSession session(o);
+  std::string error;
+  ASSERT_TRUE(session.Start(error)) << error;
+  auto* gm = sr::Scenes::FindComponent<sr::GameManagerFly>();
+  auto* clock = sr::Scenes::FindComponent<sr::TimeOUt>();
+  ASSERT_TRUE(gm && clock);
+  for (int f = 0; f < 60 * 180 && !gm->iswin; ++f) session.Step();
+  ASSERT_TRUE(gm->iswin);
+  for (int f = 0; f < 60; ++f) session.Step();
+  EXPECT_TRUE(gm->failpanel->activeSelf());
+  EXPECT_FALSE(gm->WinningPanel->activeSelf());
+  EXPECT_EQ(clock->Timetext->text, "0 : 0");
+}
+
+}  // namespace
