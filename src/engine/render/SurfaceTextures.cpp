@@ -141,7 +141,9 @@ void SurfaceTextures::Create() {
   std::vector<uint8_t> flat(static_cast<size_t>(N) * N * kSurfaceTextures * 4, 128);
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, N, N, kSurfaceTextures, 0, GL_RGBA, GL_UNSIGNED_BYTE, flat.data());
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // One mip level a sample, not two: a software rasteriser's dearest instruction is the texture
+  // fetch, and on grainy noise the blend between levels does not show.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
