@@ -145,12 +145,12 @@ def _plate_refs(gp):
     return [f"@{gp}/NamePlate{n}" for n in range(1, 13)]
 
 
-def wallet(name="Wallet", left=30):
-    """Money over gold in a 240 x 100 box at the top, left pixels from the left edge: clear of the
-    700-pixel column down the middle where the menu's panels put their titles, and of the top
-    right corner, where the free-money button sits over every panel."""
+def wallet(name="Wallet"):
+    """Money over gold in a 240 x 100 box in the top right corner: clear of the 700-pixel column
+    down the middle where the menu's panels put their titles, and of the free-money button in
+    the top left corner of the main panel."""
     row = lambda y: rect((0, 0.5), (1, 0.5), (62, y - 22), (-14, y + 22))
-    return obj(name, [rect((0, 0), (0, 0), (left, 14), (left + 240, 114)),
+    return obj(name, [rect((1, 0), (1, 0), (-260, 14), (-20, 114)),
                       {"type": "Image", "color": list(DARK), "cornerRadius": 22},
                       {"type": "MoneyAndGoldCollection", "ShowMoney": f"@{{self}}/Money", "ShowGold": f"@{{self}}/Gold"}],
                [obj("MoneyIcon", [centered(34, 34, 36, -23, anchor=(0, 0.5)), {"type": "Image", "sprite": "coin",
@@ -170,8 +170,8 @@ def _bind_self(o, path):
     return o
 
 
-def placed_wallet(parent_path, name="Wallet", left=30):
-    return _bind_self(wallet(name, left), f"{parent_path}/{name}")
+def placed_wallet(parent_path, name="Wallet"):
+    return _bind_self(wallet(name), f"{parent_path}/{name}")
 
 
 def _bar(name, y, fraction, color):
@@ -252,12 +252,11 @@ def garage_panel_items(gp):
         shop[f"car{n}price" if n <= 9 else f"car{n}priceGold"] = PRICES[n]
     garage = obj("Garage", [{"type": "CarBuySelection", "AllCars": _car_refs("Turntable/ShowCar"),
                              "Cardetails": _detail_refs(gp), "carName": _plate_refs(gp)}, shop])
-    gold = button("ConvertButton", "GOLD", rect((0, 0), (0, 0), (730, 22), (890, 82)),
+    gold = button("ConvertButton", "GOLD", rect((1, 0), (1, 0), (-440, 22), (-280, 82)),
                   [binding(f"@{CONVERTER}", "PanelVisibility", "Show")], color=(0.6, 0.45, 0.1, 1), size=26)
-    # Top bar, left to right: the panel's BACK (30-190), title, wallet, gold; the top right
-    # corner is the free-money button's.
+    # Top bar: the panel's BACK (30-190) and the title on the left, gold and wallet on the right.
     return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (210, 20), (450, 84)), size=44, bold=True, align=0),
-            gold, placed_wallet(panel_path, left=470), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
+            gold, placed_wallet(panel_path), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
                                                    size=20, color=(0.7, 0.75, 0.85, 0.8)),
             car_tiles(gp)] + details + plates
 
@@ -306,7 +305,7 @@ def shop_panel_items(panel_path):
     offers = []
     for i, (m, cost, gain) in enumerate(SHOP_OFFERS):
         col, row = (0, i) if i < 3 else (1, i - 3)
-        offers.append(_offer(f"{m}Button", -100 + row * 112, -210 + 420 * col, cost, gain, f"@{panel_path}/Counter",
+        offers.append(_offer(f"{m}Button", -112 + row * 110, -210 + 420 * col, cost, gain, f"@{panel_path}/Counter",
                              "ShopManagementAxe", m, width=400))
     # The panel brings its own title and back button.
     return [obj("Counter", [{"type": "ShopManagementAxe"}]),

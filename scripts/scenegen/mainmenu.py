@@ -86,15 +86,17 @@ def main_panel(wallet):
             ("MoreButton", "MORE", [ui("More")], (0.4, 0.42, 0.5, 1))]
     kids = [
         panel("Background", stretch(), color=BG, color2=BG2, radius=0),
-        label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 70), (350, 170)), size=84, bold=True, color=GOLD),
-        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 165), (350, 205)),
+        # Below the wallet (top left) and FREE MONEY (top right), which a portrait screen brings
+        # over the middle column.
+        label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 120), (350, 215)), size=80, bold=True, color=GOLD),
+        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 212), (350, 248)),
               size=26, color=PALE),
-        obj("Driver", [rect((0.5, 0), (0.5, 0), (-330, 215), (330, 265))], [
+        obj("Driver", [rect((0.5, 0), (0.5, 0), (-330, 254), (330, 300))], [
             label("Name", "", rect((0, 0), (1, 1), (0, 0), (-170, 0)), size=30, bold=True, align=0),
             label("LevelCaption", "LEVEL", rect((1, 0), (1, 1), (-170, 0), (-60, 0)), size=24, color=PALE, align=2),
             label("Level", "0", rect((1, 0), (1, 1), (-55, 0), (0, 0)), size=30, bold=True, color=GOLD, align=0),
         ]),
-        button("PlayButton", "PLAY", centered(360, 100, 0, -20), [ui("PlayGame")], color=GREEN, size=48),
+        button("PlayButton", "PLAY", centered(360, 90, 0, 8), [ui("PlayGame")], color=GREEN, size=48),
     ]
     for row, y in ((row1, 100), (row2, 190)):
         for i, (name, text, bindings, color) in enumerate(row):
@@ -108,7 +110,10 @@ def main_panel(wallet):
     if wallet:
         kids.append(wallet)
     if ads := optional_module("adscene"):
-        kids.append(ads.free_money_button())
+        # Top right: the wallet has the top left.
+        free_money = ads.free_money_button()
+        free_money["components"][0] = rect((1, 0), (1, 0), (-300, 20), (-20, 96))
+        kids.append(free_money)
     return obj("MainPanel", [stretch()], kids)
 
 
@@ -152,7 +157,7 @@ def settings_panels():
 def badge(n):
     """An earned badge with a grey cover over it; the cover is what Batches hides."""
     row, col = (n - 1) // 8, (n - 1) % 8
-    x, y = -287 + col * 82, -40 + row * 90
+    x, y = -287 + col * 82, -10 + row * 90
     return obj(f"Badge{n}", [centered(74, 80, x, y)], [
         obj("Star", [stretch(), {"type": "Image", "sprite": "star", "color": list(GOLD)}]),
         label("Number", str(n), centered(40, 30, 0, 4), size=22, bold=True, color=(0.3, 0.2, 0, 1)),
@@ -163,10 +168,10 @@ def badge(n):
 
 def profile_panel():
     return overlay("ProfilePanel", "PROFILE", [
-        obj("Name", [centered(600, 60, 0, -200), {"type": "TextLabel", "text": "", "fontSize": 44, "bold": True},
+        obj("Name", [centered(600, 60, 0, -205), {"type": "TextLabel", "text": "", "fontSize": 44, "bold": True},
                      {"type": "PlayerPictureName", "Namedisplay": f"@{C}/ProfilePanel/Name"}]),
-        button("RenameButton", "CHANGE NAME", centered(300, 60, 0, -130), [ui("Nameacces")], color=BLUE, size=24),
-        label("BadgesCaption", "BADGES: ONE FOR EACH CHAPTER STAGE", centered(680, 40, 0, -90), size=24, color=PALE),
+        button("RenameButton", "CHANGE NAME", centered(300, 60, 0, -140), [ui("Nameacces")], color=BLUE, size=24),
+        label("BadgesCaption", "BADGES: ONE FOR EACH CHAPTER STAGE", centered(680, 40, 0, -75), size=24, color=PALE),
     ] + [badge(n) for n in range(1, 24)], [um("BackButtonAccess")])
 
 
@@ -226,7 +231,7 @@ def race_panels():
     levels = overlay("NormalRacingPanel", "CHECKPOINT LEVELS", [
         label("Hint", "Each level won opens the next.", centered(680, 40, 0, -170), size=26, color=PALE),
     ] + [level_button(n) for n in range(1, LEVELS + 1)] + [
-        button("RandomButton", "SURPRISE ME", centered(300, 64, 0, 190),
+        button("RandomButton", "SURPRISE ME", centered(300, 64, 0, 175),
                [binding(MENU, "UnlockedLevelSystem", "LOadLevel")], color=ORANGE, size=26),
     ], [ui("BackFromAnyPanel")])
     return races, levels

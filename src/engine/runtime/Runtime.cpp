@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/runtime/EngineAccess.h"
 #include "engine/scenefile/SceneFile.h"
@@ -177,38 +174,13 @@ Runtime* Runtime::Current() { return g_current; }
 
 bool Runtime::LoadBuildList(const std::string& scenesDir, std::string& error) {
   scenesDir_ = scenesDir;
-  std::string path = scenesDir + "/build.json";
+  const std::string path = scenesDir + "/build.json";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = path + ": cannot open the build list" + (std::filesystem::is_directory(path, ec) ? " (it is a folder)" : "");
     return false;
   }
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the build list";
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    error = path + ": not a build list (expected {\"scenes\": [...]})";
-    return false;
-  }
-  build_.clear();
-  for (auto& e : j["scenes"]) {
-    if (!e.is_object() || !e.contains("index") || !e["index"].is_number_integer() || !e.contains("name") ||
-        !e["name"].is_string() || !e.contains("file") || !e["file"].is_string()) {
-      error = path + ": entry " + std::to_string(build_.size()) + " needs an integer index, a name and a file";
-      return false;
-    }
-    BuildEntry b{e["index"].get<int>(), e["name"].get<std::string>(), e["file"].get<std::string>()};
-    if (b.index != static_cast<int>(build_.size())) {
-      error = path + ": scene '" + b.name + "' has index " + std::to_string(b.index) + ", expected " +
-              std::to_string(build_.size());
-      return false;
-    }
-    build_.push_back(std::move(b));
-  }
-  return true;
+  return ReadBuildList(path, build_, error);
 }
 
 int Runtime::IndexOf(std::string_view name) const {
