@@ -19,10 +19,11 @@ CONVERTER = "ConverterCanvas/ConverterPanel"
 NAMES = ["Comet", "Tidewater", "Hornet", "Ridgeback", "Ember", "Dusk", "Frostline", "Onyx", "Lagoon",
          "Meadowlark", "Ruby", "Sable"]
 
-# Money prices of cars 2 to 12, set by the economy run (see the closing note of the garage work):
-# car 2 after about 20 minutes of play, car 12 after several hours.
-PRICES = {2: 55000, 3: 60000, 4: 75000, 5: 95000, 6: 180000, 7: 240000, 8: 300000, 9: 370000, 10: 440000,
-          11: 520000, 12: 600000}
+# Money prices of cars 2 to 12, set by the economy run (stagerush --economy full): car 2 after
+# about 20 minutes of play, car 12 after several hours. The checkpoint levels pay most of the
+# gold, so the dear cars come about twice as fast when the player model wins every level.
+PRICES = {2: 55000, 3: 60000, 4: 75000, 5: 95000, 6: 120000, 7: 150000, 8: 170000, 9: 190000, 10: 210000,
+          11: 230000, 12: 250000}
 
 GOLD = (1, 0.8, 0.2, 1)
 MONEY = (0.55, 1, 0.55, 1)
