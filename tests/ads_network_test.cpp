@@ -277,7 +277,9 @@ TEST(AdSettingsFile, ReadsTheFiveIdsAndNamesTheFileAndKeyOfAnyFault) {
                         Case{R"({"appId": "", "bannerId": "b", "interstitialId": "i", "rewardedId": "r", "gameId": "g"})",
                              "\"appId\" must be a non-empty string"},
                         Case{good.substr(0, good.size() - 1) + R"(, "extra": 1})", "unknown key \"extra\""},
-                        Case{"[1, 2", "not a JSON object"}}) {
+                        Case{"[1, 2]", "not a JSON object"},
+                        Case{"[1, 2", "malformed JSON at line 1, column 6: unexpected end of file in an array, "
+                                      "expected ',' or ']'"}}) {
     SCOPED_TRACE(c.text);
     std::ofstream(path) << c.text;
     AdIds ids;

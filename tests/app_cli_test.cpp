@@ -159,7 +159,7 @@ TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
 
 TEST_F(AppTest, TheFreeMoneyButtonPaysFiftyOnlyForAWatchedVideoAndQuittingClearsNext) {
   const fs::path script = dir / "free_money.txt";
-  std::ofstream(script) << "0.5 click AdsCanvas/FreeMoney\n";
+  std::ofstream(script) << "0.5 click FreeMoney\n";
   struct Case {
     const char* mode;
     const char* money;

@@ -11,6 +11,7 @@
 #include "frontend/MapSelection.h"
 #include "frontend/MappingManager.h"
 #include "frontend/UnlockedLevelSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "frontend_fixture.h"
 #include "platform/ProgressStore.h"
 #include "platform/Random.h"
@@ -320,6 +321,57 @@ TEST_F(FrontScene, NextAfterAWinReturnsToThePanelOfTheStageThatFollows) {
     EXPECT_EQ(ProgressStore::GetInt(kLocation), c.location) << "stage " << c.stage;
     EXPECT_EQ(SceneAfterLoad(), "MAPPING");
   }
+}
+
+}  // namespace
+}  // namespace sr::fronttest
+
+namespace sr::fronttest {
+namespace {
+
+// The generated map scene as the player meets it on a fresh store.
+struct RealMap : ::testing::Test {
+  Runtime rt;
+  void SetUp() override {
+    ProgressStore::DeleteAll();
+    std::string error;
+    ASSERT_TRUE(rt.LoadBuildList(STAGERUSH_SCENES_DIR, error)) << error;
+    ASSERT_TRUE(rt.OpenScene(1, error)) << error;
+    rt.Frame(1.0 / 60);
+  }
+  template <class T> T* On(const std::string& path) {
+    SceneObject* o = rt.activeScene()->FindPath(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  void Click(const std::string& path) {
+    Button* b = On<Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    b->Click();
+    rt.Frame(1.0 / 60);
+  }
+};
+
+TEST_F(RealMap, AFreshStoreOpensOnlyStageOneOnEveryCareerPanel) {
+  Click("MapCanvas/ModePanel/CareerButton");
+  for (int env = 1, stage = 1; env <= 5; ++env) {
+    Click("MapCanvas/EnvironmentMap/Environment" + std::to_string(env));
+    const std::string panel = "MapCanvas/StagePanel" + std::to_string(env);
+    ASSERT_TRUE(rt.activeScene()->FindPath(panel)->activeInHierarchy()) << panel;
+    for (const int last = stage + (env <= 3 ? 5 : 4); stage < last; ++stage) {
+      Button* b = On<Button>(panel + "/Stages/Stage" + std::to_string(stage));
+      ASSERT_NE(b, nullptr) << stage;
+      EXPECT_EQ(b->interactable, stage == 1) << "stage " << stage;
+    }
+    Click(panel + "/BackButton");
+  }
+}
+
+TEST_F(RealMap, FreeModeEnvironmentThreeOpensBuildIndexFourAtOnce) {
+  ProgressStore::SetInt("location", 2);
+  Click("MapCanvas/ModePanel/FreeButton");
+  Click("MapCanvas/EnvironmentMap/Environment3");
+  EXPECT_EQ(rt.activeScene()->buildIndex(), 4);
+  EXPECT_EQ(ProgressStore::GetInt("location"), 2);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "garage/BuyCarSelection.h"
 #include "garage/MoneyAndGoldCollection.h"
 #include "garage/ShopManagementAxe.h"
-#include "garage/StoredBalance.h"
 #include "platform/ComponentRegistry.h"
 #include "progress/StoreKeys.h"
 #include "race_fixture.h"
@@ -172,7 +171,6 @@ TEST_F(CarShop, BalancesSaturateInsteadOfWrapping) {
   Call(*shop, "Convertor5");
   Call(*shop, "Convertor6");
   ExpectWallet({INT_MAX, 5, INT_MAX, 0}, "near the top");
-  EXPECT_EQ(StoredBalance::SaturatingAdd(INT_MIN + 1, -5), INT_MIN);
 }
 
 struct CurrencyShop : RaceScene {

@@ -11,6 +11,7 @@
 
 #include "engine/scenefile/SceneFile.h"
 #include "physics_fixture.h"
+#include "platform/RecoveryZone.h"
 #include "platform/RoadBuilder.h"
 #include "platform/Scenes.h"
 #include "platform/SceneObject.h"
@@ -104,6 +105,69 @@ TEST_F(HandlingTest, ACarOnItsSideOrRoofRightsItself) {
     EXPECT_GT(car->transform().up().y, 0.95f) << "roll " << roll;
     EXPECT_EQ(car->wheelsOnGround(), 4) << "roll " << roll;
     EXPECT_GT(car->transform().forward().z, 0.95f) << "roll " << roll << ": it rolled back, not end over end";
+    Scenes::Destroy(&car->object());
+    Steps(1);
+  }
+}
+
+// Straight at the barrier at the car's top speed, or a boosted one: it may bounce or scrape
+// along, never end up on the far side.
+TEST_F(HandlingTest, NoCarClimbsOrCrossesTheBarrier) {
+  RoadBuilder* road = Road(*this, 3000);
+  float barrier = road->HalfDrivableWidth(0) + road->vergeWidth;
+  for (float kmh : {207.f, 320.f})
+    for (float angle : {30.f, 60.f, 90.f}) {
+      Quat heading = Quat::Euler({0, angle, 0});
+      Vec3 start{0, 0.8f, 200 + angle * 10};
+      VehicleController* car = Template(12, start);
+      car->maxspeed = kmh;
+      car->ResetPose(start, heading);
+      Steps(1);
+      car->body()->SetVelocity(heading * Vec3{0, 0, kmh / 3.6f});
+      float widest = 0;
+      for (int i = 0; i < 150; ++i) {
+        car->SetInput(0, 1, 0);
+        Steps(1);
+        widest = std::max(widest, std::fabs(car->transform().position().x));
+      }
+      EXPECT_LT(widest, barrier + 0.5f) << kmh << " km/h at " << angle << " degrees";
+      EXPECT_LT(car->transform().position().y, 3.f) << kmh << " km/h at " << angle << " degrees";
+      Scenes::Destroy(&car->object());
+      Steps(1);
+    }
+}
+
+// However the car leaves the world, it is back on the road within 2 s, a little behind where it
+// left, facing along the road and at rest.
+TEST_F(HandlingTest, ACarOffTheWorldIsPutBackOnTheRoad) {
+  RoadBuilder* road = Road(*this, 1500);
+  auto* zone = road->object().AddComponent<RecoveryZone>();
+  struct Case {
+    const char* name;
+    Vec3 from, to;  // on the road, then off the world
+  };
+  for (Case c : {Case{"beyond the barrier", {0, 0.8f, 300}, {40, 1, 310}},
+                 Case{"under the road", {0, 0.8f, 600}, {0, -30, 600}},
+                 Case{"off the end", {0, 0.8f, 1400}, {0, 2, 1530}},
+                 Case{"over the field", {3, 0.8f, 900}, {-25, 12, 905}}}) {
+    VehicleController* car = Car("car1(Clone)", c.from);
+    Steps(10);
+    car->ResetPose(c.to, Quat::Euler({30, 70, 40}));
+    car->body()->SetVelocity({20, -5, 30});
+    int puts = zone->putBacks();
+    int steps = 0;
+    for (; steps < 100 && zone->putBacks() == puts; ++steps) Steps(1);
+    EXPECT_LT(steps * 0.02f, 2.f) << c.name;
+    Vec3 p = car->transform().position();
+    float along = road->DistanceAlong(p);
+    EXPECT_LT(std::fabs(road->OffsetFromCentre(p, along).x), 1.f) << c.name;
+    EXPECT_LE(along, c.from.z) << c.name << ": behind where it left";
+    EXPECT_GT(along, c.from.z - 20) << c.name;
+    EXPECT_GT(Dot(car->transform().forward(), road->SampleAt(along).forward), 0.99f) << c.name;
+    EXPECT_LT(car->CurrentSpeed(), 1.f) << c.name;
+    Steps(50);
+    EXPECT_EQ(car->wheelsOnGround(), 4) << c.name;
+    EXPECT_EQ(zone->putBacks(), puts + 1) << c.name << ": caught once";
     Scenes::Destroy(&car->object());
     Steps(1);
   }

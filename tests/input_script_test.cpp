@@ -72,6 +72,7 @@ TEST(InputScriptParse, BadLinesNameFileAndLine) {
       {"1 touch 1 up 1 2", "s.txt:1: touch phase must be began"},
       {"1 tilt 0 1", "s.txt:1: tilt needs 3 numbers"},
       {"1 click", "s.txt:1: click needs the scene path"},
+      {"1 wait", "s.txt:1: wait needs the scene path"},
       {"1 slide Canvas/Volume", "s.txt:1: slide needs a scene path and a value"},
       {"2 keydown A\n1 keyup A", "s.txt:2: time 1 is before the line above"},
       // Numbers no clock or screen has: refused, not carried on as undefined values.
@@ -188,6 +189,16 @@ TEST_F(ScriptedMenu, PressAndReleaseInOneFrameStillHoldForAFrame) {
   EXPECT_EQ(downs, 1);
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(heldFrames, 1);
+}
+
+TEST_F(ScriptedMenu, WaitHoldsTheRestUntilTheObjectShowsAndKeepsTheSpacing) {
+  Run("0.1 wait Canvas/Hidden\n0.2 click Canvas/Play\n", 60);
+  EXPECT_EQ(plays, 0) << "held while the object is hidden";
+  rt.activeScene()->FindPath("Canvas/Hidden")->SetActive(true);
+  for (int i = 0; i < 4; ++i) rt.Frame(1.0 / 60);
+  EXPECT_EQ(plays, 0) << "the click comes 0.1 s after the object showed";
+  for (int i = 0; i < 4; ++i) rt.Frame(1.0 / 60);
+  EXPECT_EQ(plays, 1);
 }
 
 TEST_F(ScriptedMenu, MissingOrHiddenTargetsAreReportedWithTheirLine) {

@@ -112,6 +112,22 @@ TEST_F(LoadingPageTest, FirstPageServesAndTheNextScenesPageTakesOver) {
   EXPECT_EQ(LoadingPage::loadingpage.get(), PageOn("PageA"));
 }
 
+TEST_F(LoadingPageTest, ASecondRequestWhileLoadingNeverReplacesTheSceneThatOpened) {
+  std::string error;
+  ASSERT_TRUE(rt.LoadBuildList(kLoadingScenes, error)) << error;
+  ASSERT_TRUE(rt.OpenScene(0, error)) << error;
+  LoadingPage::loadingpage->Loadlevel(1);
+  LoadingPage::loadingpage->Loadlevel(1);  // a second tap before the first load is in
+  ASSERT_TRUE(FramesUntilScene("next")) << rt.fatalError();
+  Ref<SceneObject> opened = rt.activeScene()->FindPath("NextPage");
+  ASSERT_TRUE(opened);
+  for (int i = 0; i < 120; ++i) {
+    rt.Frame(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(opened) << "the scene was built a second time";
+}
+
 TEST_F(LoadingPageTest, EachLoadShowsExactlyOnePictureAndEachAboutEquallyOften) {
   // No build list: these loads never finish, so each request does only its first step.
   Scene& scene = rt.OpenEmptyScene();

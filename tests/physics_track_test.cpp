@@ -90,9 +90,12 @@ TEST_F(TrackTest, TheBuiltRoadIsDrawnAndCollidesWhereItsCentreLineSays) {
     RoadSample s = road->SampleAt(d);
     EXPECT_NEAR(DownTo(s.position + Vec3{0, 20, 0}, hit), s.position.y, 0.02f) << d;
     EXPECT_EQ(hit.collider->object().name(), "RoadSurface");
-    // Sideways from the middle, the first thing met is the barrier at the verge's edge.
+    // Sideways from the middle, the first thing met is the barrier at the verge's edge: one of
+    // its solid blocks, tagged as the barrier is.
     ASSERT_TRUE(Physics::Raycast(s.position + s.up * 0.5f, s.right, 50, hit)) << d;
-    EXPECT_EQ(hit.collider->object().name(), "Barriers");
+    ASSERT_NE(hit.collider->object().parent(), nullptr) << d;
+    EXPECT_EQ(hit.collider->object().parent()->name(), "Barriers");
+    EXPECT_EQ(hit.collider->object().tag(), "Wall");
     EXPECT_NEAR(hit.distance, 6 + road->kerbWidth + road->vergeWidth, 0.3f) << d;
   }
   // Off the road, well outside: the ground below the lowest road point.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/runtime/Scene.h"
+#include "engine/scenefile/BuildList.h"
 #include "engine/scenefile/JsonDocument.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Event.h"
@@ -342,6 +343,43 @@ INSTANTIATE_TEST_SUITE_P(
     });
 #undef PROBE
 
+TEST(BuildList, ReadsTheScenesInOrderAndNamesTheBrokenEntry) {
+  struct Case {
+    const char* json;
+    const char* error;  // a part of it; empty: reads
+  };
+  const Case cases[] = {
+      {R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}, {"index": 1, "name": "MAPPING", "file": "p.json"}]})", ""},
+      {R"({"scenes": {}})", "not a build list"},
+      {R"([])", "not a build list"},
+      {R"({"scenes": [{"index": 0, "file": "m.json"}]})", "entry 0 needs an integer index, a name and a file"},
+      {R"({"scenes": [{"index": 0, "name": "a", "file": "a.json"}, {"index": 0.5, "name": "b", "file": "b.json"}]})",
+       "entry 1 needs an integer index"},
+      {R"({"scenes": [{"index": 1, "name": "a", "file": "a.json"}]})", "scene 'a' has index 1, expected 0"},
+      {R"({"scenes": [)", "malformed JSON at line 1"},
+  };
+  for (const Case& c : cases) {
+    TempScene file(c.json, "build.json");
+    std::vector<BuildEntry> list{{7, "kept", "kept.json"}};
+    std::string error;
+    const bool ok = ReadBuildList(file.path, list, error);
+    EXPECT_EQ(ok, !*c.error) << c.json << ": " << error;
+    if (ok) {
+      ASSERT_EQ(list.size(), 2u);
+      EXPECT_EQ(list[1].name, "MAPPING");
+      EXPECT_EQ(list[1].file, "p.json");
+    } else {
+      EXPECT_EQ(error.rfind(file.path, 0), 0u) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      EXPECT_EQ(list.size(), 1u) << "a broken list changes nothing";
+    }
+  }
+  std::vector<BuildEntry> list;
+  std::string error;
+  EXPECT_FALSE(ReadBuildList("/nonexistent/build.json", list, error));
+  EXPECT_NE(error.find("/nonexistent/build.json: cannot open"), std::string::npos) << error;
+}
+
 TEST(SceneFile, ErrorTextNamesFileObjectAndField) {
   LoadError e{"scenes/x.json", "DriveCanvas/Panel", "colr", "unknown field of Image"};
   EXPECT_EQ(e.ToString(), "scenes/x.json: object 'DriveCanvas/Panel': field 'colr': unknown field of Image");
@@ -436,16 +474,16 @@ TEST(JsonDocument, KeepsValuesAndTheirKinds) {
                         why, at))
       << why;
   const JsonValue& r = doc.root();
-  EXPECT_TRUE(r.find("i")->is_number_integer());
+  EXPECT_TRUE(r.find("i")->isInteger());
   EXPECT_EQ(r.find("i")->integer(), 3000000000LL);
-  EXPECT_FALSE(r.find("f")->is_number_integer());  // 1.0 is written as a fraction
-  EXPECT_FALSE(r.find("big")->is_number_integer());
+  EXPECT_FALSE(r.find("f")->isInteger());  // 1.0 is written as a fraction
+  EXPECT_FALSE(r.find("big")->isInteger());
   EXPECT_DOUBLE_EQ(r.find("big")->number(), 18446744073709551616.0);
   EXPECT_EQ(r.find("s")->str(), "a\nb\xC3\xA9");
   const JsonValue& list = *r.find("list");
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1][1].integer(), 3);
-  EXPECT_TRUE(r.find("o")->find("k")->is_null());
+  EXPECT_TRUE(r.find("o")->find("k")->isNull());
   EXPECT_EQ(r.find("missing"), nullptr);
   EXPECT_EQ(JsonEcho(list), "[1, [2, 3]]");
   EXPECT_EQ(JsonEcho(*r.find("f")), "1.0");

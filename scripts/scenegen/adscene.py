@@ -13,14 +13,21 @@ def settings():
         return json.load(f)
 
 
-def menu_objects():
+def free_money_button():
+    """FREE MONEY: a video of the second service; a finished one pays in this scene only. Top left,
+    clear of the wallet; a menu may put it on its main panel so other panels cover it."""
+    return button("FreeMoney", "FREE MONEY", rect((0, 0), (0, 0), (20, 20), (300, 96)),
+                  [binding("@Freemoniads", "Freemoniads", "AddverShow")], color=(0.95, 0.7, 0.1, 1), size=28)
+
+
+def menu_objects(with_button=True):
     """Root objects for scene 0: both ad managers (each on a root of its own, since they outlive
-    the scene) and the FREE MONEY button. The top banner is the manager's own."""
-    free_money = button("FreeMoney", "FREE MONEY", rect((1, 0), (1, 0), (-320, 20), (-20, 100)),
-                        [binding("@Freemoniads", "Freemoniads", "AddverShow")],
-                        color=(0.95, 0.7, 0.1, 1), size=30)
-    return [
+    the scene) and, unless the menu places it itself, the FREE MONEY button on a canvas of its own.
+    The top banner is the manager's own."""
+    roots = [
         obj("MobileAdsManager", [{"type": "MobileAdsManager"}]),
         obj("Freemoniads", [{"type": "Freemoniads", "watchVideoReward": 50}]),
-        canvas("AdsCanvas", [free_money], sort=5),
     ]
+    if with_button:
+        roots.append(canvas("AdsCanvas", [free_money_button()], sort=5))
+    return roots

@@ -21,8 +21,8 @@ NAMES = ["Comet", "Tidewater", "Hornet", "Ridgeback", "Ember", "Dusk", "Frostlin
 
 # Money prices of cars 2 to 12, set by the economy run (see the closing note of the garage work):
 # car 2 after about 20 minutes of play, car 12 after several hours.
-PRICES = {2: 55000, 3: 65000, 4: 80000, 5: 95000, 6: 140000, 7: 190000, 8: 250000, 9: 320000, 10: 400000,
-          11: 470000, 12: 550000}
+PRICES = {2: 55000, 3: 60000, 4: 75000, 5: 95000, 6: 180000, 7: 240000, 8: 300000, 9: 370000, 10: 440000,
+          11: 520000, 12: 600000}
 
 GOLD = (1, 0.8, 0.2, 1)
 MONEY = (0.55, 1, 0.55, 1)
@@ -145,15 +145,20 @@ def _plate_refs(gp):
     return [f"@{gp}/NamePlate{n}" for n in range(1, 13)]
 
 
-def wallet(name="Wallet", anchor=(1, 0), x=-230, y=52):
-    """Money and gold held, in a box 420 x 64 whose centre sits at anchor plus (x, y)."""
-    return obj(name, [centered(420, 64, x, y, anchor=anchor),
-                      {"type": "Image", "color": list(DARK), "cornerRadius": 32},
+def wallet(name="Wallet"):
+    """Money over gold in a 240 x 100 box in the top right corner: clear of the 700-pixel column
+    down the middle where the menu's panels put their titles, and of the free-money button in
+    the top left corner of the main panel."""
+    row = lambda y: rect((0, 0.5), (1, 0.5), (62, y - 22), (-14, y + 22))
+    return obj(name, [rect((1, 0), (1, 0), (-260, 14), (-20, 114)),
+                      {"type": "Image", "color": list(DARK), "cornerRadius": 22},
                       {"type": "MoneyAndGoldCollection", "ShowMoney": f"@{{self}}/Money", "ShowGold": f"@{{self}}/Gold"}],
-               [obj("MoneyIcon", [centered(40, 40, -180, 0), {"type": "Image", "sprite": "coin", "color": list(MONEY)}]),
-                label("Money", "0", rect((0, 0), (0.5, 1), (68, 0), (0, 0)), size=30, bold=True, color=MONEY, align=0),
-                obj("GoldIcon", [centered(40, 40, 40, 0), {"type": "Image", "sprite": "gem", "color": list(GOLD)}]),
-                label("Gold", "0", rect((0.5, 0), (1, 1), (78, 0), (-10, 0)), size=30, bold=True, color=GOLD, align=0)])
+               [obj("MoneyIcon", [centered(34, 34, 36, -23, anchor=(0, 0.5)), {"type": "Image", "sprite": "coin",
+                                                                              "color": list(MONEY)}]),
+                label("Money", "0", row(-23), size=30, bold=True, color=MONEY, align=0),
+                obj("GoldIcon", [centered(34, 34, 36, 23, anchor=(0, 0.5)), {"type": "Image", "sprite": "gem",
+                                                                           "color": list(GOLD)}]),
+                label("Gold", "0", row(23), size=30, bold=True, color=GOLD, align=0)])
 
 
 def _bind_self(o, path):
@@ -165,8 +170,8 @@ def _bind_self(o, path):
     return o
 
 
-def placed_wallet(parent_path, name="Wallet", **where):
-    return _bind_self(wallet(name, **where), f"{parent_path}/{name}")
+def placed_wallet(parent_path, name="Wallet"):
+    return _bind_self(wallet(name), f"{parent_path}/{name}")
 
 
 def _bar(name, y, fraction, color):
@@ -181,10 +186,10 @@ def details_panel(n, fig, best, gp):
     rows = [("TOP SPEED", f"{top} km/h", top / best_top),
             ("0-100 KM/H", f"{accel:.1f} s", best_accel / accel),
             ("GRIP", f"{grip:.1f} g", grip / best_grip)]
-    kids = [label("Title", f"CAR {n}", rect((0, 0), (1, 0), (20, 12), (-20, 52)), size=26, bold=True,
+    kids = [label("Title", f"CAR {n}", rect((0, 0), (1, 0), (20, 10), (-20, 44)), size=24, bold=True,
                   color=(0.75, 0.8, 0.95, 1), align=0)]
     for i, (caption, value, fraction) in enumerate(rows):
-        y = -70 + i * 62
+        y = -80 + i * 54
         kids += [label(f"Caption{i + 1}", caption, rect((0, 0.5), (0.5, 0.5), (20, y - 38), (0, y - 8)),
                        size=20, color=(0.7, 0.75, 0.85, 1), align=0),
                  label(f"Figure{i + 1}", value, rect((0.5, 0.5), (1, 0.5), (0, y - 40), (-20, y - 6)), size=26,
@@ -195,7 +200,7 @@ def details_panel(n, fig, best, gp):
     kids.append(select)
     if n > 1:
         kids.append(lock(n, gp))
-    return obj(f"Details{n}", [rect((0, 1), (0, 1), (30, -600), (390, -222)),
+    return obj(f"Details{n}", [rect((0, 1), (0, 1), (30, -540), (390, -220)),
                                {"type": "Image", "color": list(DARK), "cornerRadius": 20}], kids, active=n == 1)
 
 
@@ -247,9 +252,10 @@ def garage_panel_items(gp):
         shop[f"car{n}price" if n <= 9 else f"car{n}priceGold"] = PRICES[n]
     garage = obj("Garage", [{"type": "CarBuySelection", "AllCars": _car_refs("Turntable/ShowCar"),
                              "Cardetails": _detail_refs(gp), "carName": _plate_refs(gp)}, shop])
-    gold = button("ConvertButton", "GOLD", rect((1, 0), (1, 0), (-620, 22), (-460, 82)),
+    gold = button("ConvertButton", "GOLD", rect((1, 0), (1, 0), (-440, 22), (-280, 82)),
                   [binding(f"@{CONVERTER}", "PanelVisibility", "Show")], color=(0.6, 0.45, 0.1, 1), size=26)
-    return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (220, 20), (560, 84)), size=44, bold=True, align=0),
+    # Top bar: the panel's BACK (30-190) and the title on the left, gold and wallet on the right.
+    return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (210, 20), (450, 84)), size=44, bold=True, align=0),
             gold, placed_wallet(panel_path), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
                                                    size=20, color=(0.7, 0.75, 0.85, 0.8)),
             car_tiles(gp)] + details + plates
@@ -264,20 +270,31 @@ def _offer(name, y, x, cost, gain, target, component, method, width=360, height=
         label("Cost", str(cost), rect((1, 0), (1, 1), (-70, 0), (-16, 0)), size=30, bold=True, color=GOLD, align=2)])
 
 
+def _tile_offer(name, x, y, cost, gain, target, method):
+    """A converter offer: what it gives over what it costs."""
+    money = gain.startswith("$")
+    return button(name, "", centered(190, 120, x, y), [binding(target, "BuyCarSelection", method)],
+                  color=(0.12, 0.16, 0.26, 1), children=[
+        label("Gain", gain, rect((0, 0), (1, 0.5), (6, 8), (-6, 0)), size=28 if money else 24, bold=True,
+              color=MONEY if money else (0.75, 0.6, 1, 1)),
+        obj("GoldIcon", [centered(30, 30, -22, 26), {"type": "Image", "sprite": "gem", "color": list(GOLD)}]),
+        label("Cost", str(cost), rect((0.5, 0.5), (1, 1), (0, 0), (-20, -8)), size=28, bold=True, color=GOLD, align=0)])
+
+
 def converter_panel(gp):
-    """A canvas of its own, above the garage: it opens when money is short. It leaves the top bar
-    free, so the wallet stays in sight while gold is traded."""
+    """A canvas of its own, above the garage: it opens when money is short. It stays clear of the
+    top bar, so the wallet is in sight while gold is traded."""
     offers = []
     for i, (method, cost, gain) in enumerate(CONVERSIONS):
-        col, row = (0, i) if i < 5 else (1, i - 5)
-        offers.append(_offer(f"{method}Button", -152 + row * 93, -200 + col * 400, cost, gain, f"@{gp}/Garage",
-                             "BuyCarSelection", method, height=84))
-    box = obj("ConverterPanel", [centered(860, 610, 0, 45), {"type": "Image", "color": [0.06, 0.08, 0.14, 0.97],
+        col, row = i % 4, i // 4
+        offers.append(_tile_offer(f"{method}Button", -303 + col * 202, -50 + row * 128, cost, gain, f"@{gp}/Garage",
+                                  method))
+    box = obj("ConverterPanel", [centered(860, 440, 0, 40), {"type": "Image", "color": [0.06, 0.08, 0.14, 0.97],
                                                             "cornerRadius": 28}, {"type": "PanelVisibility"}], [
-        label("Title", "CONVERT GOLD", centered(600, 56, 0, -262), size=42, bold=True, color=GOLD),
-        label("Note", "Not enough money? Trade gold for money or race rewinds.", centered(800, 36, 0, -220), size=24,
+        label("Title", "CONVERT GOLD", centered(600, 50, 0, -184), size=40, bold=True, color=GOLD),
+        label("Note", "Not enough money? Trade gold for money or race rewinds.", centered(800, 32, 0, -142), size=24,
               color=(0.8, 0.85, 1, 1)),
-        button("CloseButton", "CLOSE", centered(240, 76, 200, 216), [binding(f"@{CONVERTER}", "PanelVisibility", "Hide")],
+        button("CloseButton", "CLOSE", centered(220, 60, 0, 180), [binding(f"@{CONVERTER}", "PanelVisibility", "Hide")],
                color=RED, size=28),
     ] + offers, active=False)
     return obj("ConverterCanvas", [{"type": "Canvas", "sortOrder": 20}, stretch()], [box])
@@ -288,12 +305,12 @@ def shop_panel_items(panel_path):
     offers = []
     for i, (m, cost, gain) in enumerate(SHOP_OFFERS):
         col, row = (0, i) if i < 3 else (1, i - 3)
-        offers.append(_offer(f"{m}Button", -110 + row * 120, -220 + 440 * col, cost, gain, f"@{panel_path}/Counter",
+        offers.append(_offer(f"{m}Button", -112 + row * 110, -210 + 420 * col, cost, gain, f"@{panel_path}/Counter",
                              "ShopManagementAxe", m, width=400))
+    # The panel brings its own title and back button.
     return [obj("Counter", [{"type": "ShopManagementAxe"}]),
-            label("Title", "SHOP", rect((0, 0), (0, 0), (220, 20), (560, 84)), size=44, bold=True, align=0),
             placed_wallet(panel_path),
-            label("Note", "Rewinds bought here are yours in every race.", centered(900, 40, 0, -230), size=26,
+            label("Note", "Rewinds bought here are yours in every race.", centered(700, 40, 0, -185), size=26,
                   color=(0.8, 0.85, 1, 1))] + offers
 
 

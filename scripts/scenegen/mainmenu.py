@@ -49,7 +49,7 @@ def garage_parts():
 def ad_objects():
     """The menu's ad managers, banner and FREE MONEY button (adscene.menu_objects)."""
     ads = optional_module("adscene")
-    return ads.menu_objects() if ads else []
+    return ads.menu_objects(with_button=False) if ads else []
 
 
 def ui(method, arg=None):
@@ -86,15 +86,17 @@ def main_panel(wallet):
             ("MoreButton", "MORE", [ui("More")], (0.4, 0.42, 0.5, 1))]
     kids = [
         panel("Background", stretch(), color=BG, color2=BG2, radius=0),
-        label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 70), (350, 170)), size=84, bold=True, color=GOLD),
-        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 165), (350, 205)),
+        # Below the wallet (top left) and FREE MONEY (top right), which a portrait screen brings
+        # over the middle column.
+        label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 120), (350, 215)), size=80, bold=True, color=GOLD),
+        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 212), (350, 248)),
               size=26, color=PALE),
-        obj("Driver", [rect((0.5, 0), (0.5, 0), (-330, 215), (330, 265))], [
+        obj("Driver", [rect((0.5, 0), (0.5, 0), (-330, 254), (330, 300))], [
             label("Name", "", rect((0, 0), (1, 1), (0, 0), (-170, 0)), size=30, bold=True, align=0),
             label("LevelCaption", "LEVEL", rect((1, 0), (1, 1), (-170, 0), (-60, 0)), size=24, color=PALE, align=2),
             label("Level", "0", rect((1, 0), (1, 1), (-55, 0), (0, 0)), size=30, bold=True, color=GOLD, align=0),
         ]),
-        button("PlayButton", "PLAY", centered(360, 100, 0, -20), [ui("PlayGame")], color=GREEN, size=48),
+        button("PlayButton", "PLAY", centered(360, 90, 0, 8), [ui("PlayGame")], color=GREEN, size=48),
     ]
     for row, y in ((row1, 100), (row2, 190)):
         for i, (name, text, bindings, color) in enumerate(row):
@@ -107,6 +109,11 @@ def main_panel(wallet):
     ]
     if wallet:
         kids.append(wallet)
+    if ads := optional_module("adscene"):
+        # Top right: the wallet has the top left.
+        free_money = ads.free_money_button()
+        free_money["components"][0] = rect((1, 0), (1, 0), (-300, 20), (-20, 96))
+        kids.append(free_money)
     return obj("MainPanel", [stretch()], kids)
 
 

@@ -56,7 +56,7 @@ def props(env, x, z):
         return [mesh(f"Peak{i}", "cone", [x + dx, h / 2, z + dz], [w, h, w], (0.95, 0.96, 1, 1))
                 for i, (dx, dz, w, h) in enumerate([(-12, 4, 22, 30), (10, 8, 18, 24), (0, -10, 14, 16)])]
     if env == 4:  # sea, beach and a lighthouse
-        return [mesh("Sea", "box", [x - 14, 0.6, z], [24, 0.4, 60], (0.12, 0.42, 0.75, 1)),
+        return [mesh("Sea", "box", [x - 14, 1.1, z], [30, 0.3, 50], (0.12, 0.42, 0.75, 1)),
                 mesh("Lighthouse", "cylinder", [x + 12, 8, z + 6], [3.5, 16, 3.5], (0.95, 0.95, 0.95, 1)),
                 mesh("Lamp", "cylinder", [x + 12, 17, z + 6], [4.2, 2.5, 4.2], (0.85, 0.2, 0.15, 1))]
     return [mesh(f"Pine{i}", "cone", [x + dx, 7, z + dz], [7, 14, 7], (0.12, 0.24 + 0.03 * (i % 3), 0.12, 1))

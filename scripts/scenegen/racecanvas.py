@@ -10,6 +10,18 @@ BOOST_KEYS = ("Space", "LeftShift", "RightShift")
 REWIND_KEYS = ("R",)
 
 
+RESULT = (0.05, 0.06, 0.11, 0.97)  # result panels: opaque enough that nothing reads through
+# What a result panel hides while it is up: everything live of the race.
+RACE_LIVE = ["@DriveCanvas/Controls", "@DriveCanvas/RewindButton", "@DriveCanvas/BoostButton",
+             "@DriveCanvas/PauseButton", "@DriveCanvas/TimeLimit", "@DriveCanvas/Speedo",
+             "@DriveCanvas/Count3", "@DriveCanvas/Count2", "@DriveCanvas/Count1", "@DriveCanvas/Go",
+             "@DriveCanvas/PausePanel"]
+
+
+def result_panel():
+    return {"type": "ResultPanel", "gameobjecthide": RACE_LIVE}
+
+
 def chapter_panels():
     small = dict(size=30)
     return [
@@ -22,21 +34,23 @@ def chapter_panels():
             button("Retry", "RETRY", centered(400, 80, 0, 60), [gm("ResetTheGame")], color=ORANGE, **small),
             button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [gm("MainMenutheGame")], color=RED, **small),
         ]),
-        panel("FinishingPanel", centered(700, 520), active=False, children=[
-            label("Title", "STAGE CLEAR!", centered(600, 90, 0, -190), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
-            label("MoneyCaption", "MONEY", centered(250, 50, -150, -90), size=28),
-            label("GoldCaption", "GOLD", centered(250, 50, 150, -90), size=28),
-            label("Money", "0", centered(250, 70, -150, -30), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
-            label("Gold", "0", centered(250, 70, 150, -30), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
-            button("Next", "NEXT", centered(420, 80, 0, 80), [gm("NextGame")], color=GREEN, **small),
-            button("Retry", "RETRY", centered(200, 70, -110, 190), [gm("ResetTheGame")], color=ORANGE, **small),
-            button("MainMenu", "MENU", centered(200, 70, 110, 190), [gm("MainMenutheGame")], color=RED, **small),
-        ]),
-        panel("FailPanel", centered(620, 400), active=False, children=[
+        panel("FinishingPanel", centered(700, 540), color=RESULT, active=False, children=[
+            label("Title", "STAGE CLEAR!", centered(600, 80, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
+            label("Stage", "STAGE", centered(300, 50, -150, -145), size=34, bold=True),
+            label("Time", "TIME", centered(300, 50, 150, -145), size=34, bold=True, color=(0.75, 0.9, 1, 1)),
+            label("MoneyCaption", "MONEY", centered(250, 40, -150, -90), size=26),
+            label("GoldCaption", "GOLD", centered(250, 40, 150, -90), size=26),
+            label("Money", "0", centered(250, 64, -150, -40), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
+            label("Gold", "0", centered(250, 64, 150, -40), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+            button("Next", "NEXT", centered(420, 80, 0, 70), [gm("NextGame")], color=GREEN, **small),
+            button("Retry", "RETRY", centered(200, 70, -110, 185), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MENU", centered(200, 70, 110, 185), [gm("MainMenutheGame")], color=RED, **small),
+        ], components=[result_panel()]),
+        panel("FailPanel", centered(620, 400), color=RESULT, active=False, children=[
             label("Title", "TIME UP", centered(500, 90, 0, -120), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
             button("Retry", "RETRY", centered(400, 80, 0, 10), [gm("ResetTheGame")], color=ORANGE, **small),
             button("MainMenu", "MAIN MENU", centered(400, 80, 0, 120), [gm("MainMenutheGame")], color=RED, **small),
-        ]),
+        ], components=[result_panel()]),
     ]
 
 
@@ -78,10 +92,15 @@ def countdown_figures():
 
 
 def time_limit():
-    return panel("TimeLimit", centered(260, 70, 0, 50, anchor=(0.5, 0)), color=DARK, active=False, children=[
-        label("Minutes", "0", rect((0, 0), (0.45, 1), (0, 0), (0, 0)), size=44, bold=True, align=2),
-        label("Colon", ":", rect((0.45, 0), (0.55, 1), (0, 0), (0, 0)), size=44, bold=True),
-        label("Seconds", "0", rect((0.55, 0), (1, 1), (0, 0), (0, 0)), size=44, bold=True, align=0),
+    """The stage clock as two boxes, minutes and seconds, each with its caption: "1" and "2" read
+    as 1 MIN 2 SEC, never as 1:20."""
+    caption = dict(size=16, bold=True, color=(0.7, 0.78, 0.95, 1))
+    return panel("TimeLimit", centered(240, 92, 0, 56, anchor=(0.5, 0)), color=DARK, active=False, children=[
+        label("Minutes", "0", rect((0, 0), (0.5, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
+        label("MinCaption", "MIN", rect((0, 0.7), (0.5, 1), (4, 0), (-4, -6)), **caption),
+        panel("Divider", rect((0.5, 0), (0.5, 1), (-1, 12), (1, -12)), color=(1, 1, 1, 0.25), radius=0),
+        label("Seconds", "0", rect((0.5, 0), (1, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
+        label("SecCaption", "SEC", rect((0.5, 0.7), (1, 1), (4, 0), (-4, -6)), **caption),
     ])
 
 
@@ -135,7 +154,13 @@ def controller(money, gold, limits):
              "countdown1": "@DriveCanvas/Count1", "GO": "@DriveCanvas/Go", "timerWatch": "@DriveCanvas/TimeLimit",
              "pausebuttonVisible": "@DriveCanvas/PauseButton", "soundsource": "@Music", "go321": "@CountdownSound",
              "MainCamera": "@DriveCamera", "ControllerUi": ["@DriveCanvas/Controls"]}
-    return obj("GameManager", [chapter_controller(money, gold), clock, count, {"type": "PositionGameManager"}])
+    # A wreck loses the stage the way the time limit does: through the controller's LossTheGame.
+    wreck = {"type": "PlayerWreck", "reasonLabel": "@DriveCanvas/FailPanel/Title",
+             "onWrecked": [gm("LossTheGame")]}
+    result = {"type": "StageResult", "gamemanager": "@GameManager:GameManagerForChapter",
+              "stageLabel": "@DriveCanvas/FinishingPanel/Stage", "timeLabel": "@DriveCanvas/FinishingPanel/Time"}
+    return obj("GameManager", [chapter_controller(money, gold), clock, count, {"type": "PositionGameManager"},
+                               wreck, result])
 
 
 def sounds():

@@ -86,8 +86,11 @@ def shape(name, kind, pos, scale, color):
 def road_object(start, pts, widths, n):
     tint = 0.25 + 0.03 * (n % 4)
     # Barriers only stop the car; the striped hazard blocks beside the road are what wreck it.
+    # A car that leaves the world anyway is put back on the road (a chapter stage has no fall
+    # zone: falling off is lost time, not a lost stage).
     return obj("Road", [{"type": "RoadBuilder", "points": pts, "widths": widths, "width": 13,
-                         "barrierTag": "Barrier", "roadColor": [tint, tint + 0.01, tint + 0.03, 1]}],
+                         "barrierTag": "Barrier", "roadColor": [tint, tint + 0.01, tint + 0.03, 1]},
+                        {"type": "RecoveryZone"}],
                position=start)
 
 

@@ -34,11 +34,12 @@ def canvas(name, children, sort=0):
     return obj(name, [{"type": "Canvas", "sortOrder": sort}, stretch()], children)
 
 
-def panel(name, r, color=(0.06, 0.08, 0.14, 0.88), children=(), active=True, radius=24, color2=None):
+def panel(name, r, color=(0.06, 0.08, 0.14, 0.88), children=(), active=True, radius=24, color2=None,
+          components=()):
     img = {"type": "Image", "color": list(color), "cornerRadius": radius}
     if color2:
         img["color2"] = list(color2)
-    return obj(name, [r, img], children, active=active)
+    return obj(name, [r, img] + list(components), children, active=active)
 
 
 def label(name, text, r, size=28, color=(1, 1, 1, 1), align=1, bold=False, active=True):

@@ -9,6 +9,7 @@
 
 #include "app/BenchProbe.h"
 #include "app/BenchRunner.h"
+#include "app/EconomyRun.h"
 #include "app/GameSession.h"
 #include "app/RaceVerifier.h"
 #include "app/Options.h"
@@ -55,6 +56,7 @@ int RunApp(const std::vector<std::string>& args) {
   options.scenesDir = FindScenesDir(options.scenesDir);
   if (options.benchChild) return BenchProbe(options).Run();
   if (!options.bench.empty()) return BenchRunner(options).Run();
+  if (!options.economy.empty()) return EconomyRun(options).Run();
   GameSession session(options);
   if (options.verifyStages) return session.VerifyStages();
   if (options.verifyRaces) return RaceVerifier(options).Run();

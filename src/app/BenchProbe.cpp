@@ -1,7 +1,5 @@
 #include "app/BenchProbe.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -102,33 +100,19 @@ int BenchProbe::Race() {
 }
 
 int BenchProbe::Startup() {
-  // A fresh store file, as on a first start; the menu is the scene at build index 0.
-  char path[] = "/tmp/stagerush-bench-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) {
-    std::cerr << "stagerush: no temporary store file\n";
-    return 1;
-  }
-  close(fd);
-  unlink(path);
-  options_.store = path;
+  // The runner hands every run the same store file: the first run starts as on a new phone,
+  // the others as on every later day.
   options_.scene.clear();
-  int code = 0;
-  {
-    GameSession session(options_);
-    Print(Stamp(born_), "@main");
-    if (Open(session)) {
-      for (const GameSession::Phase& p : session.startPhases()) Print(p.ms, p.name.c_str());
-      double first = Step(session);
-      Print(Stamp(Clock::now()), "@first frame");
-      Print(first, "first menu frame");
-      Print(session.lastRenderMs(), "  of it draw and present");
-    } else {
-      code = 1;
-    }
-  }
-  for (const char* suffix : {"", "-wal", "-shm"}) unlink((std::string(path) + suffix).c_str());
-  return code;
+  GameSession session(options_);
+  Print(Stamp(born_), "@main");
+  if (!Open(session)) return 1;
+  for (const GameSession::Phase& p : session.startPhases()) Print(p.ms, p.name.c_str());
+  double first = Step(session);
+  Print(Stamp(Clock::now()), "@first frame");
+  Print(first, "first menu frame");
+  Print(session.lastRenderMs(), "  of it draw and present");
+  Print(Step(session), "second menu frame");
+  return 0;
 }
 
 int BenchProbe::SceneChange() {

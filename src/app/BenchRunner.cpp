@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -37,6 +38,7 @@ std::vector<std::string> BenchRunner::ChildArguments() const {
   if (o.stage) a.insert(a.end(), {"--stage", std::to_string(*o.stage)});
   if (o.quality) a.insert(a.end(), {"--quality", std::to_string(*o.quality)});
   if (o.seed) a.insert(a.end(), {"--seed", std::to_string(*o.seed)});
+  if (!storeDir_.empty()) a.insert(a.end(), {"--store", storeDir_ + "/progress.db"});
   return a;
 }
 
@@ -142,15 +144,22 @@ int BenchRunner::Run() {
               what.c_str(), o.windowWidth, o.windowHeight, o.quality ? std::to_string(*o.quality).c_str() : "default",
               o.runs, threads ? ", LP_NUM_THREADS=" : "", threads ? threads : "");
   std::fflush(stdout);
-  for (int r = 0; r < o.runs; ++r) {
+  char dir[] = "/tmp/stagerush-bench-XXXXXX";
+  if (o.bench == "startup" && mkdtemp(dir)) storeDir_ = dir;
+  int code = 0;
+  for (int r = 0; r < o.runs && code == 0; ++r) {
     std::string error;
     if (!RunOnce(error)) {
       std::cerr << "stagerush: bench run " << r + 1 << ": " << error << "\n";
-      return 1;
+      code = 1;
     }
   }
-  PrintTable();
-  return 0;
+  if (!storeDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(storeDir_, ec);
+  }
+  if (code == 0) PrintTable();
+  return code;
 }
 
 }  // namespace sr

@@ -2,7 +2,6 @@
 // stagerush --bench race|startup|scene-change: starts the game --runs times as a fresh child
 // process, each making one measured run (BenchProbe), and prints the median, minimum and
 // maximum of every figure, with the children's peak memory.
-#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@ class BenchRunner {
   void PrintTable() const;
 
   Options options_;
+  std::string storeDir_;         // start-up runs share one store file, made and removed here
   std::vector<Figure> figures_;  // in the order the children first print them
 };
 

@@ -43,6 +43,9 @@ Options:
                         headless with the bot and the player model; fails unless the bot wins all
   --untimed             with --verify-stages or --verify-races: lift every limit and clock,
                         to time slow runs too
+  --economy full|short  the player model plays the races in order, spending as a player would,
+                        and prints the play time to each car purchase (short: six stages,
+                        prices / 25)
   --scenes DIR          folder with build.json and the scene files
   --list-components     print every component type scene files may use, with its fields
   --list-buttons SCENE  print each button of a scene with its bindings, one a line:
@@ -97,6 +100,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--input-script") { if (!value(o.inputScript)) return false; }
     else if (a == "--scenes") { if (!value(o.scenesDir)) return false; }
+    else if (a == "--economy") {
+      if (!value(o.economy)) return false;
+      if (o.economy != "full" && o.economy != "short") {
+        error = "--economy: '" + o.economy + "' is neither full nor short";
+        return false;
+      }
+    }
     else if (a == "--driver") {
       if (!value(o.driver)) return false;
       if (o.driver != "bot" && o.driver != "human") {

@@ -32,6 +32,7 @@ struct Options {
   std::string screenshot;
   std::string inputScript;
   std::string scenesDir;            // empty: found next to the program
+  std::string economy;              // "full" or "short": the economy run; empty: none
   // Written to the store before the first scene opens, as a menu's hand-over would.
   std::vector<std::pair<std::string, int>> presetInts;
   std::string ads;                  // off|watch|skip|fail|house; empty: house in a window, off headless

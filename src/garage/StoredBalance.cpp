@@ -1,14 +1,9 @@
 #include "garage/StoredBalance.h"
 
 #include "platform/ProgressStore.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr {
-
-int StoredBalance::SaturatingAdd(int value, int amount) {
-  if (amount > 0 && value > INT_MAX - amount) return INT_MAX;
-  if (amount < 0 && value < INT_MIN - amount) return INT_MIN;
-  return value + amount;
-}
 
 void StoredBalance::Add(const char* key, int amount) {
   ProgressStore::SetInt(key, SaturatingAdd(ProgressStore::GetInt(key), amount));

@@ -2,13 +2,10 @@
 // Changes to the wallets and counters kept in the store ("Money", "Gold", "Rewind",
 // "Rewindmanger"). Each change reads the stored value at that moment, so whatever another panel
 // or an ad paid meanwhile is kept, and saturates at the largest int instead of wrapping.
-#include <climits>
-
 namespace sr {
 
 class StoredBalance {
  public:
-  static int SaturatingAdd(int value, int amount);
   // Adds amount (>= 0) to the stored value under key.
   static void Add(const char* key, int amount);
   // Takes cost from payKey when it holds at least cost, storing payKey first and then the gain

@@ -23,6 +23,8 @@ void TimeLeft::Start() {
 }
 
 void TimeLeft::Update() {
+  // Once the race has ended the clock stands: a finish is never followed by a time-out.
+  if (RaceController* gm = RaceController::Of(gamemanager.get()); gm && gm->raceOver()) return;
   timesecond -= Time::deltaTime();
   ShowTime();
   if (timesecond > 0) return;

@@ -24,6 +24,9 @@ class RoadBuilder : public Component {
   float vergeWidth = 2.5f;     // drivable grass between kerb and barrier
   bool barriers = true;
   float barrierHeight = 1.1f;
+  // Height the barrier stops cars to: above the visible rail an unseen wall goes on up, so a car
+  // that bounces or rides up the rail at speed still cannot leave over it.
+  float wallHeight = 3.f;
   std::string barrierTag = "Wall";
   bool centreLine = true;
   bool ground = true;

@@ -36,6 +36,7 @@ class AdScreens : public ::testing::Test {
   void SetUp() override {
     InputState::Get().Reset();
     ProgressStore::DeleteAll();
+    ProgressStore::SetString("ProfileName", "Ana");  // past the first run's name entry
     std::string message;
     if (!window.Create({1280, 720, false, false, false}, message)) GTEST_SKIP() << message;
     const std::string scenes = STAGERUSH_SCENES_DIR;

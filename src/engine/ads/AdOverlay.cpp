@@ -149,6 +149,24 @@ void AdOverlay::SyncStrip(Strip& strip, int creative, float height) {
   Fill(strip.card, creative);
 }
 
+void AdOverlay::LayCard() {
+  // Landscape: clear of the countdown and the bar below it. Portrait: most of the screen, with a
+  // larger picture, as a phone held upright shows it.
+  const bool tall = Screen::height() > Screen::width() * 1.2f;
+  const float w = tall ? 1120 : 920;
+  const float h = tall ? std::min(Screen::height() - 520, 1000.f) : std::clamp(Screen::height() - 230, 470.f, 600.f);
+  const float pic = tall ? 400 : 190;
+  auto set = [](const Ref<SceneObject>& o, Vec2 mn, Vec2 mx) {
+    auto* r = o->GetComponent<RectTransform>();
+    r->offsetMin = mn;
+    r->offsetMax = mx;
+  };
+  set(fullCard_.object, {-w / 2, -40 - h / 2}, {w / 2, -40 + h / 2});
+  set(Ref<SceneObject>(&fullCard_.picture->object()), {-pic / 2, 30}, {pic / 2, 30 + pic});
+  set(Ref<SceneObject>(&fullCard_.title->object()), {30, 38 + pic}, {-30, 118 + pic});
+  set(Ref<SceneObject>(&fullCard_.line->object()), {30, 120 + pic}, {-30, 170 + pic});
+}
+
 void AdOverlay::SyncFull(const AdNetwork& net) {
   using Kind = AdNetwork::Kind;
   const Kind kind = net.showing();
@@ -156,12 +174,8 @@ void AdOverlay::SyncFull(const AdNetwork& net) {
   canvas_->modal = kind != Kind::None;
   if (kind == Kind::None) return;
   Fill(fullCard_, net.shownCreative());
-  // Clear of the countdown and the bar below it in landscape, no taller than its parts need.
-  const float h = std::clamp(Screen::height() - 230, 470.f, 600.f);
-  auto* r = fullCard_.object->GetComponent<RectTransform>();
-  r->offsetMin.y = -40 - h / 2;
-  r->offsetMax.y = -40 + h / 2;
-  // A gentle sway, so the video reads as playing even in a still picture's neighbours.
+  LayCard();
+  // A gentle sway, so the video reads as playing.
   fullCard_.picture->rotation = kind == Kind::Interstitial ? 0 : 8 * std::sin(net.shownFor() * 2.2f);
   Show(close_, net.closeAvailable());
   const bool video = kind != Kind::Interstitial;

@@ -1,20 +1,16 @@
 #include "engine/ads/AdSettingsFile.h"
 
-#include <fstream>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "engine/scenefile/JsonFile.h"
 
 namespace sr {
 
 bool ReadAdSettings(const std::string& path, AdIds& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the ad settings";
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  JsonDocument doc;
+  if (!ReadJsonFile(path, doc, error)) return false;
+  const JsonValue& j = doc.root();
+  if (!j.isObject()) {
     error = path + ": not a JSON object";
     return false;
   }
@@ -23,18 +19,18 @@ bool ReadAdSettings(const std::string& path, AdIds& out, std::string& error) {
       {"appId", &ids.appId},           {"bannerId", &ids.bannerId}, {"interstitialId", &ids.interstitialId},
       {"rewardedId", &ids.rewardedId}, {"gameId", &ids.gameId}};
   for (auto& [key, slot] : keys) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) {
+    const JsonValue* v = j.find(key);
+    if (!v || !v->isString() || v->str().empty()) {
       error = path + ": \"" + key + "\" must be a non-empty string";
       return false;
     }
-    *slot = it->get<std::string>();
+    *slot = std::string(v->str());
   }
-  for (auto& [key, value] : j.items()) {
+  for (size_t k = 0; k < j.size(); ++k) {
     bool known = false;
-    for (auto& k : keys) known = known || key == k.first;
+    for (auto& key : keys) known = known || j.key(k) == key.first;
     if (!known) {
-      error = path + ": unknown key \"" + key + "\"";
+      error = path + ": unknown key \"" + std::string(j.key(k)) + "\"";
       return false;
     }
   }

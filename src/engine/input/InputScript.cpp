@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Scenes.h"
+
 namespace sr {
 namespace {
 
@@ -147,6 +149,15 @@ bool InputScript::ParseLine(std::string_view line, int number, Entry& out, std::
     e.text = std::string(rest);
     return true;
   }
+  if (ev == "wait") {
+    if (rest.empty()) {
+      why = "wait needs the scene path of an object";
+      return false;
+    }
+    out.wait = true;
+    e.text = std::string(rest);
+    return true;
+  }
   if (ev == "slide") {
     e.type = T::UiSlide;
     size_t cut = rest.find_last_of(" \t");
@@ -211,7 +222,18 @@ bool InputScript::Load(const std::string& path, std::string& error) {
 }
 
 void InputScript::Pump(double now, InputState& input) {
-  while (next_ < entries_.size() && entries_[next_].time <= now + 1e-9) input.Queue(entries_[next_++].event);
+  while (next_ < entries_.size() && entries_[next_].time + delay_ <= now + 1e-9) {
+    const Entry& e = entries_[next_];
+    if (e.wait) {
+      const SceneObject* o = Scenes::Find(e.event.text);
+      if (!o || !o->activeInHierarchy()) return;
+      // Later lines keep their spacing from the moment the object showed.
+      delay_ = now - e.time;
+      ++next_;
+      continue;
+    }
+    input.Queue(entries_[next_++].event);
+  }
 }
 
 }  // namespace sr

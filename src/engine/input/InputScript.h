@@ -16,6 +16,7 @@ class InputScript {
     double time = 0;
     InputEvent event;
     bool tap = false;  // "key K": down, then up in the next frame
+    bool wait = false; // "wait PATH": hold the script until that object is shown
   };
 
   // False with "name:line: reason" for the first bad line.
@@ -33,6 +34,7 @@ class InputScript {
 
   std::vector<Entry> entries_;
   size_t next_ = 0;
+  double delay_ = 0;  // how long the waits so far have held the script
 };
 
 }  // namespace sr

@@ -4,7 +4,6 @@
 namespace sr {
 
 struct QualityProfile {
-  float resolutionScale;  // of the window's pixels the 3D view renders at
   float drawDistance;     // metres; fog closes in before it
   float particleDensity;  // share of each effect's particles
   bool shadows;           // blob shadows under cars

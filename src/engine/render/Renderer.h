@@ -39,6 +39,7 @@ class Renderer {
   bool Init(std::string& error);  // needs a current GL context
   void Render(const std::vector<std::unique_ptr<SceneObject>>& roots, int width, int height);
   const RenderStats& stats() const { return stats_; }
+  void FinishLoading() { textures_.Finish(); }  // before a picture that must not depend on timing
 
  private:
   struct Item {

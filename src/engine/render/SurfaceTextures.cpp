@@ -1,6 +1,7 @@
 #include "engine/render/SurfaceTextures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace sr {
@@ -136,21 +137,39 @@ SurfaceTextures::~SurfaceTextures() {
 void SurfaceTextures::Create() {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, N, N, kSurfaceTextures, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  for (int k = 0; k < kSurfaceTextures; ++k) {
-    std::vector<uint8_t> px = Pixels(static_cast<SurfaceTexture>(k + 1));
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, N, N, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  }
+  // Mid grey: the shader doubles it, so a surface shows its plain colour until the detail comes.
+  std::vector<uint8_t> flat(static_cast<size_t>(N) * N * kSurfaceTextures * 4, 128);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, N, N, kSurfaceTextures, 0, GL_RGBA, GL_UNSIGNED_BYTE, flat.data());
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  baking_ = std::async(std::launch::async, [] {
+    std::vector<std::future<std::vector<uint8_t>>> parts;
+    for (int k = 0; k < kSurfaceTextures; ++k)
+      parts.push_back(std::async(std::launch::async, [k] { return Pixels(static_cast<SurfaceTexture>(k + 1)); }));
+    std::vector<std::vector<uint8_t>> layers;
+    for (auto& p : parts) layers.push_back(p.get());
+    return layers;
+  });
 }
 
-void SurfaceTextures::Bind(GLuint unit) const {
+void SurfaceTextures::Upload(const std::vector<std::vector<uint8_t>>& layers) {
+  glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+  for (int k = 0; k < static_cast<int>(layers.size()); ++k)
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, N, N, 1, GL_RGBA, GL_UNSIGNED_BYTE, layers[k].data());
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+}
+
+void SurfaceTextures::Finish() {
+  if (baking_.valid()) Upload(baking_.get());
+}
+
+void SurfaceTextures::Bind(GLuint unit) {
   glActiveTexture(GL_TEXTURE0 + unit);
+  if (baking_.valid() && baking_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Upload(baking_.get());
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
 }
 

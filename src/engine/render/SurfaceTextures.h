@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 #include "platform/Mesh.h"
@@ -20,14 +21,20 @@ class SurfaceTextures {
   SurfaceTextures& operator=(const SurfaceTextures&) = delete;
   ~SurfaceTextures();
 
-  void Create();  // needs a current GL context
-  void Bind(GLuint unit) const;
+  // Needs a current GL context. The layers start flat and get their detail once worker
+  // threads have drawn it (a few hundred ms of CPU, more than the whole start-up may take).
+  void Create();
+  void Bind(GLuint unit);
+  void Finish();  // waits for the detail: pictures that must not depend on timing
 
   // RGBA8 pixels of one texture, kSize x kSize, tiling seamlessly.
   static std::vector<uint8_t> Pixels(SurfaceTexture t);
 
  private:
+  void Upload(const std::vector<std::vector<uint8_t>>& layers);
+
   GLuint texture_ = 0;
+  std::future<std::vector<std::vector<uint8_t>>> baking_;
 };
 
 }  // namespace sr

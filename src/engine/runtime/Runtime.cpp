@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/runtime/EngineAccess.h"
 #include "engine/scenefile/SceneFile.h"
@@ -51,6 +48,7 @@ struct AsyncJob {
   std::mutex m;
   bool ready = false;       // set by the worker
   bool acknowledged = false;  // the frame after which it activates
+  bool stale = false;       // asked for by a scene that has since been replaced
   std::shared_ptr<SceneDesc> desc;
   LoadError error;
 };
@@ -176,38 +174,13 @@ Runtime* Runtime::Current() { return g_current; }
 
 bool Runtime::LoadBuildList(const std::string& scenesDir, std::string& error) {
   scenesDir_ = scenesDir;
-  std::string path = scenesDir + "/build.json";
+  const std::string path = scenesDir + "/build.json";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = path + ": cannot open the build list" + (std::filesystem::is_directory(path, ec) ? " (it is a folder)" : "");
     return false;
   }
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the build list";
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    error = path + ": not a build list (expected {\"scenes\": [...]})";
-    return false;
-  }
-  build_.clear();
-  for (auto& e : j["scenes"]) {
-    if (!e.is_object() || !e.contains("index") || !e["index"].is_number_integer() || !e.contains("name") ||
-        !e["name"].is_string() || !e.contains("file") || !e["file"].is_string()) {
-      error = path + ": entry " + std::to_string(build_.size()) + " needs an integer index, a name and a file";
-      return false;
-    }
-    BuildEntry b{e["index"].get<int>(), e["name"].get<std::string>(), e["file"].get<std::string>()};
-    if (b.index != static_cast<int>(build_.size())) {
-      error = path + ": scene '" + b.name + "' has index " + std::to_string(b.index) + ", expected " +
-              std::to_string(build_.size());
-      return false;
-    }
-    build_.push_back(std::move(b));
-  }
-  return true;
+  return ReadBuildList(path, build_, error);
 }
 
 int Runtime::IndexOf(std::string_view name) const {
@@ -295,6 +268,7 @@ bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error
     return false;
   }
   scene_ = std::move(fresh);
+  for (auto& j : impl_->jobs) j->stale = true;
   loadTimes_.buildMs = MsSince(t0);
   t0 = std::chrono::steady_clock::now();
   std::vector<SceneObject*> roots;
@@ -461,6 +435,14 @@ void Runtime::ApplySceneChanges() {
       ready = j.ready;
     }
     if (!ready) continue;
+    if (j.stale) {
+      // A second tap on NEXT, say, while the first load ran: the scene that asked is gone, and
+      // its load must not replace the one the player is in now.
+      j.worker.join();
+      EngineAccess::SetDone(*j.op);
+      impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i--));
+      continue;
+    }
     if (!j.acknowledged) {
       // Show the finished bar for one frame before the scene is replaced.
       j.acknowledged = true;

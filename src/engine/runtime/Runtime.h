@@ -8,17 +8,12 @@
 
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Subsystem.h"
+#include "engine/scenefile/BuildList.h"
 #include "platform/Scenes.h"
 
 namespace sr {
 
 struct SceneDesc;
-
-struct BuildEntry {
-  int index = 0;
-  std::string name;
-  std::string file;  // relative to the scenes folder
-};
 
 class Runtime {
  public:

@@ -381,12 +381,12 @@ void EchoInto(const JsonValue& v, std::string& out, size_t limit) {
     case JsonValue::Type::Bool: out += v.boolean() ? "true" : "false"; return;
     case JsonValue::Type::Number: {
       char buf[32];
-      auto r = v.is_number_integer() ? std::to_chars(buf, buf + sizeof buf, v.integer())
+      auto r = v.isInteger() ? std::to_chars(buf, buf + sizeof buf, v.integer())
                                      : std::to_chars(buf, buf + sizeof buf, v.number());
       std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
       out.append(text);
       // "got 1" would puzzle whoever wrote 1.0 into an int field.
-      if (!v.is_number_integer() && text.find_first_of(".e") == std::string_view::npos) out += ".0";
+      if (!v.isInteger() && text.find_first_of(".e") == std::string_view::npos) out += ".0";
       return;
     }
     case JsonValue::Type::String:

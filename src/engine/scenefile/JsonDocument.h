@@ -15,14 +15,14 @@ class JsonValue {
   enum class Type : uint8_t { Null, Bool, Number, String, Array, Object };
 
   Type type() const { return type_; }
-  bool is_null() const { return type_ == Type::Null; }
-  bool is_boolean() const { return type_ == Type::Bool; }
-  bool is_number() const { return type_ == Type::Number; }
+  bool isNull() const { return type_ == Type::Null; }
+  bool isBool() const { return type_ == Type::Bool; }
+  bool isNumber() const { return type_ == Type::Number; }
   // Written without fraction or exponent, and within 64 bits.
-  bool is_number_integer() const { return type_ == Type::Number && isInteger_; }
-  bool is_string() const { return type_ == Type::String; }
-  bool is_array() const { return type_ == Type::Array; }
-  bool is_object() const { return type_ == Type::Object; }
+  bool isInteger() const { return type_ == Type::Number && isInteger_; }
+  bool isString() const { return type_ == Type::String; }
+  bool isArray() const { return type_ == Type::Array; }
+  bool isObject() const { return type_ == Type::Object; }
 
   bool boolean() const { return b_; }
   int64_t integer() const { return isInteger_ ? i_ : static_cast<int64_t>(d_); }

@@ -37,11 +37,11 @@ std::shared_ptr<ObjectDesc> ObjectParser::ParseObject(const JsonValue& j, const 
                                                       size_t index, const std::string& defaultName) {
   // An object without a usable name is called by its place among its siblings.
   std::string where = ChildPath(parentPath, "#" + std::to_string(index));
-  if (!j.is_object()) {
+  if (!j.isObject()) {
     Fail(where, "", "an object must be a JSON object, got " + JsonEcho(j));
     return nullptr;
   }
-  if (const JsonValue* n = j.find("name"); n && n->is_string() && !n->str().empty())
+  if (const JsonValue* n = j.find("name"); n && n->isString() && !n->str().empty())
     where = ChildPath(parentPath, std::string(n->str()));
   bool isInstance = j.contains("template");
   if (!CheckObjectKeys(j, where, isInstance)) return nullptr;
@@ -80,7 +80,7 @@ bool ObjectParser::CheckObjectKeys(const JsonValue& j, const std::string& path, 
 
 std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const JsonValue& j, const std::string& path) {
   const JsonValue& t = *j.find("template");
-  if (!t.is_string() || t.str().empty()) {
+  if (!t.isString() || t.str().empty()) {
     Fail(path, "template", "expected a template name, got " + JsonEcho(t));
     return nullptr;
   }
@@ -109,7 +109,7 @@ std::shared_ptr<ObjectDesc> ObjectParser::StartInstance(const JsonValue& j, cons
 bool ObjectParser::ReadHeader(const JsonValue& j, ObjectDesc& d, const std::string& parentPath,
                               const std::string& path) {
   if (const JsonValue* it = j.find("name")) {
-    if (!it->is_string() || it->str().empty())
+    if (!it->isString() || it->str().empty())
       return Fail(path, "name", "expected a non-empty string, got " + JsonEcho(*it));
     d.name = it->str();
   }
@@ -119,11 +119,11 @@ bool ObjectParser::ReadHeader(const JsonValue& j, ObjectDesc& d, const std::stri
   d.path = ChildPath(parentPath, d.name);
   const std::string& named = d.path;
   if (const JsonValue* it = j.find("tag")) {
-    if (!it->is_string()) return Fail(named, "tag", "expected a string, got " + JsonEcho(*it));
+    if (!it->isString()) return Fail(named, "tag", "expected a string, got " + JsonEcho(*it));
     d.tag = it->str();
   }
   if (const JsonValue* it = j.find("active")) {
-    if (!it->is_boolean()) return Fail(named, "active", "expected true or false, got " + JsonEcho(*it));
+    if (!it->isBool()) return Fail(named, "active", "expected true or false, got " + JsonEcho(*it));
     d.active = it->boolean();
   }
   return ReadPose(j, "position", d.position, named) && ReadPose(j, "rotation", d.rotation, named) &&
@@ -143,7 +143,7 @@ bool ObjectParser::ReadPose(const JsonValue& j, const char* key, Vec3& out, cons
 bool ObjectParser::ParseComponents(const JsonValue& j, ObjectDesc& d) {
   const JsonValue* it = j.find("components");
   if (!it) return true;
-  if (!it->is_array()) return Fail(d.path, "components", "expected an array, got " + JsonEcho(*it));
+  if (!it->isArray()) return Fail(d.path, "components", "expected an array, got " + JsonEcho(*it));
   d.components.reserve(d.components.size() + it->size());
   for (size_t k = 0; k < it->size(); ++k)
     if (!ParseComponent((*it)[k], d, k)) return false;
@@ -152,9 +152,9 @@ bool ObjectParser::ParseComponents(const JsonValue& j, ObjectDesc& d) {
 
 bool ObjectParser::ParseComponent(const JsonValue& j, ObjectDesc& d, size_t index) {
   std::string where = "components[" + std::to_string(index) + "]";
-  if (!j.is_object()) return Fail(d.path, where, "a component must be a JSON object, got " + JsonEcho(j));
+  if (!j.isObject()) return Fail(d.path, where, "a component must be a JSON object, got " + JsonEcho(j));
   const JsonValue* t = j.find("type");
-  if (!t || !t->is_string()) return Fail(d.path, "type", "missing: " + where + " needs a \"type\"");
+  if (!t || !t->isString()) return Fail(d.path, "type", "missing: " + where + " needs a \"type\"");
   const std::string typeName(t->str());
   const TypeInfo* type = ComponentRegistry::Get().Find(typeName);
   if (!type) return Fail(d.path, "type", "unknown component type '" + typeName + "'");
@@ -183,7 +183,7 @@ bool ObjectParser::ParseComponent(const JsonValue& j, ObjectDesc& d, size_t inde
 bool ObjectParser::ParseChildren(const JsonValue& j, ObjectDesc& d) {
   const JsonValue* it = j.find("children");
   if (!it) return true;
-  if (!it->is_array()) return Fail(d.path, "children", "expected an array, got " + JsonEcho(*it));
+  if (!it->isArray()) return Fail(d.path, "children", "expected an array, got " + JsonEcho(*it));
   d.children.reserve(d.children.size() + it->size());
   for (size_t k = 0; k < it->size(); ++k) {
     auto child = ParseObject((*it)[k], d.path, k);

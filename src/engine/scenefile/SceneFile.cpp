@@ -1,9 +1,6 @@
 #include "engine/scenefile/SceneFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "engine/scenefile/JsonFile.h"
 #include "engine/scenefile/ObjectParser.h"
 #include "engine/scenefile/TemplateCache.h"
 
@@ -34,47 +31,16 @@ class ProgressReporter {
   float last_ = -1;
 };
 
-bool ReadFile(const std::string& path, std::string& out, std::string& why,
-              const std::function<void(float)>& onFraction = {}) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    why = std::string("cannot open: ") + std::strerror(errno);
-    return false;
-  }
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  out.resize(size > 0 ? static_cast<size_t>(size) : 0);
-  // In chunks, so a background load can report that the bytes are really arriving.
-  constexpr size_t kChunk = 64 * 1024;
-  size_t done = 0;
-  while (done < out.size()) {
-    size_t n = std::fread(out.data() + done, 1, std::min(kChunk, out.size() - done), f);
-    if (n == 0) break;
-    done += n;
-    if (onFraction) onFraction(static_cast<float>(done) / static_cast<float>(out.size()));
-  }
-  bool failed = std::ferror(f) != 0 || done != out.size();
-  std::fclose(f);
-  if (failed) why = "read error";
-  return !failed;
-}
-
 bool ParseJson(const std::string& file, std::string text, JsonDocument& doc, LoadError& err) {
   std::string why;
-  size_t offset = 0;
-  if (doc.Parse(std::move(text), why, offset)) return true;
-  size_t line, column;
-  doc.LineAndColumn(offset, line, column);
-  err = {
-      file, "", "",
-      "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why};
+  if (ParseJsonText(std::move(text), doc, why)) return true;
+  err = {file, "", "", why};
   return false;
 }
 
 size_t CountJsonObjects(const JsonValue& list) {
   size_t n = 0;
-  if (!list.is_array()) return 0;
+  if (!list.isArray()) return 0;
   for (size_t k = 0; k < list.size(); ++k) {
     ++n;
     if (const JsonValue* children = list[k].find("children")) n += CountJsonObjects(*children);
@@ -89,7 +55,7 @@ size_t CountDescs(const ObjectDesc& d) {
 }
 
 bool CheckTopLevel(const std::string& file, const JsonValue& j, LoadError& err) {
-  if (!j.is_object()) {
+  if (!j.isObject()) {
     err = {file, "", "", "a scene file must be a JSON object with \"objects\""};
     return false;
   }
@@ -99,7 +65,7 @@ bool CheckTopLevel(const std::string& file, const JsonValue& j, LoadError& err) 
       return false;
     }
   const JsonValue* it = j.find("objects");
-  if (!it || !it->is_array()) {
+  if (!it || !it->isArray()) {
     err = {file, "", "objects", "expected an array of objects"};
     return false;
   }
@@ -110,7 +76,7 @@ std::shared_ptr<SceneDesc> ParseScene(const std::string& path, const std::string
                                       const std::function<void(float)>& progress) {
   ProgressReporter report(progress);
   std::string text, why;
-  if (!ReadFile(path, text, why, [&](float f) { report(f * kReadShare); })) {
+  if (!ReadWholeFile(path, text, why, [&](float f) { report(f * kReadShare); })) {
     err = {path, "", "", why};
     return nullptr;
   }
@@ -165,7 +131,7 @@ std::shared_ptr<const ObjectDesc> LoadTemplateNested(const std::string& name, co
   }
   if (auto hit = TemplateCache::Get().Find(file)) return hit;
   std::string text, why;
-  if (!ReadFile(file, text, why)) {
+  if (!ReadWholeFile(file, text, why)) {
     if (notFound) *notFound = true;
     err = {file, "", "", why};
     return nullptr;

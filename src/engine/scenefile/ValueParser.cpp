@@ -38,7 +38,7 @@ bool ParseHexColor(std::string_view s, Color& out) {
 
 // "@Path" with a non-empty path; false for anything else.
 bool RefPath(const JsonValue& j, std::string& path) {
-  if (!j.is_string()) return false;
+  if (!j.isString()) return false;
   std::string_view s = j.str();
   if (s.size() < 2 || s[0] != '@') return false;
   path = s.substr(1);
@@ -72,23 +72,23 @@ bool ObjectParser::ParseValue(const JsonValue& j, FieldKind kind, FieldKind elem
 bool ObjectParser::ParseScalar(const JsonValue& j, FieldKind kind, ValueDesc& out, std::string& why) {
   switch (kind) {
     case FieldKind::Bool:
-      if (!j.is_boolean()) return Expect(why, "true or false", j);
+      if (!j.isBool()) return Expect(why, "true or false", j);
       out.b = j.boolean();
       return true;
     case FieldKind::Int: {
-      if (!j.is_number_integer()) return Expect(why, "an integer", j);
+      if (!j.isInteger()) return Expect(why, "an integer", j);
       if (j.integer() < INT_MIN || j.integer() > INT_MAX)
         return Expect(why, "an integer that fits in 32 bits", j);
       out.i = static_cast<int>(j.integer());
       return true;
     }
     case FieldKind::Float:
-      if (!j.is_number()) return Expect(why, "a number", j);
+      if (!j.isNumber()) return Expect(why, "a number", j);
       if (!FitsFloat(j.number())) return Expect(why, "a number within float range", j);
       out.f = static_cast<float>(j.number());
       return true;
     case FieldKind::String:
-      if (!j.is_string()) return Expect(why, "a string", j);
+      if (!j.isString()) return Expect(why, "a string", j);
       out.s = j.str();
       return true;
     case FieldKind::Vec2: {
@@ -112,9 +112,9 @@ bool ObjectParser::ParseScalar(const JsonValue& j, FieldKind kind, ValueDesc& ou
 
 bool ObjectParser::ParseVector(const JsonValue& j, size_t n, float* out, std::string& why) {
   const char* what = n == 2 ? "an array of 2 numbers" : "an array of 3 numbers";
-  if (!j.is_array() || j.size() != n) return Expect(why, what, j);
+  if (!j.isArray() || j.size() != n) return Expect(why, what, j);
   for (size_t k = 0; k < n; ++k) {
-    if (!j[k].is_number()) return Expect(why, what, j);
+    if (!j[k].isNumber()) return Expect(why, what, j);
     if (!FitsFloat(j[k].number())) return Expect(why, n == 2 ? "2 numbers within float range" : "3 numbers within float range", j);
     out[k] = static_cast<float>(j[k].number());
   }
@@ -123,16 +123,16 @@ bool ObjectParser::ParseVector(const JsonValue& j, size_t n, float* out, std::st
 
 bool ObjectParser::ParseColor(const JsonValue& j, Color& out, std::string& why) {
   const char* what = "a colour: [r,g,b], [r,g,b,a] in 0..1, \"#RRGGBB\" or \"#RRGGBBAA\"";
-  if (j.is_string()) {
+  if (j.isString()) {
     std::string_view s = j.str();
     if (s.empty() || s[0] != '#' || !ParseHexColor(s, out)) return Expect(why, what, j);
     return true;
   }
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return Expect(why, what, j);
+  if (!j.isArray() || (j.size() != 3 && j.size() != 4)) return Expect(why, what, j);
   float ch[4] = {1, 1, 1, 1};
   for (size_t k = 0; k < j.size(); ++k) {
     // 0..255 values are the usual slip; catch them instead of clamping them to white.
-    if (!j[k].is_number() || j[k].number() < 0 || j[k].number() > 1) return Expect(why, what, j);
+    if (!j[k].isNumber() || j[k].number() < 0 || j[k].number() > 1) return Expect(why, what, j);
     ch[k] = static_cast<float>(j[k].number());
   }
   out = {ch[0], ch[1], ch[2], ch[3]};
@@ -140,13 +140,13 @@ bool ObjectParser::ParseColor(const JsonValue& j, Color& out, std::string& why) 
 }
 
 bool ObjectParser::ParseObjectRef(const JsonValue& j, ValueDesc& out, std::string& why) {
-  if (j.is_null()) return true;
+  if (j.isNull()) return true;
   if (!RefPath(j, out.path)) return Expect(why, "an object reference \"@Path\" or null", j);
   return true;
 }
 
 bool ObjectParser::ParseComponentRef(const JsonValue& j, ValueDesc& out, std::string& why) {
-  if (j.is_null()) return true;
+  if (j.isNull()) return true;
   if (!RefPath(j, out.path)) return Expect(why, "a component reference \"@Path\", \"@Path:Type\" or null", j);
   size_t colon = out.path.rfind(':');
   if (colon == std::string::npos) return true;
@@ -161,10 +161,10 @@ bool ObjectParser::ParseComponentRef(const JsonValue& j, ValueDesc& out, std::st
 }
 
 bool ObjectParser::ParseTemplateRef(const JsonValue& j, ValueDesc& out, std::string& why) {
-  if (j.is_null()) return true;
+  if (j.isNull()) return true;
   const char* what = "a template \"template:name\", an object \"@Path\" or null";
   if (RefPath(j, out.path)) return true;  // resolved once the whole file is read
-  if (!j.is_string()) return Expect(why, what, j);
+  if (!j.isString()) return Expect(why, what, j);
   std::string_view s = j.str();
   constexpr std::string_view kPrefix = "template:";
   if (s.size() <= kPrefix.size() || !s.starts_with(kPrefix)) return Expect(why, what, j);
@@ -189,7 +189,7 @@ bool ObjectParser::ParseTemplateRef(const JsonValue& j, ValueDesc& out, std::str
 }
 
 bool ObjectParser::ParseEvent(const JsonValue& j, ValueDesc& out, std::string& why) {
-  if (!j.is_array()) return Expect(why, "an array of bindings", j);
+  if (!j.isArray()) return Expect(why, "an array of bindings", j);
   out.bindings.resize(j.size());
   for (size_t k = 0; k < j.size(); ++k) {
     if (!ParseBinding(j[k], out.bindings[k], why)) {
@@ -201,7 +201,7 @@ bool ObjectParser::ParseEvent(const JsonValue& j, ValueDesc& out, std::string& w
 }
 
 bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::string& why) {
-  if (!j.is_object())
+  if (!j.isObject())
     return Expect(why, "{\"target\": \"@Path\", \"component\": \"Type\", \"method\": \"Name\", \"arg\": ...}",
                   j);
   for (size_t k = 0; k < j.size(); ++k) {
@@ -211,13 +211,13 @@ bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::strin
       return false;
     }
   }
-  const JsonValue absent;
+  const JsonValue absent{};
   const JsonValue *target = j.find("target"), *comp = j.find("component"), *method = j.find("method");
   if (!target || !RefPath(*target, out.target))
     return Expect(why, "\"target\": \"@Path\"", target ? *target : absent);
-  if (!comp || !comp->is_string())
+  if (!comp || !comp->isString())
     return Expect(why, "\"component\": a component type name", comp ? *comp : absent);
-  if (!method || !method->is_string())
+  if (!method || !method->isString())
     return Expect(why, "\"method\": a method name", method ? *method : absent);
   const std::string typeName(comp->str());
   const std::string methodName(method->str());
@@ -234,8 +234,8 @@ bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::strin
 
   const JsonValue* arg = j.find("arg");
   ArgKind given = !arg                       ? ArgKind::None
-                  : arg->is_number_integer() ? ArgKind::Int
-                  : arg->is_string()         ? ArgKind::String
+                  : arg->isInteger() ? ArgKind::Int
+                  : arg->isString()         ? ArgKind::String
                                              : ArgKind::None;
   bool badArg = arg && given == ArgKind::None;
   if (badArg || given != out.method->arg) {
@@ -253,7 +253,7 @@ bool ObjectParser::ParseBinding(const JsonValue& j, BindingDesc& out, std::strin
 }
 
 bool ObjectParser::ParseList(const JsonValue& j, FieldKind element, ValueDesc& out, std::string& why) {
-  if (!j.is_array()) return Expect(why, "an array", j);
+  if (!j.isArray()) return Expect(why, "an array", j);
   if (element == FieldKind::List) {
     why = "lists of lists cannot be written in a file";
     return false;

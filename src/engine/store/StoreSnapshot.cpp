@@ -139,7 +139,10 @@ bool StoreSnapshot::BuildImage(std::vector<unsigned char>& image, std::string& w
   size_t frames = 0, committed = 0;
   bool bigEndian = false;
   if (wal_.empty()) {
-    if (found_[1] && indexValid && Le32(h + 16) > 0) why = "its -wal is empty but its index lists saves";
+    // Saves the index lists beyond what was copied back into the file (nBackfill, the first
+    // word after the two headers) lived only in the -wal.
+    if (indexValid && shm_.size() >= 2 * kShmHeader + 4 && Le32(h + 16) > Le32(h + 2 * kShmHeader))
+      why = found_[1] ? "its -wal is empty but its index lists saves" : "its -wal is missing but its index lists saves";
   } else if (wal_.size() < kWalHeader) {
     why = "its -wal is cut short";
   } else {

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/EngineAccess.h"
 #include "engine/track/RoadMesh.h"
+#include "platform/BoxCollider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
@@ -24,6 +25,7 @@ SR_REGISTER_COMPONENT(RoadBuilder) {
   r.Field("vergeWidth", &RoadBuilder::vergeWidth);
   r.Field("barriers", &RoadBuilder::barriers);
   r.Field("barrierHeight", &RoadBuilder::barrierHeight);
+  r.Field("wallHeight", &RoadBuilder::wallHeight);
   r.Field("barrierTag", &RoadBuilder::barrierTag);
   r.Field("centreLine", &RoadBuilder::centreLine);
   r.Field("ground", &RoadBuilder::ground);
@@ -45,6 +47,9 @@ SR_REGISTER_COMPONENT(RoadBuilder) {
 namespace {
 
 constexpr float kGroundTile = 100.f;
+constexpr float kWallThickness = 3.f;  // m, of the barriers' collision blocks
+constexpr float kWallBelow = 1.5f;     // m a block reaches under the road's edge
+constexpr int kWallSamples = 5;        // road samples spanned by one block
 
 // A child made inactive, filled, then switched on: its components wake with their fields set.
 SceneObject* NewChild(SceneObject& parent, const std::string& name) {
@@ -53,16 +58,17 @@ SceneObject* NewChild(SceneObject& parent, const std::string& name) {
   return parent.AddChild(std::move(child));
 }
 
+// collider: the shape cars meet, when it differs from the one drawn; null for none.
 void AddMeshObject(SceneObject& parent, const std::string& name, std::shared_ptr<MeshData> mesh,
-                   const std::string& tag, bool collide, float friction) {
+                   const std::string& tag, std::shared_ptr<MeshData> collider, float friction) {
   SceneObject* o = NewChild(parent, name);
   o->SetTag(tag);
   auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = mesh;
+  r->mesh = std::move(mesh);
   r->color = {1, 1, 1, 1};
-  if (collide) {
+  if (collider) {
     auto* c = o->AddComponent<MeshCollider>();
-    c->mesh = std::move(mesh);
+    c->mesh = std::move(collider);
     c->friction = friction;
   }
   o->SetActive(true);
@@ -121,19 +127,70 @@ float LowestLocalY(const RoadPath& p) {
 void RoadBuilder::AddRoadObject() {
   float groundY = LowestLocalY(path()) - groundBelow;
   // Asphalt grips; the verges are part of the same mesh, which is fine for a raycast car.
-  AddMeshObject(object(), "RoadSurface", BuildRoadSurface(path(), StyleOf(*this, groundY)), "Untagged",
-                true, 0.9f);
+  auto mesh = BuildRoadSurface(path(), StyleOf(*this, groundY));
+  AddMeshObject(object(), "RoadSurface", mesh, "Untagged", mesh, 0.9f);
 }
 
+// The rails are drawn from the mesh but collide as solid blocks, high and thick: a car that
+// sinks a whole physics step into a thin mesh wall at a boosted speed can be pushed out through
+// it or over it along a triangle's edge, while a block only ever sends it back to the road.
 void RoadBuilder::AddBarrierObject() {
   float groundY = LowestLocalY(path()) - groundBelow;
-  // Slippery, so a car that touches a barrier slides along it instead of sticking.
-  AddMeshObject(object(), "Barriers", BuildRoadBarriers(path(), StyleOf(*this, groundY)), barrierTag,
-                true, 0.1f);
+  RoadStyle style = StyleOf(*this, groundY);
+  SceneObject* rails = NewChild(object(), "Barriers");
+  rails->SetTag(barrierTag);
+  auto* r = rails->AddComponent<MeshRenderer>();
+  r->mesh = BuildRoadBarriers(path(), style);
+  r->color = {1, 1, 1, 1};
+  const auto& samples = path().samples();
+  const int n = static_cast<int>(samples.size());
+  const int intervals = path().closed() ? n : n - 1;
+  const float top = std::max(barrierHeight, wallHeight);
+  int k = 0;
+  auto block = [&](Vec3 a, Vec3 b, Vec3 outward) {
+    Vec3 along = b - a;
+    along.y = 0;
+    float length = Length(along);
+    if (length < 1e-3f) return;
+    along = along / length;
+    SceneObject* o = NewChild(*rails, "Wall" + std::to_string(++k));
+    o->SetTag(barrierTag);
+    float low = std::min(a.y, b.y) - kWallBelow, high = std::max(a.y, b.y) + top;
+    Vec3 mid = (a + b) * 0.5f + outward * (kWallThickness * 0.5f);
+    mid.y = (low + high) * 0.5f;
+    o->transform().SetLocalPosition(mid);
+    o->transform().SetLocalRotation(Quat::LookRotation(along, Vec3::Up()));
+    auto* box = o->AddComponent<BoxCollider>();
+    // A little longer than its stretch, so neighbours overlap on the outside of a bend.
+    box->size = {kWallThickness, high - low, length + 1.f};
+    box->friction = 0.1f;  // a car that touches it slides along instead of sticking
+    o->SetActive(true);
+  };
+  for (float sign : {-1.f, 1.f})
+    for (int i = 0; i < intervals; i += kWallSamples) {
+      const RoadSample& a = samples[i];
+      const RoadSample& b = samples[std::min(i + kWallSamples, intervals) % n];
+      auto edge = [&](const RoadSample& q) {
+        return q.position + q.right * (sign * RoadOuterEdge(q, style)) + q.up * style.kerbRaise;
+      };
+      Vec3 out = a.right;
+      out.y = 0;
+      block(edge(a), edge(b), Normalize(out) * sign);
+    }
+  if (!path().closed() && n >= 2)
+    for (int end : {0, n - 1}) {
+      const RoadSample& q = samples[end];
+      float o = RoadOuterEdge(q, style) + kWallThickness;
+      Vec3 fwd = q.forward;
+      fwd.y = 0;
+      fwd = Normalize(fwd) * (end == 0 ? -1.f : 1.f);
+      block(q.position - q.right * o, q.position + q.right * o, fwd);
+    }
+  rails->SetActive(true);
 }
 
 void RoadBuilder::AddLineObject() {
-  AddMeshObject(object(), "CentreLine", BuildCentreLine(path(), StyleOf(*this, 0)), "Untagged", false, 0);
+  AddMeshObject(object(), "CentreLine", BuildCentreLine(path(), StyleOf(*this, 0)), "Untagged", nullptr, 0);
 }
 
 // A flat grid rather than one huge box: contact and ray tests stay exact with small pieces.

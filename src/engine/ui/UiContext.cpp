@@ -4,60 +4,75 @@
 
 namespace sr {
 
-UiContext::UiContext() {
+UiContext::UiContext() : atlas_(std::make_unique<ImFontAtlas>()) {
+  atlas_->Flags |= ImFontAtlasFlags_NoMouseCursors;
+  // An atlas needs no ImGui context: only the fonts and stb_truetype take part.
+  baking_ = std::async(std::launch::async, [this] {
+    fonts_.Load(*atlas_);
+    unsigned char* px;
+    int w, h;
+    atlas_->GetTexDataAsAlpha8(&px, &w, &h);
+  });
+}
+
+UiContext::~UiContext() {
+  if (baking_.valid()) baking_.wait();
+  if (ctx_) ImGui::DestroyContext(ctx_);
+}
+
+void UiContext::Ready() const {
+  if (ctx_) return;
+  baking_.get();
   ImGuiContext* previous = ImGui::GetCurrentContext();
-  ctx_ = ImGui::CreateContext();
+  ctx_ = ImGui::CreateContext(atlas_.get());
   ImGui::SetCurrentContext(ctx_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of ours lives in an imgui.ini
   io.LogFilename = nullptr;
-  io.Fonts->Flags |= ImFontAtlasFlags_NoMouseCursors;
-  fonts_.Load(*io.Fonts);
-  unsigned char* px;
-  int w, h;
-  io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);  // bakes the atlas
   ImGui::GetStyle().AntiAliasedFill = true;
   ImGui::GetStyle().CircleTessellationMaxError = 0.5f;
   if (previous) ImGui::SetCurrentContext(previous);
 }
 
-UiContext::~UiContext() {
-  if (ctx_) ImGui::DestroyContext(ctx_);
+const UiFonts& UiContext::fonts() const {
+  Ready();
+  return fonts_;
 }
 
 void UiContext::BeginFrame(float pixelWidth, float pixelHeight, float dt) {
-  ImGui::SetCurrentContext(ctx_);
+  MakeCurrent();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(pixelWidth, pixelHeight);
   io.DeltaTime = dt > 0 ? dt : 1.f / 60;
   ImGui::NewFrame();
-  inFrame_ = true;
 }
 
 ImDrawList* UiContext::drawList() const { return ImGui::GetForegroundDrawList(); }
 
 ImDrawData* UiContext::EndFrame() {
-  ImGui::SetCurrentContext(ctx_);
+  MakeCurrent();
   ImGui::Render();
-  inFrame_ = false;
   return ImGui::GetDrawData();
 }
 
-void UiContext::MakeCurrent() const { ImGui::SetCurrentContext(ctx_); }
-
-void UiContext::FontAtlasAlpha(unsigned char** pixels, int* w, int* h) const {
+void UiContext::MakeCurrent() const {
+  Ready();
   ImGui::SetCurrentContext(ctx_);
-  ImGui::GetIO().Fonts->GetTexDataAsAlpha8(pixels, w, h);
 }
 
-void UiContext::ReleaseFontPixels() const {
-  ImGui::SetCurrentContext(ctx_);
-  ImGui::GetIO().Fonts->ClearTexData();
+void UiContext::FontAtlasAlpha(unsigned char** pixels, int* w, int* h) const {
+  Ready();
+  atlas_->GetTexDataAsAlpha8(pixels, w, h);
 }
 
 void UiContext::SetFontTexture(void* id) const {
-  ImGui::SetCurrentContext(ctx_);
-  ImGui::GetIO().Fonts->SetTexID(id);
+  Ready();
+  atlas_->SetTexID(id);
+}
+
+void UiContext::ReleaseFontPixels() const {
+  Ready();
+  atlas_->ClearTexData();
 }
 
 }  // namespace sr

@@ -1,11 +1,17 @@
 #pragma once
 // Our own ImGui context, used only for its font atlas and draw lists: no ImGui windows or
-// widgets take part in the game's UI, so ImGui never sees input.
+// widgets take part in the game's UI, so ImGui never sees input. The atlas is baked on a worker
+// thread from construction on, so the window and GL context open meanwhile; everything that
+// needs it waits for it.
+#include <future>
+#include <memory>
+
 #include "engine/ui/UiFonts.h"
 
 struct ImGuiContext;
 struct ImDrawList;
 struct ImDrawData;
+struct ImFontAtlas;
 
 namespace sr {
 
@@ -20,7 +26,7 @@ class UiContext {
   ImDrawList* drawList() const;
   ImDrawData* EndFrame();
 
-  const UiFonts& fonts() const { return fonts_; }
+  const UiFonts& fonts() const;
   void MakeCurrent() const;
   // One byte of coverage a pixel of the baked font atlas, for the GL side to upload once.
   void FontAtlasAlpha(unsigned char** pixels, int* w, int* h) const;
@@ -28,9 +34,12 @@ class UiContext {
   void ReleaseFontPixels() const;  // once uploaded: the CPU copies are no longer needed
 
  private:
-  ImGuiContext* ctx_ = nullptr;
+  void Ready() const;  // waits for the atlas and makes the context on first use
+
+  std::unique_ptr<ImFontAtlas> atlas_;  // outlives ctx_, which only borrows it
+  mutable std::future<void> baking_;
+  mutable ImGuiContext* ctx_ = nullptr;
   UiFonts fonts_;
-  bool inFrame_ = false;
 };
 
 }  // namespace sr

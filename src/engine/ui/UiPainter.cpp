@@ -30,6 +30,13 @@ float Radius(float r, Vec2 mn, Vec2 mx) {
   return std::fmax(0.f, std::fmin(r, lim));
 }
 
+// Where a layer drawn under an opaque rounded box of the same width can start: high enough that
+// its own rounded top corners still lie where the cover is full width.
+float HiddenTop(float top, float coverTop, float coverBottom, float r) {
+  float t = coverBottom - 2 * r - 1;
+  return t > top && t >= coverTop + r ? t : top;
+}
+
 // Positive degrees turn clockwise on screen.
 void RotateVerts(ImDrawList& dl, int start, Vec2 c, float deg) {
   if (deg == 0) return;
@@ -280,8 +287,16 @@ void UiPainter::PaintButton(const UiNode& n, Vec2 mn, Vec2 mx, const NodeLook& l
   float edge = 6 * s, ownSink = pressed ? 4 * s : 0;
   // The darker lip below the face reads as a physical key; pressing hides most of it.
   Vec2 lip{0, edge - ownSink};
-  dl.AddRectFilled(V(mn + lip + Vec2{0, 3 * s}), V(mx + lip + Vec2{0, 3 * s}), Col({0, 0, 0, 0.22f * base.a}), r);
-  dl.AddRectFilled(V(mn + lip), V(mx + lip), Col(Shade(base, 0.58f)), r);
+  bool opaque = base.a >= 0.999f;
+  Vec2 shadowMin = mn + lip + Vec2{0, 3 * s}, lipMin = mn + lip;
+  // Under an opaque face only the bottom edge of the lip and of its shadow shows: the rest would
+  // be blended and then painted over, and fill is what a software rasteriser pays for.
+  if (opaque) {
+    lipMin.y = HiddenTop(lipMin.y, mn.y, mx.y, r);
+    shadowMin.y = HiddenTop(shadowMin.y, mn.y + lip.y, mx.y + lip.y, r);
+  }
+  dl.AddRectFilled(V(shadowMin), V(mx + lip + Vec2{0, 3 * s}), Col({0, 0, 0, 0.22f * base.a}), r);
+  dl.AddRectFilled(V(lipMin), V(mx + lip), Col(Shade(base, 0.58f)), r);
   start = dl.VtxBuffer.Size;
   dl.AddRectFilled(V(mn), V(mx), Col(base), r);
   if (im && im->color2.a > 0) Gradient(dl, start, mn, mx, base, im->color2);

@@ -44,6 +44,10 @@ struct VehicleBinding::Raycaster : btVehicleRaycaster {
     RayHitInfo hit;
     auto accept = [this](const btCollisionObject& o) { return &o != chassis && o.hasContactResponse(); };
     if (!CastRay(world, from, to, accept, hit)) return nullptr;
+    // A tyre cannot stand on a wall: a car pressed against a barrier must not climb it on its
+    // wheels' springs.
+    btVector3 down = (to - from).normalized();
+    if (hit.normal.dot(-down) < 0.4f) return nullptr;
     out.m_hitPointInWorld = hit.point;
     out.m_hitNormalInWorld = hit.normal;
     out.m_distFraction = hit.fraction;

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <future>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
-#include "engine/render/QualityProfile.h"
+#include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/ImGuiGl.h"
@@ -32,7 +34,14 @@ namespace sr {
 struct GameWindow::Impl {
   struct RenderHook : Subsystem {
     Impl* owner = nullptr;
-    void Render() override { owner->RenderFrame(true); }
+    long long loadedInFrame = -1;
+    // The frame that builds a new scene shows the old picture a moment longer: building and a
+    // first draw together made the longest frame of a scene change.
+    void AfterSceneLoad() override { loadedInFrame = Time::frameCount(); }
+    void Render() override {
+      if (loadedInFrame == Time::frameCount()) return;
+      owner->RenderFrame(true);
+    }
   };
 
   WindowOptions options;
@@ -51,11 +60,11 @@ struct GameWindow::Impl {
   bool audioOpen = false;
   RenderHook renderHook;
   std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<RenderWarmup> warmup;  // until it has run, on the second frame shown
+  int framesShown = 0;
   std::unique_ptr<UiContext> uiContext;
   std::unique_ptr<UiPainter> painter;
   std::unique_ptr<ImGuiGl> uiGl;
-  GLuint fbo = 0, colorRb = 0, depthRb = 0;
-  int fboW = 0, fboH = 0;
   Runtime* runtime = nullptr;
 
   bool screenshotRequested = false;
@@ -81,7 +90,6 @@ struct GameWindow::Impl {
   void RenderUi(int w, int h);
   void DrawOverlay(ImDrawList& dl);
   void DrawNotice(ImDrawList& dl, int w, int h);
-  void EnsureTarget(int w, int h);
   void SaveF12();
   void Mark(const char* name);
 };
@@ -154,7 +162,8 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
 
 bool GameWindow::Impl::OpenGraphics(std::string& message) {
   renderer = std::make_unique<Renderer>();
-  uiContext = std::make_unique<UiContext>();
+  warmup = std::make_unique<RenderWarmup>();
+  if (!uiContext) uiContext = std::make_unique<UiContext>();
   painter = std::make_unique<UiPainter>(uiContext->fonts());
   uiGl = std::make_unique<ImGuiGl>();
   std::string err;
@@ -184,13 +193,8 @@ void GameWindow::Impl::CloseWindow() {
   uiGl.reset();
   painter.reset();
   uiContext.reset();
+  warmup.reset();
   renderer.reset();
-  if (fbo) {
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &colorRb);
-    glDeleteRenderbuffers(1, &depthRb);
-    fbo = colorRb = depthRb = 0;
-  }
   if (gl) SDL_GL_DeleteContext(gl);
   gl = nullptr;
   if (window) SDL_DestroyWindow(window);
@@ -264,46 +268,18 @@ bool GameWindow::Impl::WindowEvent(const SDL_Event& e) {
 
 // [4] Drawing a frame.
 
-void GameWindow::Impl::EnsureTarget(int w, int h) {
-  if (fbo && fboW == w && fboH == h) return;
-  if (!fbo) {
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &colorRb);
-    glGenRenderbuffers(1, &depthRb);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  fboW = w;
-  fboH = h;
-}
-
 void GameWindow::Impl::RenderScene(int w, int h) {
   static const std::vector<std::unique_ptr<SceneObject>> none;
   Runtime* rt = Runtime::Current();
   Scene* scene = rt ? rt->activeScene() : nullptr;
   const auto& roots = scene ? scene->roots() : none;
-  float scale = QualityProfileFor(Quality::level()).resolutionScale;
-  int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
-  int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-  if (sw == w && sh == h) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer->Render(roots, w, h);
-    return;
-  }
-  // Lower quality draws the 3D view small and stretches it; the UI stays sharp on top.
-  EnsureTarget(sw, sh);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  renderer->Render(roots, sw, sh);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Not on the first frame: that one is the start-up the player waits for.
+  if (warmup && framesShown == 1) {
+    warmup->Run(*renderer);
+    warmup.reset();
+  }
+  renderer->Render(roots, w, h);
 }
 
 void GameWindow::Impl::RenderUi(int w, int h) {
@@ -361,6 +337,7 @@ void GameWindow::Impl::RenderFrame(bool present) {
     SaveF12();
   }
   SDL_GL_SwapWindow(window);
+  ++framesShown;
   Uint64 now = SDL_GetPerformanceCounter();
   renderMs = 1000.0 * static_cast<double>(now - start) / SDL_GetPerformanceFrequency();
   frameMs[frameIndex++ % 60] = 1000.f * static_cast<float>(now - lastPresent) / SDL_GetPerformanceFrequency();
@@ -393,6 +370,10 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
   if (options.headless) return true;
   impl_->phases.clear();
   impl_->phaseStart = SDL_GetPerformanceCounter();
+  // The font atlas and the sound clips are made on worker threads while SDL and the driver open
+  // the window: the first frame then waits on whichever of them is slowest, not on their sum.
+  impl_->uiContext = std::make_unique<UiContext>();
+  auto clips = std::async(std::launch::async, [] { ClipLibrary::Get(); });
   if (!impl_->OpenWindow(message)) return false;
   impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
   std::string audioError;
@@ -441,6 +422,7 @@ double GameWindow::WaitNextFrame() {
 
 Picture GameWindow::Capture() {
   if (impl_->headless) return {};
+  impl_->renderer->FinishLoading();
   impl_->RenderFrame(false);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);

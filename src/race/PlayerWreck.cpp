@@ -1,0 +1,40 @@
+#include "race/PlayerWreck.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Scenes.h"
+
+namespace sr {
+
+SR_REGISTER_COMPONENT(PlayerWreck) {
+  r.Field("carName", &PlayerWreck::carName);
+  r.Field("delay", &PlayerWreck::delay);
+  r.Field("reasonLabel", &PlayerWreck::reasonLabel);
+  r.Field("reasonText", &PlayerWreck::reasonText);
+  r.Field("onWrecked", &PlayerWreck::onWrecked);
+  r.Method("Wrecked", &PlayerWreck::Wrecked);
+}
+
+// The car is spawned after this component wakes; once seen, its going away is the wreck.
+void PlayerWreck::Update() {
+  if (fired_) return;
+  if (!seen_) {
+    if (SceneObject* c = Scenes::Find(carName)) {
+      car_ = c;
+      seen_ = true;
+    }
+    return;
+  }
+  if (car_) return;
+  fired_ = true;
+  Log::Write("player car wrecked");
+  Invoke("Wrecked", &PlayerWreck::Wrecked, delay);
+}
+
+void PlayerWreck::Wrecked() {
+  // A panel already up (the clock ran out first) keeps its own reason.
+  if (TextLabel* l = reasonLabel.get(); l && !l->object().activeInHierarchy()) l->SetText(reasonText);
+  onWrecked.Invoke();
+}
+
+}  // namespace sr

@@ -1,0 +1,41 @@
+#include "race/StageResult.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/ProgressStore.h"
+#include "platform/Time.h"
+#include "progress/StoreKeys.h"
+#include "shared/RaceController.h"
+
+namespace sr {
+
+SR_REGISTER_COMPONENT(StageResult) {
+  r.Field("gamemanager", &StageResult::gamemanager);
+  r.Field("stageLabel", &StageResult::stageLabel);
+  r.Field("timeLabel", &StageResult::timeLabel);
+}
+
+std::string StageResult::TimeText(float seconds) {
+  int whole = static_cast<int>(std::floor(std::max(0.f, seconds)));
+  int s = whole % 60;
+  return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+void StageResult::Start() {
+  startedAt_ = Time::time();
+  if (TextLabel* l = stageLabel.get())
+    l->SetText("STAGE " + std::to_string(ProgressStore::GetInt(kSpawnpoint)));
+}
+
+// The moment the race ends is the finish: the panel itself opens a few seconds later.
+void StageResult::Update() {
+  RaceController* gm = RaceController::Of(gamemanager.get());
+  if (shown_ || !gm || !gm->raceOver()) return;
+  shown_ = true;
+  if (TextLabel* l = timeLabel.get()) l->SetText("TIME " + TimeText(Time::time() - startedAt_));
+}
+
+}  // namespace sr
