@@ -20,16 +20,15 @@
 namespace sr {
 namespace {
 
-constexpr int kCars = 5;
-
-// A wavy, hilly loop of about 5 km.
-std::vector<Vec3> FiveKilometreLoop() {
+// A wavy, hilly loop of about km kilometres, with the same bends a kilometre at any length.
+std::vector<Vec3> Loop(float km = 5) {
   std::vector<Vec3> pts;
-  const int n = 48;
+  const int n = std::max(8, static_cast<int>(48 * km / 5));
+  const float k = km / 5;
   for (int i = 0; i < n; ++i) {
     float a = 6.2831853f * i / n;
-    float wobble = 1 + 0.07f * std::sin(5 * a);
-    pts.push_back({1000 * wobble * std::sin(a), 8 * std::sin(3 * a), 600 * wobble * std::cos(a)});
+    float wobble = 1 + 0.07f * std::sin(5 * k * a);
+    pts.push_back({1000 * k * wobble * std::sin(a), 8 * std::sin(3 * k * a), 600 * k * wobble * std::cos(a)});
   }
   return pts;
 }
@@ -40,16 +39,16 @@ struct Race {
   RoadBuilder* road = nullptr;
   std::vector<WaypointDriver*> drivers;
 
-  Race() {
+  explicit Race(int cars = 5) {
     rt.AddSubsystem(&physics);
     rt.OpenEmptyScene("bench");
     SceneObject* r = Root("Road");
     road = r->AddComponent<RoadBuilder>();
-    road->points = FiveKilometreLoop();
+    road->points = Loop();
     road->closed = true;
     road->width = 14;
     r->SetActive(true);
-    for (int i = 0; i < kCars; ++i) AddCar(i);
+    for (int i = 0; i < cars; ++i) AddCar(i);
   }
 
   SceneObject* Root(const std::string& name) {
@@ -80,8 +79,8 @@ struct Race {
   }
 };
 
-void BM_PhysicsStepFiveCarsOnFiveKmRoad(benchmark::State& state) {
-  Race race;
+void BM_PhysicsStepOnFiveKmRoad(benchmark::State& state) {
+  Race race(static_cast<int>(state.range(0)));
   for (int i = 0; i < 150; ++i) race.rt.Frame(0.02);  // released and up to speed
   std::vector<double> samples;
   samples.reserve(1 << 16);
@@ -98,8 +97,32 @@ void BM_PhysicsStepFiveCarsOnFiveKmRoad(benchmark::State& state) {
   std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
   state.counters["median_us"] = samples[samples.size() / 2] * 1e6;
   state.counters["road_m"] = race.road->length();
+  state.counters["us_per_car"] = samples[samples.size() / 2] * 1e6 / state.range(0);
 }
-BENCHMARK(BM_PhysicsStepFiveCarsOnFiveKmRoad)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PhysicsStepOnFiveKmRoad)->ArgName("cars")->Arg(5)->Arg(20)->Arg(50)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Building a road (mesh, collider, kerbs, barriers) at 1 to 50 km: the cost a kilometre should
+// stay flat.
+void BM_RoadBuildPerKm(benchmark::State& state) {
+  const float km = static_cast<float>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto race = std::make_unique<Race>(0);
+    SceneObject* r = race->Root("Long road");
+    auto* road = r->AddComponent<RoadBuilder>();
+    road->points = Loop(km);
+    road->closed = true;
+    road->width = 14;
+    state.ResumeTiming();
+    r->SetActive(true);
+    state.PauseTiming();
+    race.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ms_per_km"] = benchmark::Counter(km / 1e3, benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoadBuildPerKm)->ArgName("km")->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_HeadlessRaceSixtySeconds(benchmark::State& state) {
   double simulated = 0, spent = 0;

@@ -96,27 +96,32 @@ TEST_F(AdsManagers, AFinishedMobileVideoPaysWatchVideoRewardWhateverTheSdkReport
   EXPECT_TRUE(RewardedVideo::Shared().IsLoaded()) << "a close asks for the next video";
 }
 
-TEST_F(AdsManagers, InTheMenuWithNoMobileVideoOnlyAFinishedRewardedPlacementPays) {
-  struct Case {
-    AdMode mode;
-    int paid;
-    const char* line;
-  };
-  for (Case c : {Case{AdMode::Watch, 50, "Finished"}, Case{AdMode::Skip, 0, "player did not fully  watch the add"},
-                 Case{AdMode::Off, 0, "insert the adversitement"}}) {
-    SCOPED_TRACE(AdModeName(c.mode));
-    TearDown();
-    SetUp();
-    Network(c.mode, UnknownRewardedUnit());
-    Open(0);
-    Frames(2);
-    ASSERT_FALSE(RewardedVideo::Shared().IsLoaded());
-    MobileAdsManager::instance->ShowRewardedAd();
-    Seconds(AdNetwork::kVideoLength + 1);
-    EXPECT_EQ(Money(), c.paid);
-    EXPECT_EQ(log.Count(c.line), 1);
-  }
+// Each case a run of its own: the managers outlive scenes, so a second case in one runtime would
+// meet the first case's managers.
+struct ServiceCase {
+  AdMode mode;
+  int paid;
+  const char* line;
+};
+struct AdsFallbackInTheMenu : AdsManagers, ::testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(AdsFallbackInTheMenu, WithNoMobileVideoOnlyAFinishedRewardedPlacementPays) {
+  const ServiceCase c = GetParam();
+  Network(c.mode, UnknownRewardedUnit());
+  Open(0);
+  Frames(2);
+  ASSERT_FALSE(RewardedVideo::Shared().IsLoaded());
+  MobileAdsManager::instance->ShowRewardedAd();
+  Seconds(AdNetwork::kVideoLength + 1);
+  EXPECT_EQ(Money(), c.paid);
+  EXPECT_EQ(log.Count(c.line), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, AdsFallbackInTheMenu,
+                         ::testing::Values(ServiceCase{AdMode::Watch, 50, "Finished"},
+                                           ServiceCase{AdMode::Skip, 0, "player did not fully  watch the add"},
+                                           ServiceCase{AdMode::Off, 0, "insert the adversitement"}),
+                         [](const auto& info) { return std::string(AdModeName(info.param.mode)); });
 
 TEST_F(AdsManagers, InARaceSceneTheFallbackVideoPaysNothing) {
   Network(AdMode::Watch, UnknownRewardedUnit());
@@ -205,27 +210,29 @@ struct RaceHook : Component {
   void HandleAdResult(ShowResult r) { RaceVideoAd::LogResult(r); }
 };
 
-TEST_F(AdsManagers, ARaceControllersVideoNeverPays) {
-  struct Case {
-    AdMode mode;
-    const char* line;
-  };
-  for (Case c : {Case{AdMode::Watch, "the video finished"}, Case{AdMode::Skip, "player did not fully  watch the add"},
-                 Case{AdMode::Off, nullptr}}) {
-    SCOPED_TRACE(AdModeName(c.mode));
-    TearDown();
-    SetUp();
-    Network(c.mode);
-    Open(0);  // even in the main menu
-    Frames(2);
-    auto* hook = rt.activeScene()->FindPath("Freemoniads")->AddComponent<RaceHook>();
-    hook->AddverShow();
-    Seconds(AdNetwork::kVideoLength + 1);
-    EXPECT_EQ(Money(), 0);
-    if (c.line) EXPECT_EQ(log.Count(c.line), 1);
-    else EXPECT_EQ(net->showing(), Kind::None);
+struct AdsRaceHook : AdsManagers, ::testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(AdsRaceHook, ARaceControllersVideoNeverPays) {
+  const ServiceCase c = GetParam();
+  Network(c.mode);
+  Open(0);  // even in the main menu
+  Frames(2);
+  auto* hook = rt.activeScene()->FindPath("Freemoniads")->AddComponent<RaceHook>();
+  hook->AddverShow();
+  Seconds(AdNetwork::kVideoLength + 1);
+  EXPECT_EQ(Money(), 0);
+  if (c.line) {
+    EXPECT_EQ(log.Count(c.line), 1);
+  } else {
+    EXPECT_EQ(net->showing(), Kind::None);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, AdsRaceHook,
+                         ::testing::Values(ServiceCase{AdMode::Watch, 0, "the video finished"},
+                                           ServiceCase{AdMode::Skip, 0, "player did not fully  watch the add"},
+                                           ServiceCase{AdMode::Off, 0, nullptr}),
+                         [](const auto& info) { return std::string(AdModeName(info.param.mode)); });
 
 }  // namespace
 }  // namespace sr::adstest

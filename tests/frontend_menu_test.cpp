@@ -76,6 +76,44 @@ TEST_F(MenuTest, PlayAndPlayAccessStoreNothing) {
   EXPECT_EQ(ProgressStore::GetInt(kCarControl), 0);
 }
 
+TEST_F(MenuTest, GarageAndSettingsPagesOpenAndCloseTheirPanels) {
+  SceneObject *main = Root("Main"), *garage = Root("Garage", false), *showroom = Root("Showroom");
+  SceneObject *settings = Root("Settings", false), *control = Root("Control", false), *sound = Root("Sound", false);
+  auto* menu = Make<UImainmenu>("Menu", [&](UImainmenu& m) {
+    m.panelmainmenu = main;
+    m.panelgarage = garage;
+    m.buttons = {showroom};
+    m.panelsetting = settings;
+    m.control = control;
+    m.Sound = sound;
+  });
+  Frames(1);
+  EXPECT_FALSE(Shown(showroom)) << "the garage's controls wait for the garage";
+  menu->garagepanel();
+  EXPECT_TRUE(Shown(garage) && Shown(showroom));
+  EXPECT_FALSE(Shown(main));
+  menu->BackFromGarage();
+  EXPECT_TRUE(Shown(main));
+  EXPECT_FALSE(Shown(garage) || Shown(showroom));
+
+  menu->settingpanel();
+  menu->ControlAccess();
+  EXPECT_FALSE(Shown(settings));
+  EXPECT_TRUE(Shown(control));
+  menu->SelectButton();  // choosing a style goes back to the settings
+  EXPECT_EQ(ProgressStore::GetInt(kCarControl), 1);
+  EXPECT_TRUE(Shown(settings));
+  EXPECT_FALSE(Shown(control));
+  menu->soundAccess();
+  EXPECT_TRUE(Shown(sound));
+  menu->BackfromSetting();
+  EXPECT_TRUE(Shown(settings));
+  EXPECT_FALSE(Shown(sound));
+  menu->BackButtonAccess();
+  EXPECT_FALSE(Shown(settings));
+  EXPECT_TRUE(Shown(main));
+}
+
 TEST_F(MenuTest, TheStoredStyleIsHighlightedAndAFreshStoreTintsNothing) {
   UIManager* m = Manager();
   Color marked{0.2f, 0.4f, 0.9f, 1};

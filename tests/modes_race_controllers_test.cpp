@@ -2,6 +2,8 @@
 // race controller, driven through the track triggers that end those races.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "mechanics/WatchTimer.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerFly.h"
@@ -201,9 +203,11 @@ TEST_F(CheckpointRace, PauseStopsTheRaceAndEveryButtonThatLeavesRestoresTime) {
   EXPECT_EQ(Time::timeScale(), 0.f);
   gm->Resume();
   EXPECT_EQ(Time::timeScale(), 1.f);
-  for (void (GameManagerFly::*leave)() : {&GameManagerFly::Next, &GameManagerFly::MainMenu, &GameManagerFly::Retry}) {
+  // Plain calls: a braced list of member-function pointers trips the sanitizer build.
+  const std::function<void()> leaves[] = {[&] { gm->Next(); }, [&] { gm->MainMenu(); }, [&] { gm->Retry(); }};
+  for (const auto& leave : leaves) {
     gm->pauseaccess();
-    (gm->*leave)();
+    leave();
     EXPECT_EQ(Time::timeScale(), 1.f);
   }
   EXPECT_EQ(ProgressStore::GetInt("Next"), 0);  // main menu came after next

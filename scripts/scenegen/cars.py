@@ -92,6 +92,7 @@ def wreck():
 
 
 def all_templates():
+    from showpieces import race_car
     for row in CARS:
-        yield f"templates/{row[0]}.json", car(row)
+        yield f"templates/{row[0]}.json", race_car(car(row))
     yield "templates/wreck.json", wreck()

@@ -6,7 +6,8 @@ import os
 
 from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
 from racekit import (GREEN, ORANGE, RED, camera, clock_box, countdown, dashboard, painted_button, sounds,
-                     spawner)
+                     rival, spawner)
+from showpieces import flag_gate, windmill
 from stages import box, placer
 from ui import binding, centered, label, loading_page, obj, panel, rect, stretch
 
@@ -101,6 +102,36 @@ def celebration(road_ref):
     return [obj("WinningCelebration", [placer(road_ref, -20, 7, height=5)], [cam] + fx + [words], active=False)]
 
 
+POLICE_ENVIRONMENTS = (1, 3)
+# White with a blue stripe, tuned like the first garage car.
+POLICE_ROW = ("police", (0.95, 0.95, 0.97), (0.1, 0.2, 0.75), 1200, 8000, 1.6, 0.58, 4.3, 0.55, False)
+
+
+def showpieces(n, k, ref, length):
+    """A windmill and a flag that runs up as the car passes, on every free layout."""
+    side = 1 if (n + k) % 2 else -1
+    return [windmill("Windmill", ref, round(length * 0.35, 1), side * 34),
+            flag_gate("FlagGate", f"Layout{k + 1}/Scenery", ref, 60)]
+
+
+def police(n, k, ref):
+    """Two patrol cars cruising the right-hand lane of the free layouts of some environments."""
+    if n not in POLICE_ENVIRONMENTS:
+        return []
+    cars_ = []
+    for i, (d, pace) in enumerate(((180, 70), (520, 85)), start=1):
+        car = rival(f"Police{i}", POLICE_ROW, ref, pace, 0, 3.2, placer(ref, d, 3.2, height=0.9))
+        car["tag"] = "Police"
+        car["children"].append(box("LightBar", [0, 0.95, -0.2], [1.2, 0.15, 0.3], (0.2, 0.35, 1, 1)))
+        for c in car["components"]:
+            if c["type"] == "WaypointDriver":
+                c["loop"] = False
+            if c["type"] == "VehicleController":  # references are scene paths: under the layout
+                c["wheels"] = [w.replace("@Police", f"@Layout{k + 1}/Police") for w in c["wheels"]]
+        cars_.append(car)
+    return cars_
+
+
 def layouts(n, look):
     starts, finishes = [], []
     for k in range(LAYOUTS):
@@ -110,7 +141,8 @@ def layouts(n, look):
         starts.append(obj(f"Layout{k + 1}", [], [
             road("Road", look, pts, widths, [0, 0, 0]),
             obj("Start", [placer(ref, 14, height=0.9), spawner("course")]),
-            obj("Scenery", [], scenery(look, ref, length, 1000 + 10 * n + k))], active=False))
+            obj("Scenery", [], scenery(look, ref, length, 1000 + 10 * n + k) + showpieces(n, k, ref, length))]
+            + police(n, k, ref), active=False))
         f = gate(f"Finish{k + 1}", ref, -40, (1, 1, 1, 1), [{"type": "FinishingPointTrigger"}], "chequer")
         finishes.append(f)
     return starts, finishes

@@ -225,7 +225,8 @@ def backdrop(look, centre, size):
     cx, cy, cz = centre
     if look == "coast":
         return [obj("Sea", [{"type": "MeshRenderer", "shape": "plane", "color": [0.18, 0.45, 0.7, 1],
-                              "texture": "water", "textureScale": [0.05, 0.05]}],
+                              "texture": "water", "textureScale": [0.05, 0.05]},
+                             {"type": "ScrollTex", "scrollx": 0.02, "scrolly": 0.012}],
                     position=[cx, cy - 0.3, cz], scale=[size * 3 + 1500, 1, size * 3 + 1500])]
     tint = {"hills": (0.35, 0.5, 0.3, 1), "canyon": (0.65, 0.35, 0.2, 1), "snow": (0.92, 0.94, 0.98, 1),
             "dusk": (0.1, 0.14, 0.1, 1)}[look]

@@ -157,7 +157,7 @@ def settings_panels():
 def badge(n):
     """An earned badge with a grey cover over it; the cover is what Batches hides."""
     row, col = (n - 1) // 8, (n - 1) % 8
-    x, y = -287 + col * 82, -40 + row * 90
+    x, y = -287 + col * 82, -10 + row * 90
     return obj(f"Badge{n}", [centered(74, 80, x, y)], [
         obj("Star", [stretch(), {"type": "Image", "sprite": "star", "color": list(GOLD)}]),
         label("Number", str(n), centered(40, 30, 0, 4), size=22, bold=True, color=(0.3, 0.2, 0, 1)),
@@ -168,10 +168,10 @@ def badge(n):
 
 def profile_panel():
     return overlay("ProfilePanel", "PROFILE", [
-        obj("Name", [centered(600, 60, 0, -200), {"type": "TextLabel", "text": "", "fontSize": 44, "bold": True},
+        obj("Name", [centered(600, 60, 0, -205), {"type": "TextLabel", "text": "", "fontSize": 44, "bold": True},
                      {"type": "PlayerPictureName", "Namedisplay": f"@{C}/ProfilePanel/Name"}]),
-        button("RenameButton", "CHANGE NAME", centered(300, 60, 0, -130), [ui("Nameacces")], color=BLUE, size=24),
-        label("BadgesCaption", "BADGES: ONE FOR EACH CHAPTER STAGE", centered(680, 40, 0, -90), size=24, color=PALE),
+        button("RenameButton", "CHANGE NAME", centered(300, 60, 0, -140), [ui("Nameacces")], color=BLUE, size=24),
+        label("BadgesCaption", "BADGES: ONE FOR EACH CHAPTER STAGE", centered(680, 40, 0, -75), size=24, color=PALE),
     ] + [badge(n) for n in range(1, 24)], [um("BackButtonAccess")])
 
 
@@ -231,7 +231,7 @@ def race_panels():
     levels = overlay("NormalRacingPanel", "CHECKPOINT LEVELS", [
         label("Hint", "Each level won opens the next.", centered(680, 40, 0, -170), size=26, color=PALE),
     ] + [level_button(n) for n in range(1, LEVELS + 1)] + [
-        button("RandomButton", "SURPRISE ME", centered(300, 64, 0, 190),
+        button("RandomButton", "SURPRISE ME", centered(300, 64, 0, 175),
                [binding(MENU, "UnlockedLevelSystem", "LOadLevel")], color=ORANGE, size=26),
     ], [ui("BackFromAnyPanel")])
     return races, levels

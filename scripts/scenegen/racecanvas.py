@@ -137,8 +137,10 @@ def race_canvas(panels):
     """panels: the start/pause/finishing/fail panels of the controller."""
     pause = button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame")],
                    color=(0.1, 0.1, 0.15, 0.8), size=40, active=False, keys=PAUSE_KEYS)
+    from showpieces import look_back_button, slow_motion_fx
     ui = canvas("DriveCanvas", [drive_controls(), speed_readout(), time_limit(), rewind_button(),
-                                boost_button(), pause] + countdown_figures() + panels)
+                                boost_button(), look_back_button(), pause, slow_motion_fx()]
+                + countdown_figures() + panels)
     ui["components"].append({"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"})
     return ui
 

@@ -5,6 +5,7 @@ import copy
 import cars
 from chapters import cameras
 from racecanvas import DARK, boost_button, countdown_figures, drive_controls, rewind_button, speed_readout
+from showpieces import look_back_button, race_car, slow_motion_fx
 from ui import binding, button, label, obj, panel, rect
 
 GREEN = (0.15, 0.7, 0.3, 1)
@@ -23,7 +24,7 @@ def templates():
     """Car variants: on a checkpoint course a blast wrecks the car (a wall never does, the
     courses have none that wreck); in a circuit a bump with a rival wrecks nothing."""
     for row in cars.CARS:
-        base = cars.car(row)
+        base = race_car(cars.car(row))
         course = _without(base, "DestroyPlayerCar")
         course["components"].append({"type": "CarDestroyed", "car1": "template:wreck",
                                       "explosion": "template:explosion"})
@@ -85,7 +86,8 @@ def dashboard(pause_binding, clock, extra):
                    color=(0.1, 0.1, 0.15, 0.8), size=40, active=False)
     ui = obj("DriveCanvas", [{"type": "Canvas", "sortOrder": 0}, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                              {"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"}],
-             [drive_controls(), speed_readout(), clock, rewind_button(), boost_button(), pause]
+             [drive_controls(), speed_readout(), clock, rewind_button(), boost_button(), look_back_button(), pause,
+              slow_motion_fx()]
              + countdown_figures() + list(extra))
     return ui
 

@@ -2,6 +2,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
+#include "platform/Scenes.h"
 #include "platform/Time.h"
 
 namespace sr {
@@ -9,9 +10,11 @@ namespace sr {
 namespace {
 constexpr const char* kPolice = "Police";
 constexpr const char* kEnemy = "EnemyCar";
+constexpr const char* kRival = "Enemy";  // the rival race's own tag for the same cars
 }  // namespace
 
 void OnPlayerColliderEfffect::Start() {
+  if (!cameraFx && !cameraFxPath.empty()) cameraFx = Scenes::Find(cameraFxPath);
   if (SceneObject* fx = cameraFx.get()) fx->SetActive(false);
 }
 
@@ -22,8 +25,9 @@ void OnPlayerColliderEfffect::OnTriggerEnter(Collider& other) {
 void OnPlayerColliderEfffect::OnCollisionEnter(const Collision& collision) {
   if (!collision.collider) return;
   SceneObject& o = collision.collider->object();
-  if (o.CompareTag(kPolice)) SlowDown(1);
-  else if (o.CompareTag(kEnemy)) SlowDown(0.5f);
+  SceneObject& body = collision.object();
+  if (o.CompareTag(kPolice) || body.CompareTag(kPolice)) SlowDown(1);
+  else if (o.CompareTag(kEnemy) || body.CompareTag(kEnemy) || body.CompareTag(kRival)) SlowDown(0.5f);
 }
 
 void OnPlayerColliderEfffect::SlowDown(float seconds) {
@@ -53,6 +57,7 @@ void OnPlayerColliderEfffect::OnDestroy() {
 
 SR_REGISTER_COMPONENT(OnPlayerColliderEfffect) {
   r.Field("cameraFx", &OnPlayerColliderEfffect::cameraFx);
+  r.Field("cameraFxPath", &OnPlayerColliderEfffect::cameraFxPath);
   r.Method("ResetCameraAng", &OnPlayerColliderEfffect::ResetCameraAng);
 }
 

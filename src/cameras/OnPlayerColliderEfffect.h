@@ -1,5 +1,7 @@
 #pragma once
 // Slow motion with a camera overlay when the player's car touches a police or rival car.
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 
@@ -9,6 +11,8 @@ class OnPlayerColliderEfffect : public Component {
  public:
   static constexpr float kSlowScale = 0.5f;
   Ref<SceneObject> cameraFx;
+  // A car template can't point into the scene: the overlay is found by path when unset.
+  std::string cameraFxPath;
 
   void Start() override;
   void OnDestroy() override;

@@ -11,6 +11,7 @@ namespace sr {
 void PoseAnimation::Awake() {
   startPosition_ = transform().localPosition();
   startRotation_ = transform().localRotation();
+  if (!autoStart) SetEnabled(false);
 }
 
 // On the physics step, so a platform and the car riding it move in the same clock.
@@ -35,6 +36,7 @@ SR_REGISTER_COMPONENT(PoseAnimation) {
   r.Field("turn", &PoseAnimation::turn);
   r.Field("duration", &PoseAnimation::duration);
   r.Field("pingPong", &PoseAnimation::pingPong);
+  r.Field("autoStart", &PoseAnimation::autoStart);
 }
 
 }  // namespace sr

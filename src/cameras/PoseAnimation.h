@@ -13,6 +13,7 @@ class PoseAnimation : public Component {
   Vec3 turn{0, 0, 0};        // Euler degrees added at the far end
   float duration = 1;        // seconds from start to the far end
   bool pingPong = false;     // back and forth for ever; otherwise stop at the far end
+  bool autoStart = true;     // false: waits, switched off, until something switches it on
 
   void Awake() override;
   void FixedUpdate();

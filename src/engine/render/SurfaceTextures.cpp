@@ -134,14 +134,48 @@ SurfaceTextures::~SurfaceTextures() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
+namespace {
+
+int Levels() {
+  int n = 1;
+  for (int side = N; side > 1; side /= 2) ++n;
+  return n;
+}
+
+// Every mip level of one layer, largest first, each a 2x2 box filter of the one before. Made on
+// the CPU: glGenerateMipmap has a software rasteriser compile blit shaders, which took longer
+// than the rest of the start-up.
+std::vector<uint8_t> MipChain(std::vector<uint8_t> px) {
+  std::vector<uint8_t> chain = px;
+  for (int side = N; side > 1; side /= 2) {
+    int half = side / 2;
+    std::vector<uint8_t> next(static_cast<size_t>(half) * half * 4);
+    for (int y = 0; y < half; ++y)
+      for (int x = 0; x < half; ++x)
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int dx, int dy) { return px[((static_cast<size_t>(2 * y + dy) * side) + 2 * x + dx) * 4 + c]; };
+          next[(static_cast<size_t>(y) * half + x) * 4 + c] =
+              static_cast<uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+        }
+    chain.insert(chain.end(), next.begin(), next.end());
+    px = std::move(next);
+  }
+  return chain;
+}
+
+}  // namespace
+
 void SurfaceTextures::Create() {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
   // Mid grey: the shader doubles it, so a surface shows its plain colour until the detail comes.
   std::vector<uint8_t> flat(static_cast<size_t>(N) * N * kSurfaceTextures * 4, 128);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, N, N, kSurfaceTextures, 0, GL_RGBA, GL_UNSIGNED_BYTE, flat.data());
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  for (int level = 0, side = N; level < Levels(); ++level, side /= 2)
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, side, side, kSurfaceTextures, 0, GL_RGBA, GL_UNSIGNED_BYTE, flat.data());
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, Levels() - 1);
+  // One mip level a sample, not two: a software rasteriser's dearest instruction is the texture
+  // fetch, and on grainy noise the blend between levels does not show.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -149,7 +183,7 @@ void SurfaceTextures::Create() {
   baking_ = std::async(std::launch::async, [] {
     std::vector<std::future<std::vector<uint8_t>>> parts;
     for (int k = 0; k < kSurfaceTextures; ++k)
-      parts.push_back(std::async(std::launch::async, [k] { return Pixels(static_cast<SurfaceTexture>(k + 1)); }));
+      parts.push_back(std::async(std::launch::async, [k] { return MipChain(Pixels(static_cast<SurfaceTexture>(k + 1))); }));
     std::vector<std::vector<uint8_t>> layers;
     for (auto& p : parts) layers.push_back(p.get());
     return layers;
@@ -158,9 +192,13 @@ void SurfaceTextures::Create() {
 
 void SurfaceTextures::Upload(const std::vector<std::vector<uint8_t>>& layers) {
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-  for (int k = 0; k < static_cast<int>(layers.size()); ++k)
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, N, N, 1, GL_RGBA, GL_UNSIGNED_BYTE, layers[k].data());
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  for (int k = 0; k < static_cast<int>(layers.size()); ++k) {
+    size_t offset = 0;
+    for (int level = 0, side = N; level < Levels(); ++level, side /= 2) {
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, k, side, side, 1, GL_RGBA, GL_UNSIGNED_BYTE, layers[k].data() + offset);
+      offset += static_cast<size_t>(side) * side * 4;
+    }
+  }
 }
 
 void SurfaceTextures::Finish() {

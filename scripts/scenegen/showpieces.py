@@ -1,0 +1,60 @@
+"""Moving scenery and traffic for the environments: windmills, a flag raised as the car passes,
+police patrols, the race look-back control and the slow-motion overlay."""
+from stages import box, placer
+from ui import label, obj, panel, rect, stretch
+
+
+def windmill(name, road_ref, distance, lateral, speed=50):
+    """A tower whose blades turn about the axis facing the road."""
+    blades = obj("Blades", [{"type": "CubeMapRotation", "speed": speed}], [
+        box("BladeA", [0, 0, 0], [0.9, 13, 0.2], (0.95, 0.95, 0.92, 1)),
+        box("BladeB", [0, 0, 0], [13, 0.9, 0.2], (0.95, 0.95, 0.92, 1)),
+        box("Hub", [0, 0, -0.2], [1.2, 1.2, 0.6], (0.6, 0.2, 0.15, 1))], position=[0, 14, -1.6])
+    return obj(name, [placer(road_ref, distance, lateral, yaw=90 if lateral > 0 else -90)], [
+        box("Tower", [0, 7, 0], [2.4, 14, 2.4], (0.85, 0.82, 0.75, 1), shadow=True),
+        box("Cap", [0, 14.5, 0], [3, 2, 3.2], (0.6, 0.2, 0.15, 1)), blades])
+
+
+def flag_gate(name, parent_path, road_ref, distance, colour=(1, 0.75, 0.1, 1)):
+    """A mast beside the road whose flag runs up when the car crosses the line beside it."""
+    flag = obj("Flag", [{"type": "PoseAnimation", "offset": [0, 6, 0], "duration": 1.5, "autoStart": False}],
+               [box("Cloth", [1.1, 0, 0], [2.2, 1.4, 0.08], colour)], position=[0, 2.5, 0])
+    mast = obj("Mast", [placer(road_ref, distance, 10, align=False)],
+               [box("Pole", [0, 5, 0], [0.25, 10, 0.25], (0.75, 0.75, 0.78, 1)), flag])
+    line = obj("Line", [placer(road_ref, distance, 0, height=1.5),
+                        {"type": "BoxCollider", "size": [26, 3, 2], "isTrigger": True},
+                        {"type": "TriggerMentionForanimation",
+                         "objGame": f"@{parent_path}/{name}/Mast/Flag:PoseAnimation"}])
+    return obj(name, [], [mast, line])
+
+
+def look_back_button():
+    """Hold to see behind the car (C on a keyboard)."""
+    return obj("LookBack", [rect((1, 0.5), (1, 0.5), (-290, -140), (-170, -30)),
+                            {"type": "Image", "color": [0.2, 0.22, 0.3, 0.8], "cornerRadius": 14},
+                            {"type": "Button", "color": [0, 0, 0, 0], "onClick": []},
+                            {"type": "ChangingCamera"}],
+               [label("Text", "REAR", stretch(), size=22, bold=True)])
+
+
+def slow_motion_fx():
+    """Letterbox bars and a caption while a police or rival contact slows the game."""
+    return obj("SlowMotionFx", [stretch()], [
+        panel("Top", rect((0, 1), (1, 1), (0, -70), (0, 0)), color=(0, 0, 0, 0.75), radius=0),
+        panel("Bottom", rect((0, 0), (1, 0), (0, 0), (0, 70)), color=(0, 0, 0, 0.75), radius=0),
+        label("Caption", "SLOW MOTION", rect((0.5, 1), (0.5, 1), (-200, -62), (200, -8)), size=30, bold=True,
+              color=(0.7, 0.85, 1, 1))], active=False)
+
+
+def rear_camera():
+    """The car's look-back view, a strip at the top of the screen; off until the control is held."""
+    return obj("RearCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 5, "nearClip": 0.5,
+                               "farClip": 600, "viewportMin": [0.35, 0.14], "viewportMax": [0.65, 0.34]}],
+               position=[0, 1.2, -0.4], rotation=[0, 180, 0])
+
+
+def race_car(template):
+    """A car template as the player races it: rear view and slow motion on contact."""
+    template["children"] = list(template.get("children", [])) + [rear_camera()]
+    template["components"].append({"type": "OnPlayerColliderEfffect", "cameraFxPath": "DriveCanvas/SlowMotionFx"})
+    return template
