@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../tests/render/SceneKit.h"
+#include "../tests/scene_kit.h"
 #include "engine/window/GameWindow.h"
 #include "platform/Time.h"
 

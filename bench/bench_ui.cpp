@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "../tests/render/SceneKit.h"
+#include "../tests/scene_kit.h"
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPainter.h"

@@ -11,7 +11,7 @@
 #include "platform/MobileAds.h"
 #include "platform/ScreenInsets.h"
 #include "platform/VideoAds.h"
-#include "render/SceneKit.h"
+#include "scene_kit.h"
 
 namespace sr::adstest {
 namespace {

@@ -1,9 +1,13 @@
-// The chase camera runs on real time: it keeps following while the game is paused.
+// The chase camera runs on real time: it keeps following while the game is paused; it keeps out
+// of the car and cuts behind it when the car is put somewhere.
 #include "cameras/ChaseCamera.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/runtime/Runtime.h"
+#include "platform/Rigidbody.h"
 #include "platform/Time.h"
 
 namespace sr {
@@ -23,6 +27,45 @@ TEST(ChaseCamera, SettlesBehindTheCarOnRealTimeEvenWhenPaused) {
   Time::SetTimeScale(0);
   for (int i = 0; i < 120; ++i) rt.Frame(1.0 / 60);
   EXPECT_LT(Distance(camObj->transform().position(), Vec3{0, 0, 50} + behind), 0.05f);
+}
+
+struct ChaseCameraMoves : ::testing::Test {
+  Runtime rt;
+  Scene& scene = rt.OpenEmptyScene();
+  SceneObject* car = scene.AddRoot(std::make_unique<SceneObject>("car1(Clone)"));
+  SceneObject* camObj = scene.AddRoot(std::make_unique<SceneObject>("Camera"));
+  ChaseCamera* cam = camObj->AddComponent<ChaseCamera>();
+  Vec3 Behind() const { return car->transform().position() + Vec3{0, cam->height, -cam->distance}; }
+};
+
+// A rewind runs the car backwards at speed: the view gives way instead of entering the body.
+TEST_F(ChaseCameraMoves, ACarComingBackwardsNeverGetsTheViewInsideIt) {
+  rt.Frame(1.0 / 60);
+  float nearest = 1e9f;
+  for (int i = 0; i < 180; ++i) {
+    car->transform().SetPosition({0, 0, -i * 0.5f});  // 30 m/s backwards
+    rt.Frame(1.0 / 60);
+    nearest = std::min(nearest, Distance(camObj->transform().position(), car->transform().position()));
+  }
+  EXPECT_GE(nearest, cam->minDistance - 0.01f);
+}
+
+TEST_F(ChaseCameraMoves, AfterATeleportOrTheEndOfARewindTheViewCutsBehindTheCar) {
+  rt.Frame(1.0 / 60);
+  car->transform().SetPosition({300, 5, 40});  // a put-back
+  rt.Frame(1.0 / 60);
+  EXPECT_LT(Distance(camObj->transform().position(), Behind()), 1e-3f);
+
+  auto* rb = car->AddComponent<Rigidbody>();
+  rb->isKinematic = true;  // rewinding: the view follows smoothly, lagging
+  for (int i = 0; i < 30; ++i) {
+    car->transform().SetPosition({300 + i * 0.3f, 5, 40 - i * 0.3f});
+    rt.Frame(1.0 / 60);
+  }
+  EXPECT_GT(Distance(camObj->transform().position(), Behind()), 0.5f);
+  rb->isKinematic = false;  // the rewind ends
+  rt.Frame(1.0 / 60);
+  EXPECT_LT(Distance(camObj->transform().position(), Behind()), 1e-3f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cameras/SpeedFeel.h"
 #include "engine/scenefile/SceneFile.h"
 #include "physics_fixture.h"
 #include "platform/RecoveryZone.h"
@@ -171,6 +172,27 @@ TEST_F(HandlingTest, ACarOffTheWorldIsPutBackOnTheRoad) {
     Scenes::Destroy(&car->object());
     Steps(1);
   }
+}
+
+// The view widens and the speed lines thicken as the car gets going, and settle back when it stops.
+TEST_F(HandlingTest, TheViewWidensWithSpeed) {
+  SceneObject* cam = Make("DriveCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 62;
+  SceneObject* lines = Make("SpeedLines", {}, cam);
+  auto* emitter = lines->AddComponent<ParticleEmitter>();
+  auto* feel = cam->AddComponent<SpeedFeel>();
+  feel->speedLines = emitter;
+  cam->SetActive(true);
+  VehicleController* car = Car("car1(Clone)", {0, 0.6f, -9000});
+  Steps(5);
+  EXPECT_NEAR(camera->fieldOfView, 62, 0.1f);
+  float linesSlow = emitter->rateScale;
+  ASSERT_TRUE(RunUpTo(car, 180));
+  Steps(100);
+  EXPECT_GT(camera->fieldOfView, 62 + feel->widenDegrees * 0.6f);
+  EXPECT_LE(camera->fieldOfView, 62 + feel->widenDegrees + 0.01f);
+  EXPECT_GT(emitter->rateScale, linesSlow * 2);
 }
 
 // At full lock and a held 100 km/h: sideways g from the turn the car keeps.

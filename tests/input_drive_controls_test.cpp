@@ -6,7 +6,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/DriveControls.h"
 #include "platform/VehicleSettings.h"
-#include "render/SceneKit.h"
+#include "scene_kit.h"
 
 namespace sr {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
-#include "render/SceneKit.h"
+#include "scene_kit.h"
 
 namespace sr {
 namespace {

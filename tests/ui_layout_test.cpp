@@ -3,7 +3,7 @@
 
 #include "engine/ui/UiLayout.h"
 #include "platform/Camera.h"
-#include "render/SceneKit.h"
+#include "scene_kit.h"
 
 namespace sr {
 namespace {

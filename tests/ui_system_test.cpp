@@ -5,7 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Input.h"
-#include "render/SceneKit.h"
+#include "scene_kit.h"
 
 namespace sr {
 namespace {

@@ -59,7 +59,9 @@ def car(row):
         parts.append(part("Spoiler", "box", [0, 0.65, -half + 0.2], [1.7, 0.06, 0.35], trim))
     wheels = [wheel("WheelFL", -0.82, wheel_z), wheel("WheelFR", 0.82, wheel_z),
               wheel("WheelRL", -0.82, -wheel_z), wheel("WheelRR", 0.82, -wheel_z)]
-    flame = obj("Flame", [{"type": "ParticleEmitter", "preset": "boost"}], active=False,
+    # Shown for each boost: its whoosh sounds every time it comes on.
+    flame = obj("Flame", [{"type": "ParticleEmitter", "preset": "boost"},
+                          {"type": "AudioSource", "clip": "boost", "playOnAwake": True, "volume": 0.7}], active=False,
                 position=[0, 0, -half - 0.2])
     comps = [
         {"type": "Rigidbody", "mass": mass, "centerOfMass": [0, -0.35, 0]},

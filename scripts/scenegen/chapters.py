@@ -30,7 +30,8 @@ def cameras(intro_at=None):
     cams = [obj("DriveCamera", [{"type": "Camera", "fieldOfView": 62, "farClip": 900},
                                 {"type": "ChaseCamera"},
                                 {"type": "SpeedWarp", "inputs": "@DriveCanvas", "particleWarp": ["@DriveCamera/SpeedLines"],
-                                 "particlesetSpeed": 120}],
+                                 "particlesetSpeed": 120},
+                                {"type": "SpeedFeel", "speedLines": "@DriveCamera/SpeedLines"}],
                 tag="MainCamera", position=[0, 5, -10],
                 children=[obj("SpeedLines", [{"type": "ParticleEmitter", "preset": "speedlines"}],
                               active=False, position=[0, 0, 6])])]

@@ -18,6 +18,9 @@ RACE_LIVE = ["@DriveCanvas/Controls", "@DriveCanvas/RewindButton", "@DriveCanvas
              "@DriveCanvas/PausePanel"]
 
 
+CLICK = binding("@ClickSound", "AudioSource", "Play")
+
+
 def result_panel():
     return {"type": "ResultPanel", "gameobjecthide": RACE_LIVE}
 
@@ -29,7 +32,7 @@ def chapter_panels():
             label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
         panel("PausePanel", centered(620, 460), active=False, children=[
             label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
-            button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame")], color=GREEN,
+            button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame"), CLICK], color=GREEN,
                    keys=PAUSE_KEYS, **small),
             button("Retry", "RETRY", centered(400, 80, 0, 60), [gm("ResetTheGame")], color=ORANGE, **small),
             button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [gm("MainMenutheGame")], color=RED, **small),
@@ -45,7 +48,7 @@ def chapter_panels():
             button("Next", "NEXT", centered(420, 80, 0, 70), [gm("NextGame")], color=GREEN, **small),
             button("Retry", "RETRY", centered(200, 70, -110, 185), [gm("ResetTheGame")], color=ORANGE, **small),
             button("MainMenu", "MENU", centered(200, 70, 110, 185), [gm("MainMenutheGame")], color=RED, **small),
-        ], components=[result_panel()]),
+        ], components=[result_panel(), {"type": "AudioSource", "clip": "win", "playOnAwake": True, "volume": 0.8}]),
         panel("FailPanel", centered(620, 400), color=RESULT, active=False, children=[
             label("Title", "TIME UP", centered(500, 90, 0, -120), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
             button("Retry", "RETRY", centered(400, 80, 0, 10), [gm("ResetTheGame")], color=ORANGE, **small),
@@ -135,7 +138,7 @@ def boost_button():
 
 def race_canvas(panels):
     """panels: the start/pause/finishing/fail panels of the controller."""
-    pause = button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame")],
+    pause = button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame"), CLICK],
                    color=(0.1, 0.1, 0.15, 0.8), size=40, active=False, keys=PAUSE_KEYS)
     from showpieces import look_back_button, slow_motion_fx
     ui = canvas("DriveCanvas", [drive_controls(), speed_readout(), time_limit(), rewind_button(),
@@ -167,4 +170,5 @@ def controller(money, gold, limits):
 
 def sounds():
     return [obj("Music", [{"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.15}]),
-            obj("CountdownSound", [{"type": "AudioSource", "clip": "countdown", "playOnAwake": True}])]
+            obj("CountdownSound", [{"type": "AudioSource", "clip": "countdown", "playOnAwake": True}]),
+            obj("ClickSound", [{"type": "AudioSource", "clip": "click", "volume": 0.6}])]

@@ -298,7 +298,7 @@ int GameSession::VerifyStages() {
   std::printf(human ? "stage\tscene\tlimit\thuman\tmargin\tbot\tmargin\tresult\n"
                     : "stage\tscene\tlimit\tbot\tmargin\tresult\n");
   int failures = 0, humanWins = 0;
-  for (int stage = 1; stage <= 23; ++stage) {
+  for (int stage = 1; stage <= kStageCount; ++stage) {
     StageRun bot = DriveStage(options_, stage, "bot");
     StageRun person = human ? DriveStage(options_, stage, "human") : StageRun{};
     const char* scene = stage <= 15 ? "RACE 01" : "Race 02";
@@ -316,8 +316,8 @@ int GameSession::VerifyStages() {
                 human ? "\t" : "", Cell(bot).c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }
-  if (human) std::printf("player model: %d of 23 stages won\n", humanWins);
-  std::printf("%d of 23 stages within the margins\n", 23 - failures);
+  if (human) std::printf("player model: %d of %d stages won\n", humanWins, kStageCount);
+  std::printf("%d of %d stages within the margins\n", kStageCount - failures, kStageCount);
   return failures == 0 ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/ads/AdMode.h"
+#include "progress/StoreKeys.h"
 
 namespace sr {
 
@@ -134,7 +135,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--runs") { if (!number(n, 1, 100)) return false; o.runs = static_cast<int>(n); }
     else if (a == "--seconds") { if (!number(n, 1, 3600)) return false; o.benchSeconds = static_cast<double>(n); }
     else if (a == "--quality") { if (!number(n, 0, 5)) return false; o.quality = static_cast<int>(n); }
-    else if (a == "--stage") { if (!number(n, 1, 23)) return false; o.stage = static_cast<int>(n); }
+    else if (a == "--stage") { if (!number(n, 1, kStageCount)) return false; o.stage = static_cast<int>(n); }
     else if (a == "--seed") { if (!number(n, 0, 1LL << 62)) return false; o.seed = static_cast<unsigned long long>(n); }
     else if (a == "--window") {
       std::string v;

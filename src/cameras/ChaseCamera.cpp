@@ -1,8 +1,10 @@
 #include "cameras/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Rigidbody.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 
@@ -13,9 +15,21 @@ SceneObject* ChaseCamera::Target() {
   return target.get();
 }
 
+bool ChaseCamera::Teleported(SceneObject& car) {
+  Vec3 at = car.transform().position();
+  bool held = false;
+  if (auto* rb = car.GetComponent<Rigidbody>()) held = rb->isKinematic;
+  bool jumped = placed_ && Distance(at, lastCar_) > teleportDistance;
+  bool released = wasHeld_ && !held;
+  wasHeld_ = held;
+  lastCar_ = at;
+  return jumped || released;
+}
+
 void ChaseCamera::LateUpdate() {
   SceneObject* t = Target();
   if (!t) return;
+  if (Teleported(*t)) placed_ = false;
   Transform& car = t->transform();
   Vec3 forward = car.forward();
   forward.y = 0;
@@ -28,7 +42,15 @@ void ChaseCamera::LateUpdate() {
   float kp = placed_ ? 1 - std::exp(-positionSharpness * dt) : 1;
   float kr = placed_ ? 1 - std::exp(-rotationSharpness * dt) : 1;
   placed_ = true;
-  me.SetPosition(Lerp(me.position(), wanted, kp));
+  Vec3 p = Lerp(me.position(), wanted, kp);
+  // Lagging behind a car that drives backwards would put the view inside the body: hold it off.
+  Vec3 away = p - car.position();
+  if (Length(away) < minDistance) {
+    Vec3 dir = Length(away) > 0.5f ? Normalize(away) : Normalize(wanted - car.position());
+    p = car.position() + dir * minDistance;
+    p.y = std::max(p.y, car.position().y + height * 0.5f);
+  }
+  me.SetPosition(p);
   Quat aim = Quat::LookRotation(look - me.position());
   me.SetRotation(Slerp(me.rotation(), aim, kr));
 }
@@ -41,6 +63,8 @@ SR_REGISTER_COMPONENT(ChaseCamera) {
   r.Field("lookHeight", &ChaseCamera::lookHeight);
   r.Field("positionSharpness", &ChaseCamera::positionSharpness);
   r.Field("rotationSharpness", &ChaseCamera::rotationSharpness);
+  r.Field("minDistance", &ChaseCamera::minDistance);
+  r.Field("teleportDistance", &ChaseCamera::teleportDistance);
 }
 
 }  // namespace sr

@@ -1,6 +1,8 @@
 #pragma once
 // The race view: sits behind and above the player's car and swings after it smoothly, so bends
-// read clearly and contact does not shake the picture.
+// read clearly and contact does not shake the picture. It keeps out of the car's body, and cuts
+// straight behind it when the car is put somewhere (the end of a rewind, a put-back). It keeps out of the car's body, and cuts
+// straight behind it when the car is put somewhere (the end of a rewind, a put-back).
 #include <string>
 
 #include "platform/Component.h"
@@ -18,11 +20,19 @@ class ChaseCamera : public Component {
   float positionSharpness = 6;  // 1/s
   float rotationSharpness = 8;
 
+  // Never nearer the car's centre than this, even when the car comes backwards at it (a rewind).
+  float minDistance = 5;
+  // A car that moves further than this in one frame was put somewhere: the view cuts to it.
+  float teleportDistance = 12;
+
   void LateUpdate();
 
  private:
   SceneObject* Target();
+  bool Teleported(SceneObject& car);
   bool placed_ = false;
+  bool wasHeld_ = false;  // the car's body was kinematic (rewinding) last frame
+  Vec3 lastCar_;
 };
 
 }  // namespace sr

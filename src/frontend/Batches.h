@@ -5,12 +5,13 @@
 
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "progress/StoreKeys.h"
 
 namespace sr {
 
 class Batches : public Component {
  public:
-  static constexpr int kBadges = 23;
+  static constexpr int kBadges = kStageCount;
   std::array<Ref<SceneObject>, kBadges> badge;  // batches1 .. batches23 in scene files
 
   void Start() override;

@@ -4,8 +4,8 @@
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
-#include "platform/Time.h"
 #include "progress/StoreKeys.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
@@ -25,8 +25,7 @@ void PLay::Open(const char* chapter) {
     return;
   }
   ProgressStore::SetInt(kScene, index);
-  Time::SetTimeScale(1);
-  Scenes::Load(index);
+  LoadSceneUnpaused(index);
 }
 
 void PLay::GameRestart() { Open("RACE 01"); }

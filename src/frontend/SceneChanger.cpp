@@ -4,18 +4,16 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Scenes.h"
-#include "platform/Time.h"
+#include "shared/SceneLinks.h"
 
 namespace sr {
 
 void SceneChanger::LoadScene(int buildIndex) {
-  Time::SetTimeScale(1);
-  Scenes::Load(buildIndex);
+  LoadSceneUnpaused(buildIndex);
 }
 
 void SceneChanger::LoadSceneNamed(std::string name) {
-  Time::SetTimeScale(1);
-  Scenes::Load(name);
+  LoadSceneUnpaused(name);
 }
 
 void SceneChanger::LoadBehindLoadingScreen(int buildIndex) {

@@ -5,12 +5,13 @@
 
 #include "platform/Component.h"
 #include "platform/UI.h"
+#include "progress/StoreKeys.h"
 
 namespace sr {
 
 class TimeLeft : public Component {
  public:
-  static constexpr int kStages = 23;
+  static constexpr int kStages = kStageCount;
 
   Ref<TextLabel> secondleft;
   Ref<TextLabel> minuteleft;

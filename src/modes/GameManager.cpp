@@ -104,31 +104,26 @@ void GameManager::Resume() {
 }
 
 void GameManager::MainMenu() {
-  Time::SetTimeScale(1);
   Log::Write("MainMenu");
-  Scenes::Load("mainmenu");
+  LoadSceneUnpaused("mainmenu");
 }
 
 void GameManager::Next() {
-  Time::SetTimeScale(1);
   Log::Write("Next");
-  Scenes::Load(1);
+  LoadSceneUnpaused(1);
 }
 
 void GameManager::NextGame() {
-  Time::SetTimeScale(1);
-  Scenes::Load(1);
+  LoadSceneUnpaused(1);
 }
 
 void GameManager::Retry() {
-  Time::SetTimeScale(1);
   Log::Write("retry");
-  Scenes::Load(Scenes::activeIndex());
+  LoadSceneUnpaused(Scenes::activeIndex());
 }
 
 void GameManager::RetryGame() {
-  Time::SetTimeScale(1);
-  Scenes::Load(0);
+  LoadSceneUnpaused(0);
 }
 
 SR_REGISTER_COMPONENT(GameManager) {

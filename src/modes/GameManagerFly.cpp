@@ -13,9 +13,9 @@
 #include "platform/Time.h"
 #include "platform/VehicleSettings.h"
 #include "progress/StoreKeys.h"
+#include "shared/PlayerCar.h"
 #include "shared/RaceNumbers.h"
 #include "shared/SceneLinks.h"
-#include "shared/PlayerCar.h"
 
 namespace sr {
 
@@ -140,25 +140,22 @@ void GameManagerFly::Resume() {
 
 void GameManagerFly::MainMenu() {
   for (const Ref<Image>* b : {&mainmenu1, &MainMenu2, &MainMenu3}) Paint(*b, Green);
-  Time::SetTimeScale(1);
   Log::Write("MainMenu");
   ProgressStore::SetInt(kNext, 0);
-  Scenes::Load("mainmenu");
+  LoadSceneUnpaused("mainmenu");
 }
 
 void GameManagerFly::Next() {
   for (const Ref<Image>* b : {&next1, &next2, &next3}) Paint(*b, Green);
-  Time::SetTimeScale(1);
   Log::Write("Next");
   ProgressStore::SetInt(kNext, 1);
-  Scenes::Load(0);
+  LoadSceneUnpaused(0);
 }
 
 void GameManagerFly::Retry() {
   for (const Ref<Image>* b : {&reply1, &reply2, &reply3}) Paint(*b, Green);
-  Time::SetTimeScale(1);
   Log::Write("retry");
-  Scenes::Load(Scenes::activeIndex());
+  LoadSceneUnpaused(Scenes::activeIndex());
 }
 
 SR_REGISTER_COMPONENT(GameManagerFly) {

@@ -2,8 +2,6 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/ProgressStore.h"
-#include "platform/Scenes.h"
-#include "platform/Time.h"
 #include "progress/StoreKeys.h"
 #include "shared/SceneLinks.h"
 
@@ -24,13 +22,11 @@ void GameRallyChapterTwo::MainCameraAccess() {
 
 // Both buttons may be pressed from the pause panel: the next scene must not start frozen.
 void GameRallyChapterTwo::RestartGameManager() {
-  Time::SetTimeScale(1);
-  Scenes::Load("Race 02");
+  LoadSceneUnpaused("Race 02");
 }
 
 void GameRallyChapterTwo::Mainmenu() {
-  Time::SetTimeScale(1);
-  Scenes::Load("mainmenu");
+  LoadSceneUnpaused("mainmenu");
 }
 
 SR_REGISTER_COMPONENT(GameRallyChapterTwo) {

@@ -5,12 +5,13 @@
 
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "progress/StoreKeys.h"
 
 namespace sr {
 
 class gameRally : public Component {
  public:
-  static constexpr int kStages = 23;
+  static constexpr int kStages = kStageCount;
 
   std::array<Ref<SceneObject>, kStages> point{};         // point1 .. point23
   std::array<Ref<SceneObject>, kStages> triggerlevel{};  // triggerlevel1 .. triggerlevel23

@@ -8,7 +8,6 @@
 //   }
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,30 +80,21 @@ struct TypeInfo {
   }
 };
 
+// The table of registered types. It lives in the engine; this header only declares it, so the
+// many files that register a type do not compile the table's code.
 class ComponentRegistry {
  public:
-  static ComponentRegistry& Get() {
-    static ComponentRegistry r;
-    return r;
-  }
-  void Add(TypeInfo info) {
-    auto p = std::make_unique<TypeInfo>(std::move(info));
-    types_[p->name] = std::move(p);
-  }
-  const TypeInfo* Find(std::string_view name) const {
-    auto it = types_.find(std::string(name));
-    return it == types_.end() ? nullptr : it->second.get();
-  }
-  std::vector<const TypeInfo*> All() const {
-    std::vector<const TypeInfo*> v;
-    for (auto& [k, t] : types_) v.push_back(t.get());
-    return v;
-  }
+  static ComponentRegistry& Get();
+  void Add(TypeInfo info);
+  const TypeInfo* Find(std::string_view name) const;
+  std::vector<const TypeInfo*> All() const;
   // Creates a registered component on obj (not yet woken: the caller runs the lifecycle).
   std::unique_ptr<Component> Create(const TypeInfo& t, SceneObject& obj) const;
 
  private:
-  std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+  ComponentRegistry() = default;
+  struct Table;
+  Table& table() const;
 };
 
 namespace detail {

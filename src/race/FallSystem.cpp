@@ -4,8 +4,6 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "platform/Scenes.h"
-#include "platform/Time.h"
 #include "shared/RaceController.h"
 #include "shared/SceneLinks.h"
 
@@ -22,8 +20,7 @@ void FallSystem::OnTriggerEnter(Collider& other) {
 
 // May be pressed from the pause panel: the menu must not start frozen.
 void FallSystem::Restart() {
-  Time::SetTimeScale(1);
-  Scenes::Load(0);
+  LoadSceneUnpaused(0);
 }
 
 SR_REGISTER_COMPONENT(FallSystem) {

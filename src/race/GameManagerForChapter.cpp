@@ -6,7 +6,6 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
-#include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "progress/ChapterProgress.h"
 #include "progress/StoreKeys.h"
@@ -52,13 +51,11 @@ void GameManagerForChapter::ResumetheGame() {
 }
 
 void GameManagerForChapter::MainMenutheGame() {
-  Time::SetTimeScale(1);
-  Scenes::Load("mainmenu");
+  LoadSceneUnpaused("mainmenu");
 }
 
 void GameManagerForChapter::ResetTheGame() {
-  Time::SetTimeScale(1);
-  Scenes::Load(ProgressStore::GetInt(kScene));
+  LoadSceneUnpaused(ProgressStore::GetInt(kScene));
 }
 
 void GameManagerForChapter::NextGame() {
@@ -94,7 +91,7 @@ void GameManagerForChapter::CalltheFinishingrewardFunction() {
   if (TextLabel* t = GoldText.get()) t->SetText(std::to_string(goldPrize));
   ProgressStore::SetInt(kMoney, Money);
   ProgressStore::SetInt(kGold, Gold);
-  if (scene >= 2 && scene <= 11) ProgressStore::SetInt(kUnlocked, 23 * (scene - 2) + n + 1);
+  if (scene >= 2 && scene <= 11) ProgressStore::SetInt(kUnlocked, kStageCount * (scene - 2) + n + 1);
   if (n == 1) Log::Write("winning  match seducle0", ProgressStore::GetInt(kUnlocked));
   ProgressStore::SetInt(kBatches, n);
   ChapterProgress::RecordWin(n);

@@ -6,13 +6,14 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "progress/StoreKeys.h"
 #include "shared/RaceController.h"
 
 namespace sr {
 
 class GameManagerForChapter : public Component, public RaceController {
  public:
-  static constexpr int kStages = 23;
+  static constexpr int kStages = kStageCount;
 
   Ref<SceneObject> startingpanel;
   Ref<TextLabel> GoldText;

@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
+#include "platform/Time.h"
 
 namespace sr {
 
@@ -12,6 +13,16 @@ Component* FindComponentOn(std::string_view objectName, std::string_view typeNam
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+void LoadSceneUnpaused(int buildIndex) {
+  Time::SetTimeScale(1);
+  Scenes::Load(buildIndex);
+}
+
+void LoadSceneUnpaused(std::string_view name) {
+  Time::SetTimeScale(1);
+  Scenes::Load(name);
 }
 
 }  // namespace sr

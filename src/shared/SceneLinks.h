@@ -1,6 +1,6 @@
 #pragma once
-// Small links between race components: finding a component another race kind may not carry,
-// and showing an object the scene may have left unset.
+// Small links between components: finding a component another race kind may not carry, showing
+// an object the scene may have left unset, and leaving a scene that may be paused.
 #include <string_view>
 
 #include "platform/Ref.h"
@@ -15,5 +15,10 @@ Component* FindComponentOn(std::string_view objectName, std::string_view typeNam
 
 // Shows or hides an object the scene may have left unset.
 void SetShown(const Ref<SceneObject>& object, bool shown);
+
+// A scene change from a button that may be pressed while paused: the next scene must not start
+// frozen, so the time scale goes back to 1 first.
+void LoadSceneUnpaused(int buildIndex);
+void LoadSceneUnpaused(std::string_view name);
 
 }  // namespace sr

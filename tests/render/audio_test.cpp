@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "SceneKit.h"
+#include "../scene_kit.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/EngineHum.h"

@@ -2,7 +2,7 @@
 // map back and forth for perspective and orthographic views and for a part-screen viewport.
 #include <gtest/gtest.h>
 
-#include "SceneKit.h"
+#include "../scene_kit.h"
 
 namespace sr {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "SceneKit.h"
+#include "../scene_kit.h"
 #include "engine/input/InputState.h"
 #include "engine/window/GameWindow.h"
 #include "platform/Input.h"

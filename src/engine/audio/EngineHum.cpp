@@ -1,5 +1,6 @@
 #include "engine/audio/EngineHum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ComponentRegistry.h"
@@ -12,6 +13,7 @@ void EngineHum::Start() {
   car_ = object().GetComponent<VehicleController>();
   for (AudioSource* s : object().GetComponents<AudioSource>())
     if (s->clip == "engine") sound_ = s;
+  if (AudioSource* s = sound_.get()) baseVolume_ = s->volume;
 }
 
 float EngineHum::PitchFor(float share, float throttle) const {
@@ -28,18 +30,25 @@ void EngineHum::Update() {
   VehicleController* car = car_.get();
   AudioSource* s = sound_.get();
   if (!car || !s) return;
-  float share = car->maxspeed > 1 ? car->CurrentSpeed() / car->maxspeed : 0;
-  float target = PitchFor(share, std::fabs(car->throttleInput()));
+  float share = topSpeed > 1 ? car->CurrentSpeed() / topSpeed : 0;
+  float throttle = Clamp01(std::fabs(car->throttleInput()));
+  float target = PitchFor(share, throttle);
   // Smoothed, so a bump or a gear change does not make the note jump.
   float k = 1 - std::exp(-10.f * Time::unscaledDeltaTime());
   pitch_ += (target - pitch_) * k;
   s->pitch = pitch_;
+  // Louder on the throttle, and a little with the revs.
+  float loud = idleVolume + (1 - idleVolume) * std::max(throttle, 0.6f * Clamp01(share));
+  volume_ += (loud - volume_) * (1 - std::exp(-6.f * Time::unscaledDeltaTime()));
+  s->volume = baseVolume_ * volume_;
 }
 
 SR_REGISTER_COMPONENT(EngineHum) {
   r.Field("idlePitch", &EngineHum::idlePitch);
   r.Field("topPitch", &EngineHum::topPitch);
   r.Field("gears", &EngineHum::gears);
+  r.Field("topSpeed", &EngineHum::topSpeed);
+  r.Field("idleVolume", &EngineHum::idleVolume);
 }
 
 }  // namespace sr

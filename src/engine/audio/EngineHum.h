@@ -13,6 +13,10 @@ class EngineHum : public Component {
   float idlePitch = 0.7f;
   float topPitch = 2.1f;
   int gears = 4;
+  // The speed the note tops out at: the car's own top speed, not the cap a boost lifts (the note
+  // should climb in a boost, not fall).
+  float topSpeed = 210;
+  float idleVolume = 0.5f;  // share of the source's volume off the throttle; full on it
 
   void Start() override;
   void Update();
@@ -23,6 +27,7 @@ class EngineHum : public Component {
   Ref<VehicleController> car_;
   Ref<AudioSource> sound_;
   float pitch_ = 0.7f;
+  float volume_ = 1, baseVolume_ = 1;
 };
 
 }  // namespace sr

@@ -1,5 +1,5 @@
 #pragma once
-// Builds small scenes in code for the render tests and the render benchmark: a lit 3D view
+// Builds small scenes in code for unit, render and UI tests and benchmarks: a lit 3D view
 // with cars made of primitives, a road ribbon, props, and UI canvases.
 #include <cmath>
 #include <memory>

@@ -1,0 +1,36 @@
+#include "platform/OpenUrl.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace sr {
+
+bool OpenUrl(const char* url) {
+  std::string_view u = url ? url : "";
+  if (!(u.starts_with("https://") || u.starts_with("http://"))) {
+    Log::Write("refused to open a link that is not http or https");
+    return false;
+  }
+  // Straight to the opener, no shell: the address can never become a command.
+  char prog[] = "xdg-open";
+  std::string arg(u);
+  char* argv[] = {prog, arg.data(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
+    Log::Write("no browser opener found");
+    return false;
+  }
+  // The opener returns once the browser has the address; reap it without holding the frame.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+}  // namespace sr
