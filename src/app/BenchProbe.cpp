@@ -146,9 +146,10 @@ int BenchProbe::SceneChange() {
       Print(t.parseMs, "  parse");
       Print(t.buildMs, "  build");
       Print(t.wakeMs, "  wake and start");
-      Print(session.lastRenderMs(), "  draw and present");
     } else if (changeFrame >= 0 && f <= changeFrame + 2) {
+      // The change frame draws nothing; the next one is the stage's first picture.
       Print(ms, f == changeFrame + 1 ? "next frame, ms" : "frame after, ms");
+      if (f == changeFrame + 1) Print(session.lastRenderMs(), "  of it draw and present");
     }
   }
   if (changeFrame < 0 || rt.failed()) {
