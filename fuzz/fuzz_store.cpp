@@ -14,9 +14,15 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path dir = fs::temp_directory_path() / ("fuzz_store." + std::to_string(getpid()));
+  // tmpfs where there is one: every run syncs the copies it keeps aside.
+  static const fs::path dir = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                              ("fuzz_store." + std::to_string(getpid()));
   static bool quiet = (sr::Log::SetSink([](std::string_view, void*) {}, nullptr), true);
+  static struct Cleanup {
+    ~Cleanup() { fs::remove_all(dir); }
+  } cleanup;
   (void)quiet;
+  (void)cleanup;
   fs::remove_all(dir);
   fs::create_directories(dir);
   // The first two bytes say where the file ends and its -wal begins.

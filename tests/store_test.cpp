@@ -560,7 +560,7 @@ TEST(StoreFile, AStoreOfANewerVersionIsReadOnlyAndNeverMovedAside) {
     EXPECT_NE(report.find("made by a newer version of Stage Rush (layout 2)"), std::string::npos) << report;
     EXPECT_EQ(s.table().GetInt("Money"), 120);
     EXPECT_FALSE(s.persistent());
-    EXPECT_EQ(s.notice(), "Progress is not being saved: it was made by a newer version of Stage Rush");
+    EXPECT_EQ(s.notice(), "Progress is not being saved: the store was made by a newer version of Stage Rush");
     s.table().SetInt("Money", 1);
     EXPECT_FALSE(s.FlushBeforeExit(1.0));
   }

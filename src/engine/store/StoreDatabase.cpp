@@ -330,7 +330,7 @@ StoreOpening StoreDatabase::OpenFile(const std::string& path, StoreTable& table,
     for (const std::string& key : in.badRows)
       Log::Write(where + ": dropped the row \"" + key + "\", which fails its checks");
     if (in.verdict == Inspection::Newer) {
-      o.notSaved = "it was made by a newer version of Stage Rush";
+      o.notSaved = "the store was made by a newer version of Stage Rush";
       o.report = where + " was made by a newer version of Stage Rush (layout " + std::to_string(in.version) +
                  "); its progress is loaded but nothing is saved to it";
       return o;
@@ -339,14 +339,14 @@ StoreOpening StoreDatabase::OpenFile(const std::string& path, StoreTable& table,
       const std::string damage = where + " is damaged (" + in.why + ")";
       const std::string kept = std::to_string(table.size()) + " keys that passed their checks";
       if (access == StoreAccess::Read) {
-        o.notSaved = "it is damaged";
+        o.notSaved = "the store is damaged";
         o.report = damage + "; read the " + kept + " and changed nothing";
         return o;
       }
       std::string asideWhy;
       o.aside = snap.KeepAside(path, asideWhy);
       if (o.aside.empty()) {
-        o.notSaved = "it is damaged and cannot be kept aside";
+        o.notSaved = "the store is damaged and cannot be kept aside";
         o.report = damage + " and cannot be kept aside (" + asideWhy + "); it was left as it is, the " + kept +
                    " are loaded and nothing is saved to it";
         return o;
@@ -354,7 +354,7 @@ StoreOpening StoreDatabase::OpenFile(const std::string& path, StoreTable& table,
       for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string file = path + suffix;
         if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
-          o.notSaved = "it is damaged and cannot be replaced";
+          o.notSaved = "the store is damaged and cannot be replaced";
           o.report = damage + "; kept it as found in " + o.aside + " but cannot remove " + file + " (" +
                      std::strerror(errno) + "); the " + kept + " are loaded and nothing is saved to it";
           return o;
@@ -367,7 +367,7 @@ StoreOpening StoreDatabase::OpenFile(const std::string& path, StoreTable& table,
     if (in.verdict == Inspection::Blank || in.verdict == Inspection::Legacy) rewrite_ = true;
   }
   if (access == StoreAccess::Read) {
-    o.notSaved = "it is open for reading only";
+    o.notSaved = "the store is open for reading only";
     return o;
   }
   std::string why;

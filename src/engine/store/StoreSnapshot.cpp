@@ -180,14 +180,16 @@ bool StoreSnapshot::BuildImage(std::vector<unsigned char>& image, std::string& w
       else if (Be32(f + 4) != 0)
         committed = k + 1;
     }
-    const size_t tail = (wal_.size() - kWalHeader) % frameSize;
-    if (why.empty() && inRun && tail != 0 &&
-        (tail < 16 || std::memcmp(w + kWalHeader + frames * frameSize + 8, w + 16, 8) == 0))
-      why = "its -wal ends in a cut frame";
     // The index beside the log says how far the last commit reached; a log shorter than
     // that has lost saves.
-    if (why.empty() && indexValid && std::memcmp(h + 32, w + 16, 8) == 0 && Le32(h + 16) > committed)
-      why = "its -wal holds fewer saves than its index lists";
+    const bool indexed = indexValid && std::memcmp(h + 32, w + 16, 8) == 0;
+    if (why.empty() && indexed && Le32(h + 16) > committed) why = "its -wal holds fewer saves than its index lists";
+    // SQLite writes a frame's header and its page apart, so a game killed in the middle of a
+    // save leaves a cut frame; the index shows whether a commit was lost with it.
+    const size_t tail = (wal_.size() - kWalHeader) % frameSize;
+    if (why.empty() && !indexed && inRun && tail != 0 &&
+        (tail < 16 || std::memcmp(w + kWalHeader + frames * frameSize + 8, w + 16, 8) == 0))
+      why = "its -wal ends in a cut frame";
     for (size_t k = 0; k < committed; ++k) {
       const unsigned char* f = w + kWalHeader + k * frameSize;
       const size_t at = size_t(Be32(f) - 1) * pageSize;

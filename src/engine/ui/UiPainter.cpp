@@ -360,43 +360,79 @@ void UiPainter::PaintBar(const ProgressBar& b, Vec2 mn, Vec2 mx, ImDrawList& dl,
   dl.AddRect(V(mn), V(mx), Col({1, 1, 1, 0.18f}), r, 0, 1.5f * s);
 }
 
-void UiPainter::Text(ImDrawList& dl, std::string_view text, Vec2 mn, Vec2 mx, float px, Color color,
-                     int align, int valign, bool bold, bool shadow, bool wrap) const {
-  if (text.empty() || color.a <= 0.003f || px < 1) return;
-  ImFont* font = fonts_.Pick(px, bold);
-  if (!font) return;
-  float wrapW = wrap ? std::fmax(1.f, mx.x - mn.x) : 0;
-  struct Line { const char *a, *b; };
-  std::vector<Line> lines;
+namespace {
+
+// Lines of text at one size; false when a word had to be split to fit the width.
+bool LayOutLines(ImFont* font, std::string_view text, float px, float wrapW, TextBlock& out) {
+  out.lines.clear();
+  bool whole = true;
   const char* p = text.data();
   const char* end = p + text.size();
   while (p <= end) {
     const char* nl = static_cast<const char*>(memchr(p, '\n', end - p));
     const char* lineEnd = nl ? nl : end;
     const char* q = p;
-    if (q == lineEnd) lines.push_back({q, q});
+    if (q == lineEnd) out.lines.push_back({q, q});
     while (q < lineEnd) {
       const char* brk = wrapW > 0 ? font->CalcWordWrapPositionA(px / font->FontSize, q, lineEnd, wrapW) : lineEnd;
       if (brk <= q) brk = q + 1;
       while (brk < lineEnd && (*brk & 0xC0) == 0x80) ++brk;  // never split a UTF-8 character
-      lines.push_back({q, brk});
+      if (brk < lineEnd && *brk != ' ' && brk[-1] != ' ') whole = false;
+      out.lines.push_back({q, brk});
       q = brk;
       while (q < lineEnd && *q == ' ') ++q;
     }
     if (!nl) break;
     p = nl + 1;
   }
-  float lineH = px * 1.08f, total = lineH * lines.size();
+  out.width = 0;
+  for (auto& [a, b0] : out.lines) {
+    const char* b = b0;
+    while (b > a && b[-1] == ' ') --b;
+    out.width = std::fmax(out.width, font->CalcTextSizeA(px, FLT_MAX, 0, a, b).x);
+  }
+  out.height = px * 1.08f * static_cast<float>(out.lines.size());
+  return whole;
+}
+
+}  // namespace
+
+TextBlock UiPainter::FitText(const UiFonts& fonts, std::string_view text, Vec2 box, float px, bool bold,
+                             bool wrap) {
+  TextBlock t;
+  const float smallest = px / 3;
+  for (float size = px;; size *= 0.92f) {
+    bool last = size * 0.92f < smallest;
+    t.font = fonts.Pick(size, bold);
+    t.px = size;
+    if (!t.font) return t;
+    // A one-line label that will not fit even well shrunk breaks at its spaces as well.
+    bool wrapNow = wrap || size < px * 0.6f;
+    bool whole = LayOutLines(t.font, text, size, wrapNow ? std::fmax(1.f, box.x) : 0, t);
+    // Line spacing leaves room above and below the letters: a box as tall as the font fits.
+    t.fits = whole && t.width <= box.x + 0.5f && t.height <= std::fmax(box.y * 1.08f, size) + 0.5f;
+    if (t.fits || last) return t;
+  }
+}
+
+void UiPainter::Text(ImDrawList& dl, std::string_view text, Vec2 mn, Vec2 mx, float px, Color color,
+                     int align, int valign, bool bold, bool shadow, bool wrap) const {
+  if (text.empty() || color.a <= 0.003f || px < 1) return;
+  TextBlock t = FitText(fonts_, text, mx - mn, px, bold, wrap);
+  if (!t.font) return;
+  ImFont* font = t.font;
+  px = t.px;
+  float lineH = px * 1.08f, total = t.height;
   float y = valign == 0 ? mn.y : valign == 2 ? mx.y - total : (mn.y + mx.y - total) * 0.5f;
   float off = std::fmax(1.f, px * 0.06f);
-  for (const Line& l : lines) {
-    const char* b = l.b;
-    while (b > l.a && b[-1] == ' ') --b;
-    float w = font->CalcTextSizeA(px, FLT_MAX, 0, l.a, b).x;
+  for (auto& [a, b0] : t.lines) {
+    const char* b = b0;
+    while (b > a && b[-1] == ' ') --b;
+    float w = font->CalcTextSizeA(px, FLT_MAX, 0, a, b).x;
     float x = align == 0 ? mn.x : align == 2 ? mx.x - w : (mn.x + mx.x - w) * 0.5f;
     ImVec2 pos(std::round(x), std::round(y));
-    if (shadow) dl.AddText(font, px, ImVec2(pos.x + off * 0.5f, pos.y + off), Col({0, 0, 0, 0.5f * color.a}), l.a, b);
-    dl.AddText(font, px, pos, Col(color), l.a, b);
+    if (shadow) dl.AddText(font, px, ImVec2(pos.x + off * 0.5f, pos.y + off), Col({0, 0, 0, 0.5f * color.a}), a, b);
+    dl.AddText(font, px, pos, Col(color), a, b);
     y += lineH;
   }
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <string_view>
+#include <utility>
+#include <vector>
 // Draws a laid-out UI into an ImGui draw list in window pixels: rounded panels with a soft
 // bevel, chunky buttons that sink when pressed and grey out when not selectable, text with a
 // drop shadow, sliders, input fields, bars and a handful of procedural icons.
@@ -18,6 +21,15 @@ struct UiPaintState {
   bool focusVisible = false;
 };
 
+// Text laid out to fit a box: the font size it ended at and its lines.
+struct TextBlock {
+  ImFont* font = nullptr;
+  float px = 0;
+  std::vector<std::pair<const char*, const char*>> lines;
+  float width = 0, height = 0;
+  bool fits = false;  // false only when even the smallest size overflows
+};
+
 class UiPainter {
  public:
   explicit UiPainter(const UiFonts& fonts) : fonts_(fonts) {}
@@ -26,6 +38,11 @@ class UiPainter {
   // Text in a window-pixel box: alignment 0/1/2 left/centre/right, valign 0/1/2 top/middle/bottom.
   void Text(ImDrawList& dl, std::string_view text, Vec2 min, Vec2 max, float pixelSize, Color color,
             int align, int valign, bool bold, bool shadow, bool wrap) const;
+  // Wraps (when wrap is set, at spaces) and then shrinks the text step by step until it fits the
+  // box, never below a third of its size: a label's text stays inside its rectangle at every
+  // window shape. The text must outlive the block.
+  static TextBlock FitText(const UiFonts& fonts, std::string_view text, Vec2 box, float pixelSize, bool bold,
+                           bool wrap);
   // A named icon ("wheel", "arrowLeft", "pause" ...) filling the box; false for unknown names.
   static bool Sprite(ImDrawList& dl, std::string_view name, Vec2 min, Vec2 max, Color color);
 

@@ -89,7 +89,7 @@ struct GameWindow::Impl {
   void RenderScene(int w, int h);
   void RenderUi(int w, int h);
   void DrawOverlay(ImDrawList& dl);
-  void DrawNotice(ImDrawList& dl, int w, int h);
+  void DrawNotice(ImDrawList& dl, int w);
   void SaveF12();
   void Mark(const char* name);
 };
@@ -295,7 +295,7 @@ void GameWindow::Impl::RenderUi(int w, int h) {
   st.focusVisible = ui.focusVisible();
   painter->Paint(ui.layout(), dl, st);
   if (overlay) DrawOverlay(dl);
-  if (!notice.empty()) DrawNotice(dl, w, h);
+  if (!notice.empty()) DrawNotice(dl, w);
   uiGl->Draw(*uiContext->EndFrame());
 }
 
@@ -315,12 +315,12 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
   painter->Text(dl, line, {18 * k, 8 * k}, {700 * k, 44 * k}, 20 * k, {0.6f, 1, 0.6f, 1}, 0, 1, false, false, false);
 }
 
-// Above every scene's UI, so no panel can hide it.
-void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w, int h) {
+// Above every scene's UI, so no panel can hide it, in the strip above the titles.
+void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w) {
   float k = Screen::scale();
-  Vec2 mn{w * 0.5f - 560 * k, h - 64 * k}, mx{w * 0.5f + 560 * k, h - 16 * k};
+  Vec2 mn{w * 0.5f - 440 * k, 4 * k}, mx{w * 0.5f + 440 * k, 32 * k};
   dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
-  painter->Text(dl, notice, mn, mx, 22 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
+  painter->Text(dl, notice, mn, mx, 18 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
 }
 
 void GameWindow::Impl::RenderFrame(bool present) {
