@@ -366,6 +366,29 @@ TEST_F(RealMap, AFreshStoreOpensOnlyStageOneOnEveryCareerPanel) {
   }
 }
 
+TEST_F(RealMap, EachStageCardShowsItsOwnBestTimeAndAnUnwonStageNone) {
+  // Neighbours and a later panel: a card wired to the wrong stage shows up as a swapped line.
+  ProgressStore::SetFloat("BestStage1", 41.37f);
+  ProgressStore::SetFloat("BestStage7", 125.04f);
+  std::string error;
+  ASSERT_TRUE(rt.OpenScene(1, error)) << error;
+  rt.Frame(1.0 / 60);
+  struct Case {
+    int env, stage;
+    const char* text;
+  };
+  const Case cases[] = {{1, 1, "best 0:41.3"}, {1, 2, ""}, {2, 6, ""}, {2, 7, "best 2:05.0"}, {5, 23, ""}};
+  Click("MapCanvas/ModePanel/CareerButton");
+  for (const Case& c : cases) {
+    const std::string panel = "MapCanvas/StagePanel" + std::to_string(c.env);
+    Click("MapCanvas/EnvironmentMap/Environment" + std::to_string(c.env));
+    TextLabel* best = On<TextLabel>(panel + "/Stages/Stage" + std::to_string(c.stage) + "/Best");
+    ASSERT_NE(best, nullptr) << c.stage;
+    EXPECT_EQ(best->text, c.text) << "stage " << c.stage;
+    Click(panel + "/BackButton");
+  }
+}
+
 TEST_F(RealMap, FreeModeEnvironmentThreeOpensBuildIndexFourAtOnce) {
   ProgressStore::SetInt("location", 2);
   Click("MapCanvas/ModePanel/FreeButton");

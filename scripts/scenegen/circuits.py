@@ -68,8 +68,8 @@ def panels():
         label("Time", "", centered(260, 50, 90, -105), size=40, bold=True),
         label("MoneyCaption", "MONEY", centered(250, 44, -150, -45), size=28),
         label("GoldCaption", "GOLD", centered(250, 44, 150, -45), size=28),
-        label("Money", "0", centered(250, 70, -150, 10), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
-        label("Gold", "0", centered(250, 70, 150, 10), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+        label("Money", "0", centered(250, 70, -150, 10), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+        label("Gold", "0", centered(250, 70, 150, 10), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
         button("Next", "NEXT", centered(420, 80, 0, 115), [rm("Next")], color=GREEN, **small),
         button("Retry", "RETRY", centered(200, 70, -110, 220), [rm("Retry")], color=ORANGE, **small),
         button("MainMenu", "MENU", centered(200, 70, 110, 220), [rm("MainMenu")], color=RED, **small)])

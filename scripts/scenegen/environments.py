@@ -165,8 +165,8 @@ def race_panels():
         label("Time", "0 : 0", centered(240, 50, 90, -130), size=40, bold=True),
         label("MoneyCaption", "MONEY", centered(250, 44, -150, -70), size=28),
         label("GoldCaption", "GOLD", centered(250, 44, 150, -70), size=28),
-        label("Money", "0", centered(250, 70, -150, -15), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
-        label("Gold", "0", centered(250, 70, 150, -15), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+        label("Money", "0", centered(250, 70, -150, -15), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+        label("Gold", "0", centered(250, 70, 150, -15), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
         painted_button("Next", "NEXT", centered(420, 80, 0, 95), fly("Next")),
         painted_button("Retry", "RETRY", centered(200, 70, -110, 200), fly("Retry")),
         painted_button("MainMenu", "MENU", centered(200, 70, 110, 200), fly("MainMenu"))])

@@ -140,8 +140,11 @@ def stage_card(env, i, stage):
     p = f"{C}/StagePanel{env}/Stages"
     y = -150 + i * 80
     card = centered(300, 66, CARD_X, y, anchor=(0, 0.5))
+    # The best time sits low and to the right, clear of the centred stage number; blank until won.
+    best = label("Best", "", rect((0, 1), (1, 1), (0, -25), (-14, -5)), size=17, align=2)
+    best["components"].append({"type": "StageBestTime", "stage": stage, "label": f"@{p}/Stage{stage}/Best"})
     kids = [button(f"Stage{stage}", f"STAGE {stage}", card,
-                   [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28)]
+                   [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=[best])]
     if i > 0:  # the first stage of a panel has no cover and no marker
         kids.append(obj(f"Cover{stage}", [dict(card),
                                           {"type": "Image", "color": [0.1, 0.12, 0.18, 0.78], "cornerRadius": 16,

@@ -43,8 +43,9 @@ def chapter_panels():
             label("Time", "TIME", centered(300, 50, 150, -145), size=34, bold=True, color=(0.75, 0.9, 1, 1)),
             label("MoneyCaption", "MONEY", centered(250, 40, -150, -90), size=26),
             label("GoldCaption", "GOLD", centered(250, 40, 150, -90), size=26),
-            label("Money", "0", centered(250, 64, -150, -40), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
-            label("Gold", "0", centered(250, 64, 150, -40), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+            # Money cyan-blue, gold amber: they differ in lightness, not only in hue.
+            label("Money", "0", centered(250, 64, -150, -40), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+            label("Gold", "0", centered(250, 64, 150, -40), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
             label("Best", "", centered(520, 34, 0, 12), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
             button("Next", "NEXT", centered(420, 80, 0, 70), [gm("NextGame")], color=GREEN, **small),
             button("Retry", "RETRY", centered(200, 70, -110, 185), [gm("ResetTheGame")], color=ORANGE, **small),
@@ -73,8 +74,9 @@ def drive_controls():
                               {"type": "Button", "color": [0, 0, 0, 0], "pressedColor": [0, 0, 0, 0],
                                "onClick": []}])
     wheel = obj("WheelGroup", [stretch()], [wheel_img], active=False)
-    gas = pad("Gas", "GAS", rect((1, 1), (1, 1), (-170, -210), (-30, -40)), (0.15, 0.6, 0.25, 0.8))
-    brake = pad("Brake", "BRAKE", rect((1, 1), (1, 1), (-330, -170), (-190, -40)), (0.7, 0.18, 0.15, 0.8))
+    # Blue against orange-red, one dark and one light: apart without red-green vision too.
+    gas = pad("Gas", "GAS", rect((1, 1), (1, 1), (-170, -210), (-30, -40)), (0.1, 0.35, 0.85, 0.8))
+    brake = pad("Brake", "BRAKE", rect((1, 1), (1, 1), (-330, -170), (-190, -40)), (0.95, 0.45, 0.1, 0.8))
     return obj("Controls", [stretch(), {"type": "DriveControls",
                                         "leftButton": "@DriveCanvas/Controls/SteerButtons/Left",
                                         "rightButton": "@DriveCanvas/Controls/SteerButtons/Right",

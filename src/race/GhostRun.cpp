@@ -1,7 +1,6 @@
 #include "race/GhostRun.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/GhostStore.h"
@@ -10,6 +9,7 @@
 #include "platform/RoadBuilder.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "progress/BestTime.h"
 #include "progress/StoreKeys.h"
 #include "shared/PlayerCar.h"
 #include "shared/RaceController.h"
@@ -20,12 +20,7 @@ namespace {
 constexpr const char* kGhostsOff = "GhostsOff";
 }
 
-std::string GhostRun::BestText(float seconds) {
-  int tenths = static_cast<int>(std::floor(std::max(0.f, seconds) * 10 + 1e-3f));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, (tenths / 10) % 60, tenths % 10);
-  return buf;
-}
+std::string GhostRun::BestText(float seconds) { return BestTime::Text(seconds); }
 
 uint64_t GhostRun::LayoutHash() {
   uint64_t h = 1469598103934665603ull;

@@ -10,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Template.h"
 #include "platform/UI.h"
+#include "progress/BestTime.h"
 #include "race/GhostCodec.h"
 
 namespace sr {
@@ -29,7 +30,7 @@ class GhostRun : public Component {
   static std::string BestText(float seconds);
   // Of the roads the stage drives on: a hash that changes whenever one of them moves.
   static uint64_t LayoutHash();
-  static std::string BestKey(int stage) { return "BestStage" + std::to_string(stage); }
+  static std::string BestKey(int stage) { return BestTime::Key(stage); }
 
   const std::vector<GhostPose>& recording() const { return recording_; }
   SceneObject* ghostCar() const { return ghostCar_.get(); }
