@@ -155,6 +155,21 @@ TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
   EXPECT_NE(r.output.find("the benchmark needs a window"), std::string::npos) << r.output;
 }
 
+TEST_F(AppTest, ListButtonsPrintsEachBindingWithItsPathAndLeavesTheStoreAlone) {
+  Result r = RunGame("--list-buttons MAPPING");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("MapCanvas/StagePanel1/Stages/Stage1\tPLay.Firstpoint()\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("MapCanvas/EnvironmentMap/Environment3\tMapSelection.Environmentselect(3)\n"),
+            std::string::npos);
+  EXPECT_NE(r.output.find("MapCanvas/EnvironmentMap/UpArrow\tCameraMoveMapSect.OnPointerDown()\tdown\n"),
+            std::string::npos);
+  Result menu = RunGame("--list-buttons 0");
+  EXPECT_NE(menu.output.find("MenuCanvas/MainPanel/PlayButton\tUIManager.PlayGame()\n"), std::string::npos);
+  Result missing = RunGame("--list-buttons 'No Such Scene'");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.output.find("no scene named 'No Such Scene'"), std::string::npos) << missing.output;
+}
+
 }  // namespace
 
 TEST_F(AppTest, TheFreeMoneyButtonPaysFiftyOnlyForAWatchedVideoAndQuittingClearsNext) {

@@ -68,3 +68,22 @@ TEST_F(ChapterE2E, AParkedCarLosesOnTheClockAndIsPaidNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A won stage keeps its time and its run; a slower win later changes neither.
+TEST_F(ChapterE2E, TheBestTimeOnlyImprovesAndItsGhostIsKept) {
+  const std::string race = "--headless --ads off --store '" + store + "' --scene 'RACE 01' --stage 1 --autoplay --frames 4500";
+  int code = -1;
+  std::string log = RunGame(race, &code);
+  ASSERT_EQ(code, 0) << log;
+  float first = std::stof(Get("BestStage1"));
+  EXPECT_GT(first, 10.f);
+  RunGame("store --store '" + store + "' set BestStage1 12.5 --kind float");
+  log = RunGame(race, &code);
+  ASSERT_EQ(code, 0) << log;
+  EXPECT_EQ(Get("BestStage1"), "12.5") << "a slower run kept over a faster best";
+  EXPECT_EQ(log.find("dropped"), std::string::npos) << log;
+}
+
+}  // namespace

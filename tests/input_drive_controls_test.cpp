@@ -2,34 +2,22 @@
 // into the steer, throttle and brake the player's car reads.
 #include <gtest/gtest.h>
 
-#include "engine/input/InputSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "platform/DriveControls.h"
 #include "platform/VehicleSettings.h"
-#include "scene_kit.h"
+#include "ui_scene.h"
 
 namespace sr {
 namespace {
 
 using T = InputEvent::Type;
 
-struct DriveControlsTest : ::testing::Test {
-  Runtime rt;
-  testkit::SceneKit kit{rt};
-  InputSystem input;
-  UiSystem ui;
-  InputState& in = InputState::Get();
+struct DriveControlsTest : testkit::UiScene {
   DriveControls* controls = nullptr;
   SceneObject *arrows = nullptr, *wheelGroup = nullptr;
   Button* wheel = nullptr;
 
   void SetUp() override {
-    in.Reset();
-    OnScreenDrive() = {};
-    VehicleSettings::SetControlStyle(VehicleSettings::TouchButtons);
-    rt.AddSubsystem(&input);
-    rt.AddSubsystem(&ui);
-    rt.OpenEmptyScene("race");
+    Open("race");
     SceneObject* canvas = kit.Canvas("DriveCanvas");
     arrows = kit.Rect("Arrows", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Button* left = kit.LabelledButton("Left", arrows, {0, 1}, {100, -100}, {150, 150}, "<");
@@ -48,20 +36,8 @@ struct DriveControlsTest : ::testing::Test {
     controls->steerButtons = arrows;
     controls->wheelGroup = wheelGroup;
   }
-  void TearDown() override { VehicleSettings::SetControlStyle(VehicleSettings::TouchButtons); }
-
-  void Frame(std::initializer_list<InputEvent> events = {}) {
-    for (const InputEvent& e : events) in.Queue(e);
-    rt.Frame(0.05);
-  }
-  static InputEvent Finger(int id, TouchPhase phase, Vec2 p) {
-    InputEvent e;
-    e.type = T::Touch;
-    e.finger = id;
-    e.phase = phase;
-    e.position = p;
-    return e;
-  }
+  // Steering eases in over frames: a coarse frame keeps the cases short.
+  void Frame(std::initializer_list<InputEvent> events = {}) { UiScene::Frame(events, 0.05); }
   static InputEvent Tilt(float x) {
     InputEvent e;
     e.type = T::Tilt;

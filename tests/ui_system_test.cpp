@@ -2,42 +2,20 @@
 // focus with Tab and Enter, and text fields.
 #include <gtest/gtest.h>
 
-#include "engine/input/InputSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "platform/Input.h"
-#include "scene_kit.h"
+#include "ui_scene.h"
 
 namespace sr {
 namespace {
 
 using T = InputEvent::Type;
 
-struct UiSystemTest : ::testing::Test {
-  Runtime rt;
-  testkit::SceneKit kit{rt};
-  InputSystem input;
-  UiSystem ui;
+struct UiSystemTest : testkit::UiScene {
   SceneObject* canvas = nullptr;
-  InputState& in = InputState::Get();
 
   void SetUp() override {
-    in.Reset();
-    rt.AddSubsystem(&input);
-    rt.AddSubsystem(&ui);
-    rt.OpenEmptyScene("ui");
+    Open("ui");
     canvas = kit.Canvas("Canvas");
-  }
-  void Frame(std::initializer_list<InputEvent> events = {}) {
-    for (const InputEvent& e : events) in.Queue(e);
-    rt.Frame(1.0 / 60);
-  }
-  static InputEvent Finger(int id, TouchPhase phase, Vec2 p) {
-    InputEvent e;
-    e.type = T::Touch;
-    e.finger = id;
-    e.phase = phase;
-    e.position = p;
-    return e;
   }
   static InputEvent Key(T type, sr::Key k) {
     InputEvent e;

@@ -93,8 +93,19 @@ def wreck():
     ])
 
 
+def ghost():
+    """The best run's car: a see-through body with no physics, so nothing can touch it."""
+    glass = (0.55, 0.8, 1)
+    def see_through(name, pos, scale):
+        return obj(name, [{"type": "MeshRenderer", "shape": "box", "color": list(glass) + [0.35], "unlit": True}],
+                   position=pos, scale=scale)
+    return obj("ghost", [], [see_through("Body", [0, 0, 0], [1.8, 0.5, 4.2]),
+                             see_through("Cabin", [0, 0.52, -0.2], [1.5, 0.55, 1.9])])
+
+
 def all_templates():
     from showpieces import race_car
     for row in CARS:
         yield f"templates/{row[0]}.json", race_car(car(row))
     yield "templates/wreck.json", wreck()
+    yield "templates/ghost.json", ghost()

@@ -18,6 +18,7 @@ CIRCUITS = [
     dict(look="snow", radius=300, seed=58,
          rivals=[(7, 160, 0.55, -2.5), (10, 155, 0.5, 2.5), (12, 150, 0.46, -2.5), (1, 150, 0.56, 2.5)]),
 ]
+OPAQUE = (0.06, 0.08, 0.14, 0.97)  # result panels hide the finish images behind them
 WAYPOINT_SPACING = 140.0
 MARKER_SPACING = 250.0
 START_AT = 14.0     # the player's grid slot, at the back
@@ -60,7 +61,7 @@ def panels():
         button("Resume", "RESUME", centered(400, 80, 0, -40), [rm("Resume")], color=GREEN, **small),
         button("Retry", "RETRY", centered(400, 80, 0, 60), [rm("Retry")], color=ORANGE, **small),
         button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [rm("MainMenu")], color=RED, **small)])
-    win = panel("WinningPanel", centered(720, 580), active=False, children=[
+    win = panel("WinningPanel", centered(720, 580), color=OPAQUE, active=False, children=[
         label("Title", "YOU WON THE RACE!", centered(660, 80, 0, -225), size=52, bold=True, color=(1, 0.8, 0.2, 1)),
         label("Name", "", centered(600, 44, 0, -165), size=30, color=(0.8, 0.85, 1, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -140, -105), size=28),
@@ -72,7 +73,7 @@ def panels():
         button("Next", "NEXT", centered(420, 80, 0, 115), [rm("Next")], color=GREEN, **small),
         button("Retry", "RETRY", centered(200, 70, -110, 220), [rm("Retry")], color=ORANGE, **small),
         button("MainMenu", "MENU", centered(200, 70, 110, 220), [rm("MainMenu")], color=RED, **small)])
-    fail = panel("FailPanel", centered(620, 470), active=False, children=[
+    fail = panel("FailPanel", centered(620, 470), color=OPAQUE, active=False, children=[
         label("Title", "RACE LOST", centered(520, 90, 0, -165), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
         label("Name", "", centered(520, 44, 0, -105), size=30, color=(0.8, 0.85, 1, 1)),
         button("Retry", "RETRY", centered(400, 80, 0, -15), [rm("Retry")], color=ORANGE, **small),
@@ -115,8 +116,9 @@ def track_marks(ref, length):
                                               {"type": "BoxCollider", "isTrigger": True, "size": [34, 6, 2]},
                                               {"type": "WaypointTrigger"}]))
         d += WAYPOINT_SPACING
-    # The finish line itself is the last route point.
-    stops = [START_AT]
+    # The first marker lies just ahead of the grid, so the distance shows from the start; the
+    # finish line itself is the last route point.
+    stops = [START_AT, START_AT + 6]
     d = START_AT + MARKER_SPACING
     while d < finish - MARKER_SPACING * 0.5:
         stops.append(d)

@@ -96,7 +96,8 @@ def celebration(road_ref):
               position=[0, 0, 0], rotation=[12, 200, 0])
     fx = [obj(f"Fireworks{i}", [{"type": "ParticleEmitter", "preset": "finish", "playOnAwake": True}],
               position=[x, 7, -22]) for i, x in enumerate((-12, 0, 12))]
-    words = obj("CelebrationCanvas", [{"type": "Canvas", "sortOrder": 5}, stretch()], [
+    # Below the race interface: the result panel, when it opens, covers the word.
+    words = obj("CelebrationCanvas", [{"type": "Canvas", "sortOrder": -1}, stretch()], [
         label("Title", "FINISHED!", centered(900, 160, 0, -200), size=110, bold=True, color=(1, 0.85, 0.2, 1))])
     return [obj("WinningCelebration", [placer(road_ref, -20, 7, height=5)], [cam] + fx + [words], active=False)]
 
@@ -158,7 +159,7 @@ def race_panels():
         painted_button("Retry", "RETRY", centered(400, 80, 0, 25), fly("Retry")),
         painted_button("Next", "MAP", centered(400, 80, 0, 120), fly("Next")),
         painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 215), fly("MainMenu"))])
-    win = panel("WinningPanel", centered(720, 560), active=False, children=[
+    win = panel("WinningPanel", centered(720, 560), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
         label("Title", "COURSE CLEAR!", centered(640, 90, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -120, -130), size=28),
         label("Time", "0 : 0", centered(240, 50, 90, -130), size=40, bold=True),

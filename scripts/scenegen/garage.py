@@ -19,10 +19,11 @@ CONVERTER = "ConverterCanvas/ConverterPanel"
 NAMES = ["Comet", "Tidewater", "Hornet", "Ridgeback", "Ember", "Dusk", "Frostline", "Onyx", "Lagoon",
          "Meadowlark", "Ruby", "Sable"]
 
-# Money prices of cars 2 to 12, set by the economy run (see the closing note of the garage work):
-# car 2 after about 20 minutes of play, car 12 after several hours.
-PRICES = {2: 55000, 3: 60000, 4: 75000, 5: 95000, 6: 180000, 7: 240000, 8: 300000, 9: 370000, 10: 440000,
-          11: 520000, 12: 600000}
+# Money prices of cars 2 to 12, set by the economy run (stagerush --economy full): car 2 after
+# about 20 minutes of play, car 12 after several hours. The checkpoint levels pay most of the
+# gold, so the dear cars come about twice as fast when the player model wins every level.
+PRICES = {2: 55000, 3: 60000, 4: 75000, 5: 95000, 6: 120000, 7: 150000, 8: 170000, 9: 190000, 10: 210000,
+          11: 230000, 12: 250000}
 
 GOLD = (1, 0.8, 0.2, 1)
 MONEY = (0.55, 1, 0.55, 1)
@@ -145,12 +146,13 @@ def _plate_refs(gp):
     return [f"@{gp}/NamePlate{n}" for n in range(1, 13)]
 
 
-def wallet(name="Wallet"):
-    """Money over gold in a 240 x 100 box in the top right corner: clear of the 700-pixel column
-    down the middle where the menu's panels put their titles, and of the free-money button in
-    the top left corner of the main panel."""
+def wallet(name="Wallet", side="left"):
+    """Money over gold in a 240 x 100 box in a top corner: clear of the 700-pixel column down the
+    middle where the menu's panels put their titles. The main panel keeps its top right corner
+    for the free-money button, the garage its top left for BACK and the title."""
     row = lambda y: rect((0, 0.5), (1, 0.5), (62, y - 22), (-14, y + 22))
-    return obj(name, [rect((1, 0), (1, 0), (-260, 14), (-20, 114)),
+    corner = rect((0, 0), (0, 0), (20, 14), (260, 114)) if side == "left" else rect((1, 0), (1, 0), (-260, 14), (-20, 114))
+    return obj(name, [corner,
                       {"type": "Image", "color": list(DARK), "cornerRadius": 22},
                       {"type": "MoneyAndGoldCollection", "ShowMoney": f"@{{self}}/Money", "ShowGold": f"@{{self}}/Gold"}],
                [obj("MoneyIcon", [centered(34, 34, 36, -23, anchor=(0, 0.5)), {"type": "Image", "sprite": "coin",
@@ -170,8 +172,8 @@ def _bind_self(o, path):
     return o
 
 
-def placed_wallet(parent_path, name="Wallet"):
-    return _bind_self(wallet(name), f"{parent_path}/{name}")
+def placed_wallet(parent_path, name="Wallet", side="left"):
+    return _bind_self(wallet(name, side), f"{parent_path}/{name}")
 
 
 def _bar(name, y, fraction, color):
@@ -256,7 +258,7 @@ def garage_panel_items(gp):
                   [binding(f"@{CONVERTER}", "PanelVisibility", "Show")], color=(0.6, 0.45, 0.1, 1), size=26)
     # Top bar: the panel's BACK (30-190) and the title on the left, gold and wallet on the right.
     return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (210, 20), (450, 84)), size=44, bold=True, align=0),
-            gold, placed_wallet(panel_path), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
+            gold, placed_wallet(panel_path, side="right"), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
                                                    size=20, color=(0.7, 0.75, 0.85, 0.8)),
             car_tiles(gp)] + details + plates
 

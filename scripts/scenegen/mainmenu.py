@@ -86,7 +86,7 @@ def main_panel(wallet):
             ("MoreButton", "MORE", [ui("More")], (0.4, 0.42, 0.5, 1))]
     kids = [
         panel("Background", stretch(), color=BG, color2=BG2, radius=0),
-        # Below the wallet (top left) and FREE MONEY (top right), which a portrait screen brings
+        # Below FREE MONEY (top left) and the wallet (top right), which a portrait screen brings
         # over the middle column.
         label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 120), (350, 215)), size=80, bold=True, color=GOLD),
         label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 212), (350, 248)),
@@ -110,10 +110,7 @@ def main_panel(wallet):
     if wallet:
         kids.append(wallet)
     if ads := optional_module("adscene"):
-        # Top right: the wallet has the top left.
-        free_money = ads.free_money_button()
-        free_money["components"][0] = rect((1, 0), (1, 0), (-300, 20), (-20, 96))
-        kids.append(free_money)
+        kids.append(ads.free_money_button())  # top left: the garage's wallet has the top right
     return obj("MainPanel", [stretch()], kids)
 
 

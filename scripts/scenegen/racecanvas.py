@@ -45,6 +45,7 @@ def chapter_panels():
             label("GoldCaption", "GOLD", centered(250, 40, 150, -90), size=26),
             label("Money", "0", centered(250, 64, -150, -40), size=52, bold=True, color=(0.5, 1, 0.5, 1)),
             label("Gold", "0", centered(250, 64, 150, -40), size=52, bold=True, color=(1, 0.85, 0.3, 1)),
+            label("Best", "", centered(520, 34, 0, 12), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
             button("Next", "NEXT", centered(420, 80, 0, 70), [gm("NextGame")], color=GREEN, **small),
             button("Retry", "RETRY", centered(200, 70, -110, 185), [gm("ResetTheGame")], color=ORANGE, **small),
             button("MainMenu", "MENU", centered(200, 70, 110, 185), [gm("MainMenutheGame")], color=RED, **small),
@@ -164,8 +165,11 @@ def controller(money, gold, limits):
              "onWrecked": [gm("LossTheGame")]}
     result = {"type": "StageResult", "gamemanager": "@GameManager:GameManagerForChapter",
               "stageLabel": "@DriveCanvas/FinishingPanel/Stage", "timeLabel": "@DriveCanvas/FinishingPanel/Time"}
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerForChapter",
+             "failpanel": "@DriveCanvas/FailPanel", "bestLabel": "@DriveCanvas/FinishingPanel/Best",
+             "ghostTemplate": "template:ghost"}
     return obj("GameManager", [chapter_controller(money, gold), clock, count, {"type": "PositionGameManager"},
-                               wreck, result])
+                               wreck, result, ghost])
 
 
 def sounds():

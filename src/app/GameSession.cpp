@@ -13,6 +13,7 @@
 #include "engine/ads/AdSettingsFile.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/store/GhostDatabase.h"
 #include "engine/store/StoreService.h"
 #include "engine/window/GameWindow.h"
 #include "mechanics/TimeLeft.h"
@@ -45,6 +46,7 @@ struct GameSession::Services {
   Runtime runtime;
   SceneChangeLog sceneLog{runtime};
   StoreService store;
+  GhostDatabase ghosts;  // after the store: it closes first, finishing its saves
   PhysicsWorld physics;
   std::optional<AutoPilot> autopilot;
   std::optional<AdNetwork> ads;
@@ -72,11 +74,15 @@ bool GameSession::OpenStore(std::string& error) {
     return false;
   }
   services_->store.Install();
+  // Ghosts share the file only while the progress can be written there too.
+  services_->ghosts.Open(services_->store.persistent() ? path : "");
+  services_->ghosts.Install();
   return true;
 }
 
 bool GameSession::SaveProgress() {
   StoreService& store = services_->store;
+  services_->ghosts.WaitForSaves();
   // Long enough to ride out another program's write, short enough for a player to wait.
   if (store.FlushBeforeExit(3.0)) return true;
   std::string keys;

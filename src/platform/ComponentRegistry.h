@@ -25,8 +25,8 @@ namespace sr {
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, ObjectRef, ComponentRef, Template, Event, List };
 const char* FieldKindName(FieldKind k);
 
-// A value as the loader hands it over, already converted to the field's kind.
-struct FieldValue {
+// The part of a field value that is written out in the file: a scalar, a string or a vector.
+struct PlainValue {
   FieldKind kind = FieldKind::Int;
   bool b = false;
   int i = 0;
@@ -35,6 +35,10 @@ struct FieldValue {
   Vec2 v2;
   Vec3 v3;
   Color color;
+};
+
+// A value as the loader hands it over, already converted to the field's kind.
+struct FieldValue : PlainValue {
   Ref<SceneObject> object;   // ObjectRef, and ComponentRef's object
   Ref<Component> component;  // ComponentRef when the file named the component
   Template tmpl;

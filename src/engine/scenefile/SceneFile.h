@@ -31,15 +31,7 @@ struct BindingDesc {
 };
 
 // A field value, checked against the field's kind. References stay paths until the objects exist.
-struct ValueDesc {
-  FieldKind kind = FieldKind::Int;
-  bool b = false;
-  int i = 0;
-  float f = 0;
-  std::string s;
-  Vec2 v2;
-  Vec3 v3;
-  Color color;
+struct ValueDesc : PlainValue {
   std::string path;                             // ObjectRef, ComponentRef, Template "@Path"; empty for null
   std::string component;                        // ComponentRef "@Path:Type"
   std::string templateName;                     // Template "template:name"

@@ -1,0 +1,52 @@
+#pragma once
+// Best times and ghost cars of the chapter stages. Records the player's car at every physics
+// step; a won stage faster than the stored best keeps its time ("BestStage<n>") and its run as
+// the ghost, which a later attempt shows as a see-through car driving that run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+#include "platform/UI.h"
+#include "race/GhostCodec.h"
+
+namespace sr {
+
+class GhostRun : public Component {
+ public:
+  Ref<Component> gamemanager;  // the race controller whose end decides
+  Ref<SceneObject> failpanel;  // shown on a loss: a loss keeps no time
+  Ref<TextLabel> bestLabel;    // "new best! 0:41.3" or "best 0:41.3"
+  Template ghostTemplate;      // the see-through car, drawn parts only
+
+  void Start() override;
+  void FixedUpdate();
+  void Update();
+
+  // "0:41.3": minutes, seconds and tenths.
+  static std::string BestText(float seconds);
+  // Of the roads the stage drives on: a hash that changes whenever one of them moves.
+  static uint64_t LayoutHash();
+  static std::string BestKey(int stage) { return "BestStage" + std::to_string(stage); }
+
+  const std::vector<GhostPose>& recording() const { return recording_; }
+  SceneObject* ghostCar() const { return ghostCar_.get(); }
+
+ private:
+  void LoadGhost();
+  void Finish(bool won);
+
+  int stage_ = 0;
+  std::string key_;
+  uint64_t layout_ = 0;
+  bool layoutKnown_ = false;
+  std::vector<GhostPose> recording_, ghost_;
+  size_t step_ = 0;
+  Ref<SceneObject> ghostCar_;
+  float startedAt_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace sr
