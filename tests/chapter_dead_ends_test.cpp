@@ -94,7 +94,7 @@ TEST_F(ChapterStage, AfterAWinTheClockStandsAndTheClearPanelShowsStageAndTime) {
   int whole = static_cast<int>(finish);
   std::string time = "TIME " + std::to_string(whole / 60) + (whole % 60 < 10 ? ":0" : ":") + std::to_string(whole % 60);
   EXPECT_EQ(Scenes::Find("DriveCanvas/FinishingPanel/Time")->GetComponent<TextLabel>()->text, time);
-  for (const char* live : {"Controls", "RewindButton", "BoostButton", "PauseButton", "TimeLimit"})
+  for (const char* live : {"Controls", "RewindButton", "BoostButton", "PauseButton", "LookBack", "TimeLimit"})
     EXPECT_FALSE(Scenes::Find(std::string("DriveCanvas/") + live)->activeSelf()) << live;
 }
 

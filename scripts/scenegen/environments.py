@@ -83,7 +83,7 @@ def course(n, look):
     start = obj("StartCheck", [placer(ref, 14, height=0.9), spawner("course")], active=False)
     finish = gate("FinishCheck", ref, -40, (1, 1, 1, 1), [{"type": "FinishingPointTrigger"}], "chequer")
     finish["active"] = False
-    return obj("CompleteCheckPoint", [], [road("Road", look, pts, widths, [0, 0, 0]), start, sequencer, finish,
+    return obj("CompleteCheckPoint", [], [road("Road", look, pts, widths, [0, 0, 0], recover=True), start, sequencer, finish,
                                            obj("Hazards", [], hazards),
                                            obj("Scenery", [], scenery(look, ref, length, 900 + n))]
                + celebration(ref)), pts
@@ -139,7 +139,7 @@ def layouts(n, look):
         ref = f"@Layout{k + 1}/Road"
         length = layout_length(n, k) + 140
         starts.append(obj(f"Layout{k + 1}", [], [
-            road("Road", look, pts, widths, [0, 0, 0]),
+            road("Road", look, pts, widths, [0, 0, 0], recover=True),
             obj("Start", [placer(ref, 14, height=0.9), spawner("course")]),
             obj("Scenery", [], scenery(look, ref, length, 1000 + 10 * n + k) + showpieces(n, k, ref, length))]
             + police(n, k, ref), active=False))

@@ -67,11 +67,12 @@ def lighting(look):
     return obj("Lighting", [dict({"type": "SceneLighting", "fog": True}, **LOOKS[look]["light"])])
 
 
-def road(name, look, points, widths, position, closed=False):
-    # Barriers only stop the car: what wrecks it in these races is a blast hazard.
+def road(name, look, points, widths, position, closed=False, recover=False):
+    # Barriers only stop the car: what wrecks it in these races is a blast hazard. Where no fall
+    # zone ends the race, a car that leaves the world is put back on the road instead.
     builder = dict({"type": "RoadBuilder", "points": points, "widths": widths, "width": 13, "closed": closed,
                     "barrierTag": "Barrier"}, **LOOKS[look]["road"])
-    return obj(name, [builder], position=position)
+    return obj(name, [builder] + ([{"type": "RecoveryZone"}] if recover else []), position=position)
 
 
 def open_road(seed, length, start_heading=0.0, bends=(10, 30), hills=3.0, width=(11.5, 14.0)):

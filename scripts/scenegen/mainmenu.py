@@ -114,6 +114,21 @@ def main_panel(wallet):
     return obj("MainPanel", [stretch()], kids)
 
 
+def assist_toggles():
+    """Assists and display options of our own, each a store key flipped by its button."""
+    out = []
+    for i, (name, caption, key, invert) in enumerate((
+            ("AutoGas", "AUTO GAS", "AutoAccelerate", False), ("SteerAssist", "STEER ASSIST", "SteeringAssist", False),
+            ("LargeText", "LARGE TEXT", "LargeText", False), ("Ghosts", "GHOSTS", "GhostsOff", True))):
+        at = f"@{C}/ControlPanel/{name}"
+        b = button(name, caption, centered(250, 64, -405 + i * 270, 170), [binding(at, "SettingToggle", "Toggle")],
+                   color=(0.2, 0.3, 0.5, 1), size=24)
+        b["components"].append({"type": "SettingToggle", "key": key, "caption": caption, "invert": invert,
+                                "label": f"{at}/Text"})
+        out.append(b)
+    return out
+
+
 def settings_panels():
     back_to_settings = [um("BackfromSetting")]
     settings = overlay("SettingsPanel", "SETTINGS", column([
@@ -134,7 +149,7 @@ def settings_panels():
         style_card("TouchButton", "BUTTONS", "arrowLeft", -220, "SelectButton"),
         style_card("TiltButton", "TILT", "car", 0, "SelectTilt"),
         style_card("SteeringButton", "WHEEL", "wheel", 220, "SelectSteering"),
-    ], back_to_settings)
+    ] + assist_toggles(), back_to_settings)
     sound = overlay("SoundPanel", "SOUND", [
         obj("Icon", [centered(90, 90, 0, -120), {"type": "Image", "sprite": "sound", "color": list(PALE)}]),
         label("Caption", "VOLUME", centered(400, 50, 0, -40), size=30, bold=True),

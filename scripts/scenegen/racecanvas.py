@@ -13,7 +13,7 @@ REWIND_KEYS = ("R",)
 RESULT = (0.05, 0.06, 0.11, 0.97)  # result panels: opaque enough that nothing reads through
 # What a result panel hides while it is up: everything live of the race.
 RACE_LIVE = ["@DriveCanvas/Controls", "@DriveCanvas/RewindButton", "@DriveCanvas/BoostButton",
-             "@DriveCanvas/PauseButton", "@DriveCanvas/TimeLimit", "@DriveCanvas/Speedo",
+             "@DriveCanvas/PauseButton", "@DriveCanvas/LookBack", "@DriveCanvas/TimeLimit", "@DriveCanvas/Speedo",
              "@DriveCanvas/Count3", "@DriveCanvas/Count2", "@DriveCanvas/Count1", "@DriveCanvas/Go",
              "@DriveCanvas/PausePanel"]
 

@@ -7,6 +7,7 @@
 namespace sr {
 
 class VehicleController;
+class RoadBuilder;
 
 class PlayerCarDriver : public Component {
  public:
@@ -16,11 +17,21 @@ class PlayerCarDriver : public Component {
   float reverseBelow = 3.f;
 
   void Awake() override;
+  void Start() override;
   void FixedUpdate();
 
+  // Assists from the settings: the throttle held for the player (the brake still works), and
+  // a gentle pull back towards the road's centre line once the car drifts from it.
+  static constexpr float kAssistFreeBand = 0.75f;  // m either side of the centre left alone
+  static float AssistPull(float offsetRight);
+
  private:
+  void FindRoad();
   Ref<VehicleController> car_;
+  Ref<RoadBuilder> road_;
+  float along_ = -1;
   float steer_ = 0;
+  bool autoAccelerate_ = false, steeringAssist_ = false;
 };
 
 }  // namespace sr

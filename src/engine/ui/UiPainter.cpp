@@ -243,7 +243,8 @@ void UiPainter::PaintNode(const UiNode& n, const NodeLook& look, ImDrawList& dl,
     const TextLabel& l = *n.label;
     Color c = l.color;
     if (look.dim < 1) c = Greyed(c);
-    Text(dl, l.text, mn, mx, l.fontSize * s, c, l.alignment, l.verticalAlignment, l.bold, l.shadow, l.wrap);
+    Text(dl, l.text, mn, mx, l.fontSize * s * st.textScale, c, l.alignment, l.verticalAlignment, l.bold, l.shadow,
+         l.wrap);
   }
   Component* w = n.widget();
   if (w && st.focusVisible && st.focus == w) {

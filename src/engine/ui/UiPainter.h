@@ -19,6 +19,7 @@ struct UiPaintState {
   double time = 0;  // for the caret's blink
   const Component* focus = nullptr;
   bool focusVisible = false;
+  float textScale = 1;  // the larger-text setting: every label grows, still fitted to its box
 };
 
 // Text laid out to fit a box: the font size it ended at and its lines.

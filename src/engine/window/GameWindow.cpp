@@ -25,6 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/ProgressStore.h"
 #include "platform/Time.h"
 
 namespace sr {
@@ -293,6 +294,7 @@ void GameWindow::Impl::RenderUi(int w, int h) {
   st.time = Time::unscaledTime();
   st.focus = ui.focused();
   st.focusVisible = ui.focusVisible();
+  st.textScale = ProgressStore::GetInt("LargeText") == 1 ? 1.3f : 1.f;
   painter->Paint(ui.layout(), dl, st);
   if (overlay) DrawOverlay(dl);
   if (!notice.empty()) DrawNotice(dl, w);
