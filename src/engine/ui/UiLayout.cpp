@@ -44,9 +44,18 @@ void UiLayout::Build(const std::vector<SceneObject*>& roots, Vec2 canvasSize) {
   }
 }
 
+// Runs over every object of the scene each frame, so the canvas test compares registered type
+// names (lengths first) instead of a failing dynamic_cast per component.
+bool HasEnabledCanvas(const SceneObject& o) {
+  const std::string& canvas = ComponentTypeName<Canvas>();
+  for (const auto& c : o.components())
+    if (c->typeName() == canvas) return c->enabled();
+  return false;
+}
+
 void UiLayout::CollectCanvases(SceneObject& o, std::vector<SceneObject*>& out) {
   if (!o.activeInHierarchy()) return;
-  if (Enabled<Canvas>(o)) {
+  if (HasEnabledCanvas(o)) {
     out.push_back(&o);
     return;  // a canvas inside a canvas is part of the outer one
   }
