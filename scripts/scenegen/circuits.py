@@ -134,15 +134,15 @@ def track_marks(ref, length):
 
 
 def circuit(n):
-    spec = CIRCUITS[n - 1]
-    look = spec["look"]
-    pts, widths = loop_road(spec["seed"], spec["radius"])
+    plan = CIRCUITS[n - 1]
+    look = plan["look"]
+    pts, widths = loop_road(plan["seed"], plan["radius"])
     length = path_length(pts)
     ref = "@Track/Road"
     waypoints, route, markers = track_marks(ref, length)
     grid = [(START_AT + 14 + 10 * (i // 2), -2.8 if i % 2 == 0 else 2.8) for i in range(4)]
     rivals = []
-    for i, (row, pace, share, lane) in enumerate(spec["rivals"]):
+    for i, (row, pace, share, lane) in enumerate(plan["rivals"]):
         at = placer(ref, round(grid[i][0], 1), grid[i][1], height=0.9)
         model = cars.CARS[row - 1]
         grip = round(share * 9.81 * model[5], 2)  # m/s^2 of sideways grip it plans its bends with
@@ -165,7 +165,7 @@ def circuit(n):
                                  "leftdistance": "@DriveCanvas/RaceTag/DistanceBox/Distance"}])
     ys = [p[1] for p in pts]
     fall = obj("FallZone", [{"type": "BoxCollider", "isTrigger": True, "size": [6000, 20, 6000]},
-                            {"type": "FallSystem"}], position=[-spec["radius"], min(ys) - 40, 0])
+                            {"type": "FallSystem"}], position=[-plan["radius"], min(ys) - 40, 0])
     watch = clock_box("0:0:0")
     watch["components"].append({"type": "WatchTimer", "Minutetext": "@DriveCanvas/Clock/Text"})
     ui = dashboard(rm("pauseaccess"), watch, hud() + panels())
