@@ -5,6 +5,7 @@
 #include "cameras/CameraControlling.h"
 #include "cameras/ChangingCamera.h"
 #include "cameras/CubeMapRotation.h"
+#include "cameras/IntroOrbit.h"
 #include "cameras/OnPlayerColliderEfffect.h"
 #include "cameras/PoseAnimation.h"
 #include "cameras/RollCamera.h"
@@ -144,6 +145,26 @@ TEST_F(CamerasTest, WorldPointOfARayThatHitsNothingIsZero) {
   Vec2 p = pan->getWorldPoint({100, 100});
   EXPECT_EQ(p.x, 0);
   EXPECT_EQ(p.y, 0);
+}
+
+// --- intro view ---------------------------------------------------------------------------
+
+TEST_F(CamerasTest, TheIntroViewCirclesTheCarAtItsRadiusLookingAtIt) {
+  SceneObject* car = Root("car1(Clone)", "Player", {10, 0, 5});
+  SceneObject* cam = Root("IntroCamera");
+  auto* orbit = Prepare<IntroOrbit>(cam);
+  Wake(cam);
+  Vec3 first;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    if (i == 0) first = cam->transform().position();
+    Vec3 d = cam->transform().position() - car->transform().position();
+    EXPECT_NEAR(std::hypot(d.x, d.z), orbit->radius, 1e-3f);
+    EXPECT_NEAR(d.y, orbit->height, 1e-3f);
+    Vec3 look = Normalize(car->transform().position() + Vec3{0, 0.8f, 0} - cam->transform().position());
+    EXPECT_GT(Dot(cam->transform().forward(), look), 0.999f);
+  }
+  EXPECT_GT(Length(cam->transform().position() - first), 2.f) << "it moves round";
 }
 
 // --- look-back ----------------------------------------------------------------------------

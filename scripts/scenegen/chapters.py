@@ -35,7 +35,10 @@ def cameras(intro_at=None):
                 tag="MainCamera", position=[0, 5, -10],
                 children=[obj("SpeedLines", [{"type": "ParticleEmitter", "preset": "speedlines"}],
                               active=False, position=[0, 0, 6])])]
-    if intro_at is not None:
+    if intro_at is None:
+        from showpieces import intro_camera
+        cams.append(intro_camera())
+    else:
         x, y, z = intro_at
         cams.append(obj("IntroCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 1}],
                         position=[x + 30, y + 22, z - 35], rotation=[25, -40, 0]))

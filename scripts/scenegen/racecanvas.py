@@ -161,7 +161,7 @@ def controller(money, gold, limits):
     count = {"type": "CountDown", "countdown3": "@DriveCanvas/Count3", "countdown2": "@DriveCanvas/Count2",
              "countdown1": "@DriveCanvas/Count1", "GO": "@DriveCanvas/Go", "timerWatch": "@DriveCanvas/TimeLimit",
              "pausebuttonVisible": "@DriveCanvas/PauseButton", "soundsource": "@Music", "go321": "@CountdownSound",
-             "MainCamera": "@DriveCamera", "ControllerUi": ["@DriveCanvas/Controls"]}
+             "MainCamera": "@DriveCamera", "Camera1": "@IntroCamera", "ControllerUi": ["@DriveCanvas/Controls"]}
     # A wreck loses the stage the way the time limit does: through the controller's LossTheGame.
     wreck = {"type": "PlayerWreck", "reasonLabel": "@DriveCanvas/FailPanel/Title",
              "onWrecked": [gm("LossTheGame")]}

@@ -75,7 +75,7 @@ def countdown(extra_cars=()):
     return {"type": "CountDown", "countdown3": "@DriveCanvas/Count3", "countdown2": "@DriveCanvas/Count2",
             "countdown1": "@DriveCanvas/Count1", "GO": "@DriveCanvas/Go", "timerWatch": "@DriveCanvas/Clock",
             "pausebuttonVisible": "@DriveCanvas/PauseButton", "soundsource": "@Music", "go321": "@CountdownSound",
-            "MainCamera": "@DriveCamera", "ControllerUi": ["@DriveCanvas/Controls"],
+            "MainCamera": "@DriveCamera", "Camera1": "@IntroCamera", "ControllerUi": ["@DriveCanvas/Controls"],
             "controlcar": list(extra_cars)}
 
 

@@ -53,6 +53,13 @@ def rear_camera():
                position=[0, 1.2, -0.4], rotation=[0, 180, 0])
 
 
+def intro_camera():
+    """The countdown's view: circles the car on the grid until the release switches to the race
+    camera (the countdown shows and hides it)."""
+    return obj("IntroCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 1, "farClip": 900},
+                               {"type": "IntroOrbit"}], active=False)
+
+
 def race_car(template):
     """A car template as the player races it: rear view and slow motion on contact."""
     template["children"] = list(template.get("children", [])) + [rear_camera()]
