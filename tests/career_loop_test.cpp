@@ -1,6 +1,8 @@
 // The whole loop from a fresh store, as a player would go: name, settings, the map, two career
 // stages driven by the bot, and back to the menu. The script is tests/scripts/career_loop.txt.
 #include <gtest/gtest.h>
+
+#include "game_process.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,15 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunGame(const std::string& args, int* code = nullptr) {
-  std::string out;
-  FILE* p = popen((std::string(STAGERUSH_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+using sr::testkit::RunGame;
 
 TEST(CareerLoop, NameSettingsTwoStagesAndBackToTheMenu) {
   const std::string store = (fs::temp_directory_path() / ("stagerush_loop_" + std::to_string(::getpid()) + ".db")).string();

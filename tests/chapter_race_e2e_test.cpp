@@ -1,6 +1,8 @@
 // A chapter stage from launch to payout, driven by the bot in the real game binary, and a stage
 // lost on the clock.
 #include <gtest/gtest.h>
+
+#include "game_process.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -12,16 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunGame(const std::string& args, int* code = nullptr) {
-  std::string cmd = std::string(STAGERUSH_BINARY) + " " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+using sr::testkit::RunGame;
 
 struct ChapterE2E : ::testing::Test {
   std::string store;
