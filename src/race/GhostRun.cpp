@@ -67,7 +67,8 @@ void GhostRun::LoadGhost() {
 // Both clocks tick here, so the ghost and the car it races stay on the same step.
 void GhostRun::FixedUpdate() {
   if (done_) return;
-  SceneObject* car = Scenes::Find(kPlayerCarName);
+  if (!car_) car_ = Scenes::Find(kPlayerCarName);
+  SceneObject* car = car_.get();
   if (!car) return;
   if (!layoutKnown_) LoadGhost();
   recording_.push_back({car->transform().position(), car->transform().rotation()});

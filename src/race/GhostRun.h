@@ -46,6 +46,7 @@ class GhostRun : public Component {
   std::vector<GhostPose> recording_, ghost_;
   size_t step_ = 0;
   Ref<SceneObject> ghostCar_;
+  Ref<SceneObject> car_;  // found once: a name search every physics step is not free
   float startedAt_ = 0;
   bool done_ = false;
 };
