@@ -457,5 +457,42 @@ TEST_F(CamerasTest, AMovingPlatformCarriesTheCarWithoutJitter) {
   EXPECT_NEAR(car->transform().position().x, 12, 0.3f);
 }
 
+// The same over the coast's first free layout as the generator builds it: the car parked on
+// the sliding deck rides back and forth with it, turn-arounds included.
+TEST_F(CamerasTest, TheCoastsSlidingDeckCarriesAParkedCar) {
+  std::string error;
+  ASSERT_TRUE(rt.LoadBuildList(STAGERUSH_SCENES_DIR, error)) << error;
+  ProgressStore::SetInt("PlayerMode", 1);
+  ProgressStore::SetInt("location", 4);
+  ASSERT_TRUE(rt.OpenScene(Scenes::IndexOf("Environment 4"), error)) << error;
+  SceneObject* deck = Scenes::Find("Layout1/Scenery/SlidingDeck/Deck");
+  ASSERT_NE(deck, nullptr);
+  auto* carry = deck->Find("Zone")->GetComponent<TriggerMoveScriptObstacle>();
+  ASSERT_NE(carry, nullptr);
+  SceneObject* car = Scenes::Find("car1(Clone)");
+  ASSERT_NE(car, nullptr);
+  auto* drive = car->GetComponent<VehicleController>();
+  Seconds(1.2);  // the platform knows the player from its first second on
+  car->GetComponent<Rigidbody>()->ResetPose(deck->transform().TransformPoint({0, 0.9f, 0}),
+                                            deck->transform().rotation());
+  float worst = 0, travelled = 0;
+  Vec3 last{}, from{};
+  for (int i = 0; i < 8 * 60; ++i) {
+    drive->enable = false;  // parked with the brakes on, also after the countdown's release
+    Frames(1);
+    Vec3 rel = deck->transform().InverseTransformPoint(car->transform().position());
+    if (i == 60) from = deck->transform().position();  // settled on its springs
+    if (i > 60) {
+      worst = std::max(worst, Length(rel - last));
+      travelled = std::max(travelled, Length(deck->transform().position() - from));
+    }
+    last = rel;
+  }
+  EXPECT_TRUE(carry->carrying());
+  EXPECT_GT(travelled, 10) << "the deck should have run most of its 14 m";
+  EXPECT_LT(worst, 0.01f) << "the car moved against the deck by up to " << worst << " m in a frame";
+  EXPECT_LT(Length(last), 1.5f) << "the car should still sit in the middle of the deck";
+}
+
 }  // namespace
 }  // namespace sr::test

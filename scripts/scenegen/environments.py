@@ -7,7 +7,7 @@ import os
 from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
 from racekit import (GREEN, ORANGE, RED, camera, clock_box, countdown, dashboard, painted_button, sounds,
                      rival, spawner)
-from showpieces import flag_gate, windmill
+from showpieces import flag_gate, sliding_deck, windmill
 from stages import box, placer
 from ui import binding, centered, label, loading_page, obj, panel, rect, stretch
 
@@ -107,11 +107,19 @@ POLICE_ENVIRONMENTS = (1, 3)
 POLICE_ROW = ("police", (0.95, 0.95, 0.97), (0.1, 0.2, 0.75), 1200, 8000, 1.6, 0.58, 4.3, 0.55, False)
 
 
+DECK_LAYOUTS = {4: (0, 3)}  # environment: free layouts with a sliding deck on the opening straight
+
+
 def showpieces(n, k, ref, length):
-    """A windmill and a flag that runs up as the car passes, on every free layout."""
+    """A windmill and a flag that runs up as the car passes, on every free layout; a sliding
+    deck on some."""
     side = 1 if (n + k) % 2 else -1
-    return [windmill("Windmill", ref, round(length * 0.35, 1), side * 34),
-            flag_gate("FlagGate", f"Layout{k + 1}/Scenery", ref, 60)]
+    pieces = [windmill("Windmill", ref, round(length * 0.35, 1), side * 34),
+              flag_gate("FlagGate", f"Layout{k + 1}/Scenery", ref, 60)]
+    if k in DECK_LAYOUTS.get(n, ()):
+        # On the level straight before the first bend, clear of the start grid.
+        pieces.append(sliding_deck("SlidingDeck", ref, 72))
+    return pieces
 
 
 def police(n, k, ref):
