@@ -7,6 +7,7 @@ as the 1280 x 720 landscape one.
 """
 import importlib.util
 
+import menubackdrop
 from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
 
 BG = (0.05, 0.09, 0.18, 1)
@@ -84,8 +85,12 @@ def main_panel(wallet):
     row2 = [("SettingsButton", "SETTINGS", [ui("setting")], (0.3, 0.36, 0.48, 1)),
             ("RacesButton", "RACES", [ui("RaceButton")], (0.1, 0.55, 0.6, 1)),
             ("MoreButton", "MORE", [ui("More")], (0.4, 0.42, 0.5, 1))]
+    # See-through over the island behind (menubackdrop), and no pointer target, so a drag on
+    # the island turns it.
+    background = panel("Background", stretch(), color=BG[:3] + (0.55,), color2=BG2[:3] + (0.8,), radius=0)
+    background["components"][1]["raycastTarget"] = False
     kids = [
-        panel("Background", stretch(), color=BG, color2=BG2, radius=0),
+        background,
         # Below FREE MONEY (top left) and the wallet (top right), which a portrait screen brings
         # over the middle column.
         label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 120), (350, 215)), size=80, bold=True, color=GOLD),
@@ -311,5 +316,5 @@ def scene():
         more_panel(), cars, details, races, levels, garage, shop, name_panel()]
     has_converter = any(r.get("name") == "ConverterCanvas" for r in parts["roots"])
     objects = [menu_components(parts, has_converter)] + parts["roots"] + [canvas(C, panels)]
-    objects += [profile_components()] + loading_page() + ad_objects()
+    objects += [profile_components()] + loading_page() + ad_objects() + menubackdrop.objects()
     return {"objects": objects}
