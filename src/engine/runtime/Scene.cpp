@@ -20,6 +20,9 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* obj) {
     if (it->get() == obj) {
       auto out = std::move(*it);
       roots_.erase(it);
+      // A detached tree outlives this scene when it is carried into the next one: it must not
+      // keep pointing here.
+      EngineAccess::SetScene(*out, nullptr);
       MarkStructureChanged();
       return out;
     }
