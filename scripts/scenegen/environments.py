@@ -175,6 +175,7 @@ def race_panels():
         label("GoldCaption", "GOLD", centered(250, 44, 150, -70), size=28),
         label("Money", "0", centered(250, 70, -150, -15), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
         label("Gold", "0", centered(250, 70, 150, -15), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+        label("Best", "", centered(520, 34, 0, 37), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
         painted_button("Next", "NEXT", centered(420, 80, 0, 95), fly("Next")),
         painted_button("Retry", "RETRY", centered(200, 70, -110, 200), fly("Retry")),
         painted_button("MainMenu", "MENU", centered(200, 70, 110, 200), fly("MainMenu"))])
@@ -203,7 +204,10 @@ def controller(n):
     clock = {"type": "TimeOUt", "Timetext": p + "Clock/Text", "min": level0 // 60, "sec": level0 % 60}
     manager = {"type": "TimeManager", "min": [t // 60 for t in levels], "sec": [t % 60 for t in levels],
                "startingcheckmin": free // 60, "startingchecksec": free % 60}
-    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}])
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly", "failpanel": p + "FailPanel",
+             "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
+             "levels": "@Levels:LevelManager"}
+    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost])
 
 
 def environment(n):

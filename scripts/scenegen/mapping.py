@@ -2,7 +2,7 @@
 within the map's bounds, the mode choice, and the five career stage panels with the chapter stage
 cards, their covers and markers, and the free-ride layouts of each environment.
 """
-from ui import binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
 
 from mainmenu import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
 
@@ -176,7 +176,8 @@ def stage_panel(env, title, first, count, accent):
         runs.append(button(f"Layout{k + 1}", str(k + 1), centered(90, 80, -265 + col * 100, -90 + row * 96,
                                                                   anchor=(1, 0.5)), [
             binding(MAP, "MapSelection", "FreemodeButton"), binding(MAP, "LevelSelection", "Callingthelevel", k),
-            binding(MAP, "LevelSelection", "Callthescene", env + 1)], color=BLUE, size=32))
+            binding(MAP, "LevelSelection", "Callthescene", env + 1)], color=BLUE, size=32,
+            children=[best_line(f"{C}/StagePanel{env}/Layout{k + 1}", size=14, environment=env, layout=k + 1)]))
     gate = {"type": "ChapterStageGate", "firstStage": first,
             "stageButtons": [f"@{C}/StagePanel{env}/Stages/Stage{first + i}" for i in range(count)]}
     kids = [
