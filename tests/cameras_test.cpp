@@ -574,5 +574,44 @@ TEST_F(CamerasTest, TheCoastsSlidingDeckCarriesAParkedCar) {
   EXPECT_LT(Length(last), 1.5f) << "the car should still sit in the middle of the deck";
 }
 
+// The menu's island is hidden while anything covers the whole screen, and back when the menu
+// shows again: the first-run name entry, the garage's showroom, a settings page over another.
+TEST_F(CamerasTest, TheMenusIslandIsHiddenWhileAFullScreenPanelOrTheShowroomCoversIt) {
+  std::string error;
+  ASSERT_TRUE(rt.LoadBuildList(STAGERUSH_SCENES_DIR, error)) << error;
+  ASSERT_TRUE(rt.OpenScene(0, error)) << error;
+  Frames(1);
+  SceneObject* view = Scenes::Find("MenuBackdrop/BackdropCamera");
+  SceneObject* island = Scenes::Find("MenuBackdrop/Island");
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(island, nullptr);
+  struct Step {
+    const char* click;  // a button of MenuCanvas, or null for the state on opening
+    bool shown;
+  };
+  const Step steps[] = {{nullptr, false},  // a fresh store asks for the name first
+                        {"NamePanel/OkButton", true},
+                        {"MainPanel/GarageButton", false},
+                        {"GaragePanel/BackButton", true},
+                        {"MainPanel/SettingsButton", false},
+                        {"SettingsPanel/ControlButton", false},
+                        {"ControlPanel/BackButton", false},
+                        {"SettingsPanel/BackButton", true},
+                        {"MainPanel/RacesButton", false},
+                        {"RacePanel/BackButton", true}};
+  for (const Step& s : steps) {
+    if (s.click) {
+      std::string at = std::string("MenuCanvas/") + s.click;
+      SceneObject* o = Scenes::Find(at);
+      ASSERT_NE(o, nullptr) << at;
+      o->GetComponent<Button>()->Click();
+      Frames(1);
+    }
+    const char* after = s.click ? s.click : "opening";
+    EXPECT_EQ(view->activeInHierarchy(), s.shown) << "after " << after;
+    EXPECT_EQ(island->activeInHierarchy(), s.shown) << "after " << after;
+  }
+}
+
 }  // namespace
 }  // namespace sr::test
