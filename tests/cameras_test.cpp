@@ -576,15 +576,29 @@ TEST_F(CamerasTest, TheCoastsSlidingDeckCarriesAParkedCar) {
 
 // The menu's island is hidden while anything covers the whole screen, and back when the menu
 // shows again: the first-run name entry, the garage's showroom, a settings page over another.
+// It first shows on the second frame, so the first one after start-up draws less.
 TEST_F(CamerasTest, TheMenusIslandIsHiddenWhileAFullScreenPanelOrTheShowroomCoversIt) {
   std::string error;
   ASSERT_TRUE(rt.LoadBuildList(STAGERUSH_SCENES_DIR, error)) << error;
-  ASSERT_TRUE(rt.OpenScene(0, error)) << error;
+  SceneObject *view = nullptr, *island = nullptr;
+  auto open = [&] {
+    ASSERT_TRUE(rt.OpenScene(0, error)) << error;
+    Frames(1);
+    view = Scenes::Find("MenuBackdrop/BackdropCamera");
+    island = Scenes::Find("MenuBackdrop/Island");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(island, nullptr);
+  };
+  ProgressStore::SetString("ProfileName", "Max");  // nothing over the main panel
+  open();
+  EXPECT_FALSE(view->activeInHierarchy()) << "on the first frame";
   Frames(1);
-  SceneObject* view = Scenes::Find("MenuBackdrop/BackdropCamera");
-  SceneObject* island = Scenes::Find("MenuBackdrop/Island");
-  ASSERT_NE(view, nullptr);
-  ASSERT_NE(island, nullptr);
+  EXPECT_TRUE(view->activeInHierarchy()) << "on the second frame";
+  EXPECT_TRUE(island->activeInHierarchy()) << "on the second frame";
+
+  ProgressStore::DeleteAll();
+  open();
+  Frames(1);
   struct Step {
     const char* click;  // a button of MenuCanvas, or null for the state on opening
     bool shown;

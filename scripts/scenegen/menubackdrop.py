@@ -132,4 +132,10 @@ def objects(others):
                 extra=[{"type": "ScrollTex", "scrollx": 0.01, "scrolly": 0.006}])
     sea["components"][0].update(texture="water", textureScale=[0.05, 0.05], castShadow=False)
     sea["position"] = [CENTRE[0], -0.2, CENTRE[2]]
-    return [obj("MenuBackdrop", [{"type": "HiddenWhileCovered", "covers": covers(others)}], [camera(), island(), sea])]
+    # Hidden until the component shows it: from the second frame, so the first menu frame after
+    # start-up is drawn without it.
+    kids = [camera(), island(), sea]
+    for k in kids:
+        k["active"] = False
+    return [obj("MenuBackdrop", [{"type": "HiddenWhileCovered", "covers": covers(others), "fromSecondFrame": True}],
+                kids)]

@@ -11,11 +11,15 @@ bool HiddenWhileCovered::covered() const {
 }
 
 void HiddenWhileCovered::LateUpdate() {
-  const bool shown = !covered();
+  const bool shown = !(firstFrame_ && fromSecondFrame) && !covered();
+  firstFrame_ = false;
   for (const auto& child : object().children())
     if (child->activeSelf() != shown) child->SetActive(shown);
 }
 
-SR_REGISTER_COMPONENT(HiddenWhileCovered) { r.Field("covers", &HiddenWhileCovered::covers); }
+SR_REGISTER_COMPONENT(HiddenWhileCovered) {
+  r.Field("covers", &HiddenWhileCovered::covers);
+  r.Field("fromSecondFrame", &HiddenWhileCovered::fromSecondFrame);
+}
 
 }  // namespace sr
