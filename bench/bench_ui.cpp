@@ -45,7 +45,7 @@ void BM_UiBuildAndDraw100Widgets(benchmark::State& state) {
   UiPaintState st;
   size_t widgets = 0;
   for (auto _ : state) {
-    layout.Build(rt.activeScene()->roots(), {1280, 720});
+    layout.Build(rt.activeScene(), {1280, 720});
     benchmark::DoNotOptimize(layout.HitTest({640, 360}));
     ui.BeginFrame(1280, 720, 1.f / 60);
     painter.Paint(layout, *ui.drawList(), st);

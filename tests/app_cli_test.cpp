@@ -120,6 +120,10 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
   };
   const Case cases[] = {
       {"--store '' --frames 1", 2, "--store needs a value"},
+      // The assists are settings: only the verifier's thrown-away store may have them switched on.
+      {"--store " + Store() + " --frames 1 --assist steering", 2, "--assist needs --verify-stages --driver human"},
+      {"--verify-stages --assist steering", 2, "--assist needs --verify-stages --driver human"},
+      {"--verify-stages --driver human --assist cruise", 2, "--assist: 'cruise' is not steering or auto-accelerate"},
       {"store --store '' list", 2, "--store needs a file name"},
       {"--headless --store :memory: --frames 1 --input-script '" + (dir / "script.txt").string() + "'", 1,
        "it is a folder"},

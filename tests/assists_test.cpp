@@ -1,21 +1,68 @@
-// Assists of the control page: the steering pull leaves the middle of the road alone, pulls
-// back towards the centre line and never takes more than a quarter lock; toggles flip their key.
+// Assists of the control page: the steering pull leaves a car holding its line in the middle
+// alone, pulls back towards the centre line, steadies a drift and never takes more than a
+// quarter lock; auto-accelerate holds the throttle until the brake is pressed; toggles flip
+// their key.
 #include <gtest/gtest.h>
 
 #include "frontend/SettingToggle.h"
-#include "platform/PlayerCarDriver.h"
+#include "platform/DriveAssist.h"
+#include "physics_fixture.h"
 #include "platform/ProgressStore.h"
+#include "platform/RoadBuilder.h"
 #include "scene_kit.h"
 
 namespace sr {
 namespace {
 
 TEST(SteeringAssist, PullsBackTowardsTheCentreLineGently) {
-  struct Case { float offsetRight, pull; } cases[] = {
-      {0, 0}, {0.75f, 0}, {-0.7f, 0}, {1.75f, -0.08f}, {-1.75f, 0.08f}, {9, -0.25f}, {-30, 0.25f}};
-  for (const Case& c : cases) EXPECT_NEAR(PlayerCarDriver::AssistPull(c.offsetRight), c.pull, 1e-5f) << c.offsetRight;
+  struct Case { float offsetRight, driftRight, pull; } cases[] = {
+      {0, 0, 0},          {0.75f, 0, 0},      {-0.7f, 0, 0},       {1.75f, 0, -0.08f}, {-1.75f, 0, 0.08f},
+      {9, 0, -0.25f},     {-30, 0, 0.25f},    {0, 1, -0.1f},       {0.3f, -2, 0.2f},
+      // Drifting back from beyond the band: the pull eases off, and a fast return is slowed.
+      {1.75f, -0.5f, -0.03f}, {1.75f, -0.8f, 0}, {1.75f, -1.3f, 0.05f}, {2, 9, -0.25f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(DriveAssist::Pull(c.offsetRight, c.driftRight), c.pull, 1e-5f) << c.offsetRight << " " << c.driftRight;
 }
 
+// On a stage road: the drift is measured between steps on the road the car is on, and a jump
+// (a rewind) starts afresh instead of reading as a drift of metres in a step.
+using SteeringAssistOnARoad = testing::PhysicsFixture;
+
+TEST_F(SteeringAssistOnARoad, FindsTheRoadAndMeasuresTheDrift) {
+  SceneObject* o = Make("Road");
+  auto* road = o->AddComponent<RoadBuilder>();
+  road->points = {{0, 0, 0}, {0, 0, 200}, {0, 0, 400}};
+  o->SetActive(true);
+  DriveAssist assist;
+  assist.steeringAssist = true;
+  Vec3 right = road->PointAt(100, 1) - road->PointAt(100);
+  auto steerAt = [&](float along, float offsetRight) {
+    return assist.Apply({0, 0, 0}, road->PointAt(along, 0) + right * offsetRight).steer;
+  };
+  EXPECT_FLOAT_EQ(steerAt(100, 0.5f), 0);
+  EXPECT_NEAR(steerAt(101, 0.52f), DriveAssist::Pull(0.52f, 1), 1e-3f);  // 2 cm in a 0.02 s step
+  EXPECT_NEAR(steerAt(102, 1.75f), -0.25f, 1e-3f);
+  EXPECT_NEAR(steerAt(300, 1.75f), DriveAssist::Pull(1.75f, 0), 1e-3f);
+  EXPECT_NEAR(steerAt(301, -1.75f), 0.25f, 1e-3f);
+}
+
+TEST(AutoAccelerate, HoldsTheThrottleUntilTheBrakeIsPressed) {
+  ProgressStore::DeleteAll();
+  ProgressStore::SetInt(DriveAssist::kAutoAccelerateKey, 1);
+  DriveAssist assist;
+  assist.LoadSettings();
+  EXPECT_TRUE(assist.autoAccelerate);
+  EXPECT_FALSE(assist.steeringAssist);
+  struct Case { DriveAssist::Controls in, out; } cases[] = {
+      {{0, 0, 0}, {0, 1, 0}}, {{0.4f, 0.3f, 0}, {0.4f, 1, 0}}, {{-1, 0, 1}, {-1, 0, 1}}, {{0, 1, 0.5f}, {0, 1, 0.5f}}};
+  for (const Case& c : cases) {
+    DriveAssist::Controls out = assist.Apply(c.in, {0, 0, 0});
+    EXPECT_EQ(out.steer, c.out.steer);
+    EXPECT_EQ(out.throttle, c.out.throttle) << c.in.throttle << " " << c.in.brake;
+    EXPECT_EQ(out.brake, c.out.brake);
+  }
+  ProgressStore::DeleteAll();
+}
 TEST(SettingToggleTest, FlipsItsKeyAndNamesTheState) {
   ProgressStore::DeleteAll();
   Runtime rt;

@@ -7,6 +7,7 @@
 #include "cameras/CubeMapRotation.h"
 #include "cameras/IntroOrbit.h"
 #include "cameras/OnPlayerColliderEfffect.h"
+#include "cameras/Paranoma.h"
 #include "cameras/PoseAnimation.h"
 #include "cameras/RollCamera.h"
 #include "cameras/ScrollTex.h"
@@ -14,6 +15,7 @@
 #include "cameras/SwipeTest.h"
 #include "cameras/TriggerMentionForanimation.h"
 #include "cameras/TriggerMoveScriptObstacle.h"
+#include "cameras/ViewDrag.h"
 #include "cameras/ZoomInZoomOut.h"
 #include "mechanics_fixture.h"
 #include "platform/Camera.h"
@@ -147,6 +149,53 @@ TEST_F(CamerasTest, WorldPointOfARayThatHitsNothingIsZero) {
   EXPECT_EQ(p.y, 0);
 }
 
+// Where the ray through a screen point meets the ground plane y = 0.
+Vec3 GroundUnder(const Camera& cam, Vec2 screen) {
+  Ray r = cam.ScreenPointToRay(screen);
+  return r.origin + r.direction * (-r.origin.y / r.direction.y);
+}
+
+TEST_F(CamerasTest, ViewDragKeepsThePressedGroundPointUnderThePointerWithinItsBounds) {
+  Camera* cam = MainCamera({0, 30, 0}, LookingDown());
+  auto* drag = Prepare<ViewDrag>(&cam->object());
+  Wake(&cam->object());
+  Vec2 start{500, 300}, end{700, 420};
+  Vec3 pressed = GroundUnder(*cam, start);
+  Pointer(T::PointerDown, start);
+  Frames(1);
+  Pointer(T::PointerMove, {600, 350});
+  Frames(1);
+  Pointer(T::PointerMove, end);
+  Frames(1);
+  Vec3 under = GroundUnder(*cam, end);
+  EXPECT_NEAR(under.x, pressed.x, 0.02f);
+  EXPECT_NEAR(under.z, pressed.z, 0.02f);
+  EXPECT_NEAR(cam->transform().position().y, 30, 1e-4f);
+  Pointer(T::PointerUp, end);
+  Frames(1);
+
+  // A second drag starts from where the first left the view; the bounds stop it at their edge.
+  drag->bounded = true;
+  drag->minPosition = {-5, 30, -5};
+  drag->maxPosition = {5, 30, 5};
+  Vec3 before = cam->transform().position();
+  Pointer(T::PointerDown, {640, 360});
+  Frames(1);
+  Pointer(T::PointerMove, {641, 360});
+  Frames(1);
+  EXPECT_NEAR(cam->transform().position().x, std::clamp(before.x, -5.f, 5.f), 0.1f);
+  Pointer(T::PointerMove, {1200, 700});
+  Frames(1);
+  Vec3 p = cam->transform().position();
+  EXPECT_FLOAT_EQ(p.x, -5);
+  EXPECT_FLOAT_EQ(std::fabs(p.z), 5);
+  EXPECT_FLOAT_EQ(p.y, 30);
+  Pointer(T::PointerUp, {1200, 700});
+  Frames(1);
+  Frames(1);  // released: the view stays
+  EXPECT_EQ(cam->transform().position().x, p.x);
+}
+
 // --- intro view ---------------------------------------------------------------------------
 
 TEST_F(CamerasTest, TheIntroViewCirclesTheCarAtItsRadiusLookingAtIt) {
@@ -217,6 +266,37 @@ TEST_F(CamerasTest, RollTurnsFourDegreesForEveryFrameThePointerMoves) {
   Pointer(T::PointerMove, {900, 360});  // a long move turns the same 4 degrees
   Frames(1);
   EXPECT_NEAR(angle(), 8, 1e-2f);
+}
+
+// The menu's island: a drag that starts on it turns it 20 degrees per unit of "Mouse X" (a
+// tenth of a pixel), the other way round; one that starts beside it turns nothing.
+TEST_F(CamerasTest, PanoramaTurnsOnlyForADragThatStartsOnIt) {
+  MainCamera({0, 0, -10}, Quat::Identity());
+  SceneObject* island = Root("Island");
+  Box(island, {4, 4, 4});
+  Prepare<Paranoma>(island);
+  Wake(island);
+  auto yaw = [&] {
+    Vec3 f = island->transform().rotation() * Vec3{0, 0, 1};
+    return std::atan2(f.x, f.z) * 180 / 3.14159265f;
+  };
+  Pointer(T::PointerDown, {10, 10});  // beside it
+  Frames(1);
+  Pointer(T::PointerMove, {40, 10});
+  Frames(1);
+  Pointer(T::PointerMove, {640, 360});  // over it, but the drag began beside it
+  Frames(1);
+  Pointer(T::PointerUp, {640, 360});
+  Frames(1);
+  EXPECT_NEAR(yaw(), 0, 1e-3f);
+  Pointer(T::PointerDown, {640, 360});
+  Frames(1);
+  Pointer(T::PointerMove, {643, 360});
+  Frames(1);
+  EXPECT_NEAR(yaw(), -6, 0.01f);
+  Pointer(T::PointerMove, {643, 300});  // up and down turns nothing
+  Frames(1);
+  EXPECT_NEAR(yaw(), -6, 0.01f);
 }
 
 // --- slow motion on contact ---------------------------------------------------------------
@@ -455,6 +535,43 @@ TEST_F(CamerasTest, AMovingPlatformCarriesTheCarWithoutJitter) {
   EXPECT_NEAR(deck->transform().position().x, 12, 0.01f);
   EXPECT_LT(worst, 0.01f) << "the car moved against the deck by up to " << worst << " m in a step";
   EXPECT_NEAR(car->transform().position().x, 12, 0.3f);
+}
+
+// The same over the coast's first free layout as the generator builds it: the car parked on
+// the sliding deck rides back and forth with it, turn-arounds included.
+TEST_F(CamerasTest, TheCoastsSlidingDeckCarriesAParkedCar) {
+  std::string error;
+  ASSERT_TRUE(rt.LoadBuildList(STAGERUSH_SCENES_DIR, error)) << error;
+  ProgressStore::SetInt("PlayerMode", 1);
+  ProgressStore::SetInt("location", 4);
+  ASSERT_TRUE(rt.OpenScene(Scenes::IndexOf("Environment 4"), error)) << error;
+  SceneObject* deck = Scenes::Find("Layout1/Scenery/SlidingDeck/Deck");
+  ASSERT_NE(deck, nullptr);
+  auto* carry = deck->Find("Zone")->GetComponent<TriggerMoveScriptObstacle>();
+  ASSERT_NE(carry, nullptr);
+  SceneObject* car = Scenes::Find("car1(Clone)");
+  ASSERT_NE(car, nullptr);
+  auto* drive = car->GetComponent<VehicleController>();
+  Seconds(1.2);  // the platform knows the player from its first second on
+  car->GetComponent<Rigidbody>()->ResetPose(deck->transform().TransformPoint({0, 0.9f, 0}),
+                                            deck->transform().rotation());
+  float worst = 0, travelled = 0;
+  Vec3 last{}, from{};
+  for (int i = 0; i < 8 * 60; ++i) {
+    drive->enable = false;  // parked with the brakes on, also after the countdown's release
+    Frames(1);
+    Vec3 rel = deck->transform().InverseTransformPoint(car->transform().position());
+    if (i == 60) from = deck->transform().position();  // settled on its springs
+    if (i > 60) {
+      worst = std::max(worst, Length(rel - last));
+      travelled = std::max(travelled, Length(deck->transform().position() - from));
+    }
+    last = rel;
+  }
+  EXPECT_TRUE(carry->carrying());
+  EXPECT_GT(travelled, 10) << "the deck should have run most of its 14 m";
+  EXPECT_LT(worst, 0.01f) << "the car moved against the deck by up to " << worst << " m in a frame";
+  EXPECT_LT(Length(last), 1.5f) << "the car should still sit in the middle of the deck";
 }
 
 }  // namespace

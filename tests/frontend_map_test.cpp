@@ -389,6 +389,44 @@ TEST_F(RealMap, EachStageCardShowsItsOwnBestTimeAndAnUnwonStageNone) {
   }
 }
 
+// The free layouts of the map, then the level list and the circuits of the main menu: a button
+// wired to the wrong environment, level or circuit shows up as a line where none belongs.
+TEST_F(RealMap, EachLayoutLevelAndCircuitButtonShowsItsOwnBestTime) {
+  ProgressStore::SetFloat("BestCourse2Layout3", 62.5f);
+  ProgressStore::SetFloat("BestCourse3Level3", 100.53f);
+  ProgressStore::SetFloat("BestCircuit2", 64.17f);
+  struct Case {
+    const char* label;
+    const char* text;
+  };
+  auto expect = [this](std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      TextLabel* best = On<TextLabel>(c.label);
+      ASSERT_NE(best, nullptr) << c.label;
+      EXPECT_EQ(best->text, c.text) << c.label;
+    }
+  };
+  std::string error;
+  ASSERT_TRUE(rt.OpenScene(1, error)) << error;
+  rt.Frame(1.0 / 60);
+  Click("MapCanvas/ModePanel/CareerButton");
+  Click("MapCanvas/EnvironmentMap/Environment2");
+  expect({{"MapCanvas/StagePanel2/Layout3/Best", "best 1:02.5"}, {"MapCanvas/StagePanel2/Layout2/Best", ""}});
+  Click("MapCanvas/StagePanel2/BackButton");
+  Click("MapCanvas/EnvironmentMap/Environment3");
+  expect({{"MapCanvas/StagePanel3/Layout3/Best", ""}});
+
+  ASSERT_TRUE(rt.OpenScene(0, error)) << error;
+  rt.Frame(1.0 / 60);
+  Click("MenuCanvas/MainPanel/RacesButton");
+  expect({{"MenuCanvas/RacePanel/Circuit1/Best", ""}, {"MenuCanvas/RacePanel/Circuit2/Best", "best 1:04.1"},
+          {"MenuCanvas/RacePanel/Circuit3/Best", ""}});
+  Click("MenuCanvas/RacePanel/CheckpointButton");
+  // Level 8 runs on environment 3 as well: the level, not only the place, picks the time.
+  expect({{"MenuCanvas/NormalRacingPanel/Level3/Best", "best 1:40.5"},
+          {"MenuCanvas/NormalRacingPanel/Level8/Best", ""}, {"MenuCanvas/NormalRacingPanel/Level2/Best", ""}});
+}
+
 TEST_F(RealMap, FreeModeEnvironmentThreeOpensBuildIndexFourAtOnce) {
   ProgressStore::SetInt("location", 2);
   Click("MapCanvas/ModePanel/FreeButton");

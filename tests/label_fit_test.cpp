@@ -51,7 +51,7 @@ struct LabelFit : ::testing::Test {
                         {1920, 1080}, {2400, 1080}, {2560, 1080}}) {
       Screen::SetPixelSize(w, h);
       UiLayout layout;
-      layout.Build(session->runtime().activeScene()->roots(), {Screen::width(), Screen::height()});
+      layout.Build(session->runtime().activeScene(), {Screen::width(), Screen::height()});
       for (const UiNode& n : layout.nodes()) {
         if (!n.label || n.label->text.empty()) continue;
         const TextLabel& l = *n.label;

@@ -188,5 +188,30 @@ TEST_F(TrackTest, TheBotRecoversFromBeingFlippedOrStuck) {
   }
 }
 
+// A rewind or a put-back moves the car further than any window round its old place reaches.
+TEST_F(TrackTest, TheBotKnowsWhereItIsAtOnceAfterItsCarIsMoved) {
+  RoadBuilder* road = Road(TestCircuit(), true);
+  RoadSample start = road->SampleAt(120);
+  WaypointDriver* bot = nullptr;
+  VehicleController* car = Car("Bot", start.position + start.up * 0.7f, [&](VehicleController& c) {
+    bot = c.object().AddComponent<WaypointDriver>();
+    bot->route = road;
+  }, Quat::LookRotation(start.forward, start.up));
+  Steps(50);
+  struct Case {
+    float to;
+    int lap;
+  };
+  // Back 100 m, forward 300 m, then back over the start line into the lap before.
+  for (Case c : {Case{20, 0}, Case{320, 0}, Case{road->length() - 50, -1}}) {
+    SCOPED_TRACE(c.to);
+    RoadSample s = road->SampleAt(c.to);
+    car->ResetPose(s.position + s.up * 0.7f, Quat::LookRotation(s.forward, s.up));
+    Steps(1);
+    EXPECT_NEAR(bot->distanceAlong(), c.to, 3.f);
+    EXPECT_EQ(bot->lap(), c.lap);
+  }
+}
+
 }  // namespace
 }  // namespace sr

@@ -14,6 +14,7 @@
 #include "app/GameSession.h"
 #include "modes/GameManagerFly.h"
 #include "modes/TimeOUt.h"
+#include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(RacesE2E, ARivalRaceWonOnStageSevenPaysTheFixedPrizeAndSavesTheStopwatch)
   EXPECT_TRUE(std::regex_match(timing, std::regex("[01]:[0-9]{1,2}:[0-9]{1,2}"))) << timing;
 }
 
-TEST(RacesParked, AParkedCarLosesOnTheClockWhichThenReadsZero) {
+TEST(RacesParked, AParkedCarLosesOnTheClockWhichThenReadsZeroAndKeepsNoBest) {
   sr::Options o;
   o.headless = true;
   o.store = ":memory:";
@@ -106,6 +107,7 @@ TEST(RacesParked, AParkedCarLosesOnTheClockWhichThenReadsZero) {
   EXPECT_TRUE(gm->failpanel->activeSelf());
   EXPECT_FALSE(gm->WinningPanel->activeSelf());
   EXPECT_EQ(clock->Timetext->text, "0 : 0");
+  EXPECT_FALSE(sr::ProgressStore::HasFloat("BestCourse3Level3")) << "a lost race kept a best time";
 }
 
 }  // namespace

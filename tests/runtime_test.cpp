@@ -253,6 +253,24 @@ TEST_F(RuntimeTest, ReparentingKeepsWorldPose) {
   EXPECT_NEAR(local.x, -5, 1e-4) << "a quarter turn maps world +Z to local -X";
 }
 
+// A kept tree moves into each next scene whole; once out of a scene it points at none, so the
+// old scene can go (under AddressSanitizer a stale pointer shows at the second change).
+TEST_F(RuntimeTest, AKeptObjectMovesIntoEachNextSceneAndLeavesNoPointerBehind) {
+  rt.OpenEmptyScene("first");
+  SceneObject* kept = Add("Kept");
+  SceneObject* child = Add("Child", kept);
+  Scenes::KeepOnSceneChange(child);
+  for (const char* name : {"second", "third"}) {
+    rt.OpenEmptyScene(name);
+    ASSERT_EQ(Scenes::Find("Kept"), kept) << name;
+    EXPECT_EQ(kept->scene(), rt.activeScene());
+    EXPECT_EQ(child->scene(), rt.activeScene());
+  }
+  auto out = rt.activeScene()->DetachRoot(kept);
+  EXPECT_EQ(out->scene(), nullptr);
+  EXPECT_EQ(child->scene(), nullptr);
+}
+
 }  // namespace
 }  // namespace sr
 

@@ -3,6 +3,7 @@
 
 #include "engine/ui/UiLayout.h"
 #include "platform/Camera.h"
+#include "platform/Scenes.h"
 #include "scene_kit.h"
 
 namespace sr {
@@ -18,7 +19,7 @@ struct UiLayoutTest : ::testing::Test {
     canvas = kit.Canvas("Canvas");
   }
   void TearDown() override { Screen::SetPixelSize(1280, 720); }
-  void Build() { layout.Build(rt.activeScene()->roots(), {Screen::width(), Screen::height()}); }
+  void Build() { layout.Build(rt.activeScene(), {Screen::width(), Screen::height()}); }
   const UiNode& NodeOf(SceneObject* o) { return layout.nodes()[layout.IndexOf(o)]; }
 };
 
@@ -79,6 +80,50 @@ TEST_F(UiLayoutTest, HitTestFindsTheTopmostTakerAndPassesChildPressesToTheirButt
   glassImage->raycastTarget = false;
   Build();
   EXPECT_EQ(widgetAt({640 + 150, 360}), back) << "a see-through decoration lets presses pass";
+}
+
+// The layout reads the scene's canvas index instead of walking the scene; every way a canvas
+// comes, goes or moves during a scene must still show on the next layout.
+TEST_F(UiLayoutTest, CanvasesAddedHiddenMovedAndRemovedDuringTheSceneShowOnTheNextLayout) {
+  auto shown = [&] {
+    Build();
+    std::vector<std::string> names;
+    for (Canvas* c : layout.canvases()) names.push_back(c->object().name());
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  SceneObject* hud = kit.Canvas("Hud", 2);
+  SceneObject* late = kit.Obj("Late");
+  EXPECT_EQ(shown(), (Names{"Canvas", "Hud"}));
+
+  Canvas* lateCanvas = late->AddComponent<Canvas>();
+  lateCanvas->sortOrder = 1;
+  EXPECT_EQ(shown(), (Names{"Canvas", "Late", "Hud"}));
+  lateCanvas->SetEnabled(false);
+  EXPECT_EQ(shown(), (Names{"Canvas", "Hud"}));
+  lateCanvas->SetEnabled(true);
+  late->SetActive(false);
+  EXPECT_EQ(shown(), (Names{"Canvas", "Hud"}));
+  late->SetActive(true);
+
+  // Under another shown canvas it is laid out as part of that one; when the outer canvas is
+  // switched off the inner one is a canvas of its own again.
+  late->SetParent(hud);
+  EXPECT_EQ(shown(), (Names{"Canvas", "Hud"}));
+  EXPECT_GE(layout.IndexOf(late), 0);
+  EXPECT_EQ(layout.nodes()[layout.IndexOf(late)].canvas, 1);
+  hud->GetComponent<Canvas>()->SetEnabled(false);
+  EXPECT_EQ(shown(), (Names{"Canvas", "Late"}));
+  hud->GetComponent<Canvas>()->SetEnabled(true);
+
+  Scenes::Destroy(lateCanvas);
+  rt.Frame(1.0 / 60);
+  EXPECT_EQ(shown(), (Names{"Canvas", "Hud"}));
+  EXPECT_GE(layout.IndexOf(late), 0) << "a plain object inside the hud now";
+  Scenes::Destroy(hud);
+  rt.Frame(1.0 / 60);
+  EXPECT_EQ(shown(), (Names{"Canvas"}));
+  EXPECT_EQ(layout.IndexOf(late), -1);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ def panels():
         label("GoldCaption", "GOLD", centered(250, 44, 150, -45), size=28),
         label("Money", "0", centered(250, 70, -150, 10), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
         label("Gold", "0", centered(250, 70, 150, 10), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+        label("Best", "", centered(520, 30, 0, 60), size=24, bold=True, color=(0.75, 0.9, 1, 1)),
         button("Next", "NEXT", centered(420, 80, 0, 115), [rm("Next")], color=GREEN, **small),
         button("Retry", "RETRY", centered(200, 70, -110, 220), [rm("Retry")], color=ORANGE, **small),
         button("MainMenu", "MENU", centered(200, 70, 110, 220), [rm("MainMenu")], color=RED, **small)])
@@ -159,7 +160,9 @@ def circuit(n):
           "time": "@DriveCanvas/WinningPanel/Time", "pausepanel": "@DriveCanvas/PausePanel",
           "WinningPanel": "@DriveCanvas/WinningPanel", "failpanel": "@DriveCanvas/FailPanel",
           "gameobjecthide": hide, "audioman": ["@Music", "@CountdownSound", "@Winningsound"]}
-    manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)])])
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager", "failpanel": "@DriveCanvas/FailPanel",
+             "bestLabel": "@DriveCanvas/WinningPanel/Best", "ghostTemplate": "template:ghost", "circuit": n}
+    manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost])
     distance = obj("Distance", [{"type": "DistanceFormula",
                                  "distancepoints": [f"@Marks/Route/RoutePoint{i}" for i in range(len(route))],
                                  "leftdistance": "@DriveCanvas/RaceTag/DistanceBox/Distance"}])

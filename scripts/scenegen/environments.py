@@ -7,7 +7,7 @@ import os
 from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
 from racekit import (GREEN, ORANGE, RED, camera, clock_box, countdown, dashboard, painted_button, sounds,
                      rival, spawner)
-from showpieces import flag_gate, windmill
+from showpieces import flag_gate, sliding_deck, windmill
 from stages import box, placer
 from ui import binding, centered, label, loading_page, obj, panel, rect, stretch
 
@@ -107,11 +107,19 @@ POLICE_ENVIRONMENTS = (1, 3)
 POLICE_ROW = ("police", (0.95, 0.95, 0.97), (0.1, 0.2, 0.75), 1200, 8000, 1.6, 0.58, 4.3, 0.55, False)
 
 
+DECK_LAYOUTS = {4: (0, 3)}  # environment: free layouts with a sliding deck on the opening straight
+
+
 def showpieces(n, k, ref, length):
-    """A windmill and a flag that runs up as the car passes, on every free layout."""
+    """A windmill and a flag that runs up as the car passes, on every free layout; a sliding
+    deck on some."""
     side = 1 if (n + k) % 2 else -1
-    return [windmill("Windmill", ref, round(length * 0.35, 1), side * 34),
-            flag_gate("FlagGate", f"Layout{k + 1}/Scenery", ref, 60)]
+    pieces = [windmill("Windmill", ref, round(length * 0.35, 1), side * 34),
+              flag_gate("FlagGate", f"Layout{k + 1}/Scenery", ref, 60)]
+    if k in DECK_LAYOUTS.get(n, ()):
+        # On the level straight before the first bend, clear of the start grid.
+        pieces.append(sliding_deck("SlidingDeck", ref, 72))
+    return pieces
 
 
 def police(n, k, ref):
@@ -167,6 +175,7 @@ def race_panels():
         label("GoldCaption", "GOLD", centered(250, 44, 150, -70), size=28),
         label("Money", "0", centered(250, 70, -150, -15), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
         label("Gold", "0", centered(250, 70, 150, -15), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+        label("Best", "", centered(520, 34, 0, 37), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
         painted_button("Next", "NEXT", centered(420, 80, 0, 95), fly("Next")),
         painted_button("Retry", "RETRY", centered(200, 70, -110, 200), fly("Retry")),
         painted_button("MainMenu", "MENU", centered(200, 70, 110, 200), fly("MainMenu"))])
@@ -195,7 +204,10 @@ def controller(n):
     clock = {"type": "TimeOUt", "Timetext": p + "Clock/Text", "min": level0 // 60, "sec": level0 % 60}
     manager = {"type": "TimeManager", "min": [t // 60 for t in levels], "sec": [t % 60 for t in levels],
                "startingcheckmin": free // 60, "startingchecksec": free % 60}
-    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}])
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly", "failpanel": p + "FailPanel",
+             "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
+             "levels": "@Levels:LevelManager"}
+    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost])
 
 
 def environment(n):

@@ -7,7 +7,8 @@ as the 1280 x 720 landscape one.
 """
 import importlib.util
 
-from ui import binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+import menubackdrop
+from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
 
 BG = (0.05, 0.09, 0.18, 1)
 BG2 = (0.01, 0.02, 0.05, 1)
@@ -84,8 +85,12 @@ def main_panel(wallet):
     row2 = [("SettingsButton", "SETTINGS", [ui("setting")], (0.3, 0.36, 0.48, 1)),
             ("RacesButton", "RACES", [ui("RaceButton")], (0.1, 0.55, 0.6, 1)),
             ("MoreButton", "MORE", [ui("More")], (0.4, 0.42, 0.5, 1))]
+    # See-through over the island behind (menubackdrop), and no pointer target, so a drag on
+    # the island turns it.
+    background = panel("Background", stretch(), color=BG[:3] + (0.55,), color2=BG2[:3] + (0.8,), radius=0)
+    background["components"][1]["raycastTarget"] = False
     kids = [
-        panel("Background", stretch(), color=BG, color2=BG2, radius=0),
+        background,
         # Below FREE MONEY (top left) and the wallet (top right), which a portrait screen brings
         # over the middle column.
         label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 120), (350, 215)), size=80, bold=True, color=GOLD),
@@ -226,9 +231,10 @@ def level_button(level):
     env, course = (level - 1) % 5 + 1, (level - 1) // 5 + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
+    best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
         lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", course),
-        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40)
+        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[best])
 
 
 def race_panels():
@@ -238,7 +244,8 @@ def race_panels():
     ], top=-170, width=560) + [
         label("CircuitsCaption", "CIRCUITS: FOUR RIVALS, ONE FINISH", centered(680, 40, 0, 20), size=24, color=PALE)
     ] + [button(f"Circuit{i}", f"CIRCUIT {i}", centered(200, 80, -220 + (i - 1) * 220, 90),
-                [binding(MENU, "LevelSelection", "Callthescene", 8 + i)], color=PURPLE, size=26) for i in (1, 2, 3)],
+                [binding(MENU, "LevelSelection", "Callthescene", 8 + i)], color=PURPLE, size=26,
+                children=[best_line(f"{C}/RacePanel/Circuit{i}", circuit=i)]) for i in (1, 2, 3)],
         [ui("BackFromAnyPanel")])
     levels = overlay("NormalRacingPanel", "CHECKPOINT LEVELS", [
         label("Hint", "Each level won opens the next.", centered(680, 40, 0, -170), size=26, color=PALE),
@@ -309,5 +316,5 @@ def scene():
         more_panel(), cars, details, races, levels, garage, shop, name_panel()]
     has_converter = any(r.get("name") == "ConverterCanvas" for r in parts["roots"])
     objects = [menu_components(parts, has_converter)] + parts["roots"] + [canvas(C, panels)]
-    objects += [profile_components()] + loading_page() + ad_objects()
+    objects += [profile_components()] + loading_page() + ad_objects() + menubackdrop.objects()
     return {"objects": objects}

@@ -2,7 +2,7 @@
 within the map's bounds, the mode choice, and the five career stage panels with the chapter stage
 cards, their covers and markers, and the free-ride layouts of each environment.
 """
-from ui import binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
 
 from mainmenu import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
 
@@ -22,6 +22,7 @@ FREE_LAYOUTS = 6
 # Where each place sits on the ground plane (x, z); the camera starts over the middle.
 PLACES = {1: (520, 130), 2: (770, 135), 3: (645, 200), 4: (505, 245), 5: (790, 250)}
 CAMERA_START = (645, 190, 60)
+PAN_LEFT, PAN_RIGHT, PAN_BOTTOM, PAN_TOP = 485, 800, 50, 90  # where the arrows stop the camera
 
 # The markers stand in one column at this canvas x, so the strip's scroll to the current
 # marker leaves the list where it is, whatever the window's shape.
@@ -88,8 +89,11 @@ def world():
                               "fogStart": 300, "fogEnd": 900}])
     plane = mesh("Plane", "box", [650, -0.5, 190], [900, 1, 700], (0.28, 0.42, 0.3, 1))
     places = [place(e, t, col, acc) for e, t, _, _, col, acc in ENVIRONMENTS]
+    # Dragging the ground pans too, at its height and within the arrows' bounds (CameraMoveMapSect).
+    drag = {"type": "ViewDrag", "bounded": True, "minPosition": [PAN_LEFT, CAMERA_START[1], PAN_BOTTOM],
+            "maxPosition": [PAN_RIGHT, CAMERA_START[1], PAN_TOP]}
     camera = obj("MapCamera", [{"type": "Camera", "fieldOfView": 55, "farClip": 1200},
-                               {"type": "MapCameraControl", "panspeed": 20}],
+                               {"type": "MapCameraControl", "panspeed": 20}, drag],
                  tag="MainCamera", position=list(CAMERA_START), rotation=[52, 0, 0])
     return [light, camera, plane] + roads + places
 
@@ -172,7 +176,8 @@ def stage_panel(env, title, first, count, accent):
         runs.append(button(f"Layout{k + 1}", str(k + 1), centered(90, 80, -265 + col * 100, -90 + row * 96,
                                                                   anchor=(1, 0.5)), [
             binding(MAP, "MapSelection", "FreemodeButton"), binding(MAP, "LevelSelection", "Callingthelevel", k),
-            binding(MAP, "LevelSelection", "Callthescene", env + 1)], color=BLUE, size=32))
+            binding(MAP, "LevelSelection", "Callthescene", env + 1)], color=BLUE, size=32,
+            children=[best_line(f"{C}/StagePanel{env}/Layout{k + 1}", size=14, environment=env, layout=k + 1)]))
     gate = {"type": "ChapterStageGate", "firstStage": first,
             "stageButtons": [f"@{C}/StagePanel{env}/Stages/Stage{first + i}" for i in range(count)]}
     kids = [

@@ -1,5 +1,6 @@
 """Moving scenery and traffic for the environments: windmills, a flag raised as the car passes,
-police patrols, the race look-back control and the slow-motion overlay."""
+a sliding deck that carries the car, police patrols, the race look-back control and the
+slow-motion overlay."""
 from stages import box, placer
 from ui import label, obj, panel, rect, stretch
 
@@ -26,6 +27,25 @@ def flag_gate(name, parent_path, road_ref, distance, colour=(1, 0.75, 0.1, 1)):
                         {"type": "TriggerMentionForanimation",
                          "objGame": f"@{parent_path}/{name}/Mast/Flag:PoseAnimation"}])
     return obj(name, [], [mast, line])
+
+
+def sliding_deck(name, road_ref, distance, travel=14, period=3.0, width=12, length=16):
+    """A steel deck lying on the road that shuttles back and forth along it: a car on it rides
+    along, gaining or losing a few metres. Moved by its pose with no body of its own, so the
+    ride comes from the carry alone and not from friction as well."""
+    steel, hazard = (0.42, 0.46, 0.52, 1), (0.95, 0.78, 0.1, 1)
+    parts = [box("Plate", [0, -0.05, 0], [width, 0.3, length], steel, shadow=True)]
+    for end, z in (("Front", length / 2 - 0.4), ("Back", -length / 2 + 0.4)):
+        parts.append(box(f"{end}Edge", [0, 0.11, z], [width, 0.04, 0.8], hazard))
+    for side, x in (("Left", -width / 2 + 0.3), ("Right", width / 2 - 0.3)):
+        parts.append(box(f"{side}Rail", [x, 0.11, 0], [0.6, 0.04, length], hazard))
+    zone = obj("Zone", [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.6, 0],
+                         "size": [width, 3, length]},
+                        {"type": "TriggerMoveScriptObstacle"}])
+    deck = obj("Deck", [{"type": "BoxCollider", "center": [0, -0.05, 0], "size": [width, 0.3, length]},
+                        {"type": "PoseAnimation", "offset": [0, 0, travel], "duration": period, "pingPong": True}],
+               parts + [zone])
+    return obj(name, [placer(road_ref, distance)], [deck])
 
 
 def look_back_button():

@@ -47,6 +47,14 @@ def label(name, text, r, size=28, color=(1, 1, 1, 1), align=1, bold=False, activ
                           "alignment": align, "bold": bold}], active=active)
 
 
+def best_line(path, size=15, **race):
+    """The "best 0:41.3" line along the bottom of the button at path; blank until that race is
+    won. race: stage=, environment= with level= or layout=, or circuit=."""
+    best = label("Best", "", rect((0, 1), (1, 1), (4, -6 - round(size * 1.3)), (-4, -4)), size=size)
+    best["components"].append(dict({"type": "StageBestTime", "label": f"@{path}/Best"}, **race))
+    return best
+
+
 def binding(target, component, method, arg=None):
     b = {"target": target, "component": component, "method": method}
     if arg is not None:

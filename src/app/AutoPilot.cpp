@@ -53,6 +53,7 @@ void AutoPilot::TakeTheWheel() {
     HumanDriver* person = car->AddComponent<HumanDriver>();
     person->route = best;
     person->seed = seed;
+    if (reaction) person->reaction = *reaction;
     driving_ = true;
     return;
   }

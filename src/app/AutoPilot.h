@@ -1,6 +1,7 @@
 #pragma once
 // The test bot: hands the player's car to the waypoint driver on the stage's road and answers
 // a result panel once, with next after a win and retry after a loss.
+#include <optional>
 #include <string>
 
 #include "engine/runtime/Subsystem.h"
@@ -16,6 +17,7 @@ class AutoPilot : public Subsystem {
   float cornerGripShare = 0.8f;  // of the tyres' grip the bot plans its bends with
   float answerDelay = 1.0f;  // s of real time a result panel stays up before the bot answers
   bool human = false;        // the player model drives instead of the bot
+  std::optional<float> reaction;  // s; unset: the model's own
   unsigned long long seed = 1;
 
   void AfterSceneLoad() override;

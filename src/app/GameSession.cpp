@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "app/AutoPilot.h"
+#include "app/HumanDriver.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdSettingsFile.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +19,7 @@
 #include "engine/store/StoreService.h"
 #include "engine/window/GameWindow.h"
 #include "mechanics/TimeLeft.h"
+#include "platform/DriveAssist.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "race/GameManagerForChapter.h"
@@ -158,6 +161,7 @@ bool GameSession::Start(std::string& error) {
     AutoPilot& pilot = services_->autopilot.emplace();
     pilot.human = options_.driver == "human";
     pilot.seed = options_.seed.value_or(1);
+    if (options_.reactionMs) pilot.reaction = *options_.reactionMs / 1000.f;
     rt.AddSubsystem(&pilot);
   }
   OpenAds();
@@ -251,12 +255,20 @@ namespace {
 struct StageRun {
   float limit = 0, time = 0;
   bool won = false;
+  bool touchedThrottle = false;  // the player model's own foot, not an assist's
   std::string error;
   float margin() const { return limit > 0 ? (limit - time) / limit * 100.f : 0.f; }
+  float left() const { return limit - time; }
 };
 
-StageRun DriveStage(const Options& base, int stage, const std::string& driver) {
+// assisted: with the assists the options name turned on in the settings, as the control page
+// would; otherwise with none.
+StageRun DriveStage(const Options& base, int stage, const std::string& driver, bool assisted = false) {
   Options o = base;
+  if (assisted) {
+    if (base.assistSteering) o.presetInts.emplace_back(DriveAssist::kSteeringAssistKey, 1);
+    if (base.assistAutoAccelerate) o.presetInts.emplace_back(DriveAssist::kAutoAccelerateKey, 1);
+  }
   o.headless = true;
   o.autoplay = true;
   o.driver = driver;
@@ -284,6 +296,7 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver) {
   }
   if (session.runtime().failed()) run.error = session.runtime().fatalError();
   run.time = Time::time();
+  if (HumanDriver* person = Scenes::FindComponent<HumanDriver>()) run.touchedThrottle = person->touchedThrottle();
   run.won = gm->raceOver() && !(gm->failpanel && gm->failpanel->activeSelf()) && run.time <= run.limit;
   return run;
 }
@@ -297,10 +310,89 @@ std::string Cell(const StageRun& r) {
   std::snprintf(buf, sizeof buf, "%.1f\t%.0f%%", r.time, r.margin());
   return buf;
 }
+
+// Time, time left against the limit, margin; a lost run has nothing left.
+std::string LeftCell(const StageRun& r) {
+  if (!r.error.empty()) return "error: " + r.error + "\t-\t-";
+  char buf[64];
+  if (!r.won) std::snprintf(buf, sizeof buf, "%.1f\tlost\t-", r.time);
+  else std::snprintf(buf, sizeof buf, "%.1f\t%.1f\t%.0f%%", r.time, r.left(), r.margin());
+  return buf;
+}
+
+struct MarginSummary {
+  float sum = 0, min = 1e9f;
+  int won = 0, runs = 0;
+  // A lost stage counts as no margin at all.
+  void Add(const StageRun& r) {
+    bool ok = r.error.empty() && r.won;
+    float m = ok ? r.margin() : 0.f;
+    sum += m;
+    min = std::min(min, m);
+    won += ok ? 1 : 0;
+    ++runs;
+  }
+  float mean() const { return runs ? sum / runs : 0.f; }
+};
+
+// The player model on every stage without assists and again with the ones the options name:
+// the assisted runs must all be won with the model's margin, steering assist must widen the
+// mean margin, and with auto-accelerate the model's own foot never touches the throttle.
+int VerifyAssists(const Options& options) {
+  std::string name = options.assistSteering && options.assistAutoAccelerate ? "steering assist and auto-accelerate"
+                     : options.assistSteering                              ? "steering assist"
+                                                                           : "auto-accelerate";
+  std::string reaction =
+      options.reactionMs ? " (reacting in " + std::to_string(*options.reactionMs) + " ms)" : "";
+  std::printf("player model%s without assists, then with %s%s\n", reaction.c_str(), name.c_str(),
+              options.assistAutoAccelerate ? " and no throttle input" : "");
+  std::printf("stage\tscene\tlimit\thuman\tleft\tmargin\tassisted\tleft\tmargin\tgain\tresult\n");
+  MarginSummary plain, helped;
+  int failures = 0, larger = 0, smaller = 0, compared = 0;
+  float gained = 0;
+  for (int stage = 1; stage <= kStageCount; ++stage) {
+    StageRun without = DriveStage(options, stage, "human");
+    StageRun with = DriveStage(options, stage, "human", true);
+    plain.Add(without);
+    helped.Add(with);
+    std::string verdict;
+    if (!with.error.empty() || !with.won) verdict = "assisted NOT WON";
+    else if (with.margin() < kHumanMarginLow) verdict = "assisted too tight";
+    if (options.assistAutoAccelerate && with.touchedThrottle)
+      verdict += std::string(verdict.empty() ? "" : ", ") + "throttle touched";
+    if (!verdict.empty()) ++failures;
+    std::string gain = "-";
+    if (without.error.empty() && without.won && with.error.empty() && with.won) {
+      float g = with.left() - without.left();
+      gained += g;
+      ++compared;
+      larger += g > 0.05f ? 1 : 0;
+      smaller += g < -0.05f ? 1 : 0;
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%+.1f", g);
+      gain = buf;
+    }
+    std::printf("%d\t%s\t%.1f\t%s\t%s\t%s\t%s\n", stage, stage <= 15 ? "RACE 01" : "Race 02", with.limit,
+                LeftCell(without).c_str(), LeftCell(with).c_str(), gain.c_str(), verdict.empty() ? "ok" : verdict.c_str());
+    std::fflush(stdout);
+  }
+  std::printf("without assists: %d of %d stages won, mean margin %.1f%%, min %.1f%%\n", plain.won, kStageCount,
+              plain.mean(), plain.min);
+  std::printf("with %s: %d of %d stages won, mean margin %.1f%%, min %.1f%%\n", name.c_str(), helped.won,
+              kStageCount, helped.mean(), helped.min);
+  std::printf("of the %d stages won both ways: %+.2f s more left a stage on average; more on %d, less on %d, "
+              "the same (within 0.05 s) on %d\n",
+              compared, compared ? gained / compared : 0.f, larger, smaller, compared - larger - smaller);
+  bool widened = !options.assistSteering || helped.mean() > plain.mean();
+  if (!widened) std::printf("steering assist does not widen the mean margin\n");
+  std::printf("%d of %d assisted stages within the margins\n", kStageCount - failures, kStageCount);
+  return failures == 0 && widened ? 0 : 1;
+}
 }  // namespace
 
 int GameSession::VerifyStages() {
   bool human = options_.driver == "human";
+  if (human && (options_.assistSteering || options_.assistAutoAccelerate)) return VerifyAssists(options_);
   std::printf(human ? "stage\tscene\tlimit\thuman\tmargin\tbot\tmargin\tresult\n"
                     : "stage\tscene\tlimit\tbot\tmargin\tresult\n");
   int failures = 0, humanWins = 0;

@@ -23,6 +23,7 @@ float Towards(float current, float target, float step) {
 void HumanDriver::Start() {
   if (VehicleController* c = object().GetComponentInParent<VehicleController>()) car_ = c;
   rng_.seed(seed);
+  assist_.LoadSettings();
 }
 
 // Pure pursuit to a point lookMin + v * lookTime ahead, lateral metres right of the centre.
@@ -72,10 +73,12 @@ HumanDriver::Command HumanDriver::Decide(VehicleController& car) {
   float speed = std::max(0.f, car.ForwardSpeed() / 3.6f);
   float steer = Clamp(SteerFor(car, line_) + shake_, -1, 1);
   bool brake = BendTooSharpAhead(speed);
-  return {steer, brake ? 0.f : 1.f, brake ? 1.f : 0.f};
+  bool throttle = !brake && !assist_.autoAccelerate;
+  return {steer, throttle ? 1.f : 0.f, brake ? 1.f : 0.f};
 }
 
-// Beached against a barrier, a person backs out and tries again.
+// Beached against a barrier, a person backs out and tries again: the held brake, which at a
+// standstill drives backwards.
 bool HumanDriver::Unstick(VehicleController& car, float dt) {
   if (reversing_ > 0) {
     reversing_ -= dt;
@@ -105,8 +108,10 @@ void HumanDriver::FixedUpdate() {
   Command c = pending_.front();
   pending_.pop_front();
   if (Unstick(*car, dt)) return;
-  steer_ = Towards(steer_, c.steer, steerRate * dt);
-  car->SetInput(steer_, c.throttle, c.brake);
+  touchedThrottle_ = touchedThrottle_ || c.throttle > 0;
+  DriveAssist::Controls in = assist_.Apply({c.steer, c.throttle, c.brake}, at);
+  steer_ = Towards(steer_, Clamp(in.steer, -1, 1), steerRate * dt);
+  car->SetInput(steer_, in.throttle, in.brake);
 }
 
 }  // namespace sr

@@ -3,10 +3,13 @@
 // road 0.2 s late, steers for a point a short way ahead along a line that wanders, with a
 // shaky hand no faster than keys or a thumb can turn, holds the throttle down, and brakes only
 // when a bend coming up is plainly too sharp for its speed. Seeded, so a run repeats.
+// It drives through the assists the settings turn on, as the player's own driver does; with
+// auto-accelerate on it never touches the throttle, only the brake.
 #include <deque>
 #include <random>
 
 #include "platform/Component.h"
+#include "platform/DriveAssist.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -30,6 +33,7 @@ class HumanDriver : public Component {
 
   void Start() override;
   void FixedUpdate();
+  bool touchedThrottle() const { return touchedThrottle_; }  // ever, this run
 
  private:
   struct Command {
@@ -41,6 +45,7 @@ class HumanDriver : public Component {
   bool Unstick(VehicleController& car, float dt);
 
   Ref<VehicleController> car_;
+  DriveAssist assist_;
   std::mt19937_64 rng_;
   std::deque<Command> pending_;  // decided, not yet acted on
   float along_ = -1;
@@ -49,6 +54,7 @@ class HumanDriver : public Component {
   float shake_ = 0, shakeTimer_ = 0;
   float steer_ = 0;
   float stuck_ = 0, reversing_ = 0;
+  bool touchedThrottle_ = false;
 };
 
 }  // namespace sr

@@ -42,6 +42,11 @@ Options:
                         player model at least 5 %, the bot's margin shown beside it)
   --verify-races        drive every checkpoint course (levels 0, 1, 5, 10), free layout and circuit
                         headless with the bot and the player model; fails unless the bot wins all
+  --assist NAME         with --verify-stages --driver human: drive each stage again with the
+                        assist on (steering or auto-accelerate, which keeps the model's foot
+                        off the throttle; repeat for both) and compare the margins
+  --reaction MS         with --driver human: the player model's reaction time in milliseconds
+                        (default 200), to play a slower or quicker person
   --untimed             with --verify-stages or --verify-races: lift every limit and clock,
                         to time slow runs too
   --economy full|short  the player model plays the races in order, spending as a player would,
@@ -115,6 +120,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
     }
+    else if (a == "--assist") {
+      std::string name;
+      if (!value(name)) return false;
+      if (name == "steering") o.assistSteering = true;
+      else if (name == "auto-accelerate") o.assistAutoAccelerate = true;
+      else {
+        error = "--assist: '" + name + "' is not steering or auto-accelerate";
+        return false;
+      }
+    }
     else if (a == "--ads") {
       AdMode mode;
       if (!value(o.ads)) return false;
@@ -134,6 +149,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     else if (a == "--runs") { if (!number(n, 1, 100)) return false; o.runs = static_cast<int>(n); }
     else if (a == "--seconds") { if (!number(n, 1, 3600)) return false; o.benchSeconds = static_cast<double>(n); }
+    else if (a == "--reaction") { if (!number(n, 0, 2000)) return false; o.reactionMs = static_cast<int>(n); }
     else if (a == "--quality") { if (!number(n, 0, 5)) return false; o.quality = static_cast<int>(n); }
     else if (a == "--stage") { if (!number(n, 1, kStageCount)) return false; o.stage = static_cast<int>(n); }
     else if (a == "--seed") { if (!number(n, 0, 1LL << 62)) return false; o.seed = static_cast<unsigned long long>(n); }
@@ -153,6 +169,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = "unknown option '" + a + "' (see --help)";
       return false;
     }
+  }
+  // Only the verifier's store is thrown away after the run: elsewhere the assists are settings.
+  if ((o.assistSteering || o.assistAutoAccelerate) && !(o.verifyStages && o.driver == "human")) {
+    error = "--assist needs --verify-stages --driver human (in the game, the control page sets the assists)";
+    return false;
   }
   return true;
 }

@@ -22,6 +22,9 @@ struct Options {
   std::optional<int> stage;
   std::optional<unsigned long long> seed;
   std::string driver = "bot";       // who drives with --autoplay: "bot" or "human"
+  // --verify-stages --driver human: the player model again with these assists on.
+  bool assistSteering = false, assistAutoAccelerate = false;
+  std::optional<int> reactionMs;    // the player model's reaction time; unset: its own
   std::optional<int> quality;       // graphics quality 0-5; unset: the engine's default
   std::string bench;                // race | startup | scene-change; empty: play
   bool benchChild = false;          // one measured run, started by the bench itself

@@ -1,5 +1,7 @@
 #include "cameras/ViewDrag.h"
 
+#include <algorithm>
+
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
@@ -22,9 +24,19 @@ void ViewDrag::Update() {
   float z = camera_position.y;
   Vec3 a = cam->ScreenToWorldPoint({current_position.x, current_position.y, z});
   Vec3 b = cam->ScreenToWorldPoint({hit_position.x, hit_position.y, z});
-  transform().SetPosition(camera_position + (b - a));
+  Vec3 p = camera_position + (b - a);
+  if (bounded) {
+    p.x = std::clamp(p.x, minPosition.x, std::max(minPosition.x, maxPosition.x));
+    p.y = std::clamp(p.y, minPosition.y, std::max(minPosition.y, maxPosition.y));
+    p.z = std::clamp(p.z, minPosition.z, std::max(minPosition.z, maxPosition.z));
+  }
+  transform().SetPosition(p);
 }
 
-SR_REGISTER_COMPONENT(ViewDrag) {}
+SR_REGISTER_COMPONENT(ViewDrag) {
+  r.Field("bounded", &ViewDrag::bounded);
+  r.Field("minPosition", &ViewDrag::minPosition);
+  r.Field("maxPosition", &ViewDrag::maxPosition);
+}
 
 }  // namespace sr

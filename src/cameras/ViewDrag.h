@@ -7,6 +7,11 @@ namespace sr {
 
 class ViewDrag : public Component {
  public:
+  // Where the drag may take the object: a map keeps its camera over the map. Off by default.
+  bool bounded = false;
+  Vec3 minPosition{0, 0, 0};
+  Vec3 maxPosition{0, 0, 0};
+
   void Update();
 
  private:

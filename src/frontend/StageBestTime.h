@@ -1,6 +1,9 @@
 #pragma once
-// The "best 0:41.3" line on a chapter stage card of the map; blank until the stage is won.
-// Read when the map opens, as the stage gates are.
+// The "best 0:41.3" line on a stage button: a chapter stage card of the map, a checkpoint level,
+// a free-ride layout or a circuit; blank until that race is won. Read when the button first
+// shows, as the stage gates are.
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/UI.h"
 
@@ -8,10 +11,15 @@ namespace sr {
 
 class StageBestTime : public Component {
  public:
-  int stage = 0;
+  int stage = 0;        // a chapter stage, when none of the others is set
+  int environment = 0;  // with level or layout: a checkpoint race of that environment
+  int level = 0;
+  int layout = 0;
+  int circuit = 0;
   Ref<TextLabel> label;
 
   void Start() override;
+  std::string Key() const;
 };
 
 }  // namespace sr

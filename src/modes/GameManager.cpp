@@ -10,6 +10,7 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
+#include "shared/PlayerCar.h"
 #include "shared/RaceNumbers.h"
 #include "shared/SceneLinks.h"
 
@@ -30,6 +31,7 @@ void GameManager::Start() {
   const std::string name = ProgressStore::GetString(kProfileName);
   if (TextLabel* t = FinishingPaneltext.get()) t->SetText(name);
   if (TextLabel* t = FailPaneltext.get()) t->SetText(name);
+  startedAt_ = Time::timeExact();
 }
 
 // Freezes the position label where it stood and swaps the race tag for the final one.
@@ -43,6 +45,7 @@ void GameManager::EndRace() {
 void GameManager::WintheGame() {
   if (iswin) return;
   EndRace();
+  raceTime_ = static_cast<float>(Time::timeExact() - startedAt_) - kCarsReleasedAt;
   Invoke("WaitForsecond", &GameManager::WaitForsecond, endingtimehold);
 }
 

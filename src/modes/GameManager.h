@@ -46,6 +46,8 @@ class GameManager : public Component, public RaceController {
   void WinRace() override { WintheGame(); }
   void LoseRace() override { LossTheGame(); }
   bool raceOver() const override { return iswin; }
+  // The player's time from the release to the finish; the stopwatch on screen starts with GO.
+  float raceTime() const override { return raceTime_; }
 
   void pauseaccess();
   void Resume();
@@ -70,6 +72,9 @@ class GameManager : public Component, public RaceController {
   void AddverShow();
   void HandleAdResult(ShowResult result);
   void EndRace();
+
+  double startedAt_ = 0;
+  float raceTime_ = 0;
 };
 
 }  // namespace sr

@@ -20,9 +20,6 @@
 namespace sr {
 
 namespace {
-// The countdown releases the cars this long after the scene opens.
-constexpr float kReleaseAt = 4.5f;
-
 void Paint(const Ref<Image>& image, Color c) {
   if (Image* i = image.get()) i->SetColor(c);
 }
@@ -72,7 +69,7 @@ void GameManagerFly::WinMatch() {
   if (AudioSource* s = Winningsound.get()) s->Play();
   Invoke("GameFinishing", &GameManagerFly::GameFinishing, 1.f);
   iswin = true;
-  raceTime_ = static_cast<float>(Time::timeExact() - startedAt_) - kReleaseAt;
+  raceTime_ = static_cast<float>(Time::timeExact() - startedAt_) - kCarsReleasedAt;
   Log::Write("win the match");
   Invoke("WinningCollection", &GameManagerFly::WinningCollection, 6.f);
 }

@@ -60,7 +60,7 @@ class GameManagerFly : public Component, public RaceController {
   void Callingads();
 
   // Seconds from the cars' release to the finish, as the win panel shows it.
-  float raceTime() const { return raceTime_; }
+  float raceTime() const override { return raceTime_; }
 
  private:
   void DisableColor();

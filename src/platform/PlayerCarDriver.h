@@ -1,13 +1,13 @@
 #pragma once
 // Drives the player's car from the keyboard (arrows, WASD), a gamepad and the on-screen
-// controls of the chosen mobile control style.
+// controls of the chosen mobile control style, through the assists the settings turn on.
 #include "platform/Component.h"
+#include "platform/DriveAssist.h"
 #include "platform/Ref.h"
 
 namespace sr {
 
 class VehicleController;
-class RoadBuilder;
 
 class PlayerCarDriver : public Component {
  public:
@@ -20,18 +20,10 @@ class PlayerCarDriver : public Component {
   void Start() override;
   void FixedUpdate();
 
-  // Assists from the settings: the throttle held for the player (the brake still works), and
-  // a gentle pull back towards the road's centre line once the car drifts from it.
-  static constexpr float kAssistFreeBand = 0.75f;  // m either side of the centre left alone
-  static float AssistPull(float offsetRight);
-
  private:
-  void FindRoad();
   Ref<VehicleController> car_;
-  Ref<RoadBuilder> road_;
-  float along_ = -1;
+  DriveAssist assist_;  // from the settings, read at the start
   float steer_ = 0;
-  bool autoAccelerate_ = false, steeringAssist_ = false;
 };
 
 }  // namespace sr

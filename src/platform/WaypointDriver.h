@@ -57,6 +57,7 @@ class WaypointDriver : public Component {
   RoadPath ownPath_;
   bool bound_ = false;
   float along_ = 0;
+  Vec3 tracked_;  // where the car was at the last step
   int lap_ = 0;
   float lateral_ = 0;
   std::vector<float> profile_;  // highest speed (m/s) at each sample of the route

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ProgressStore.h"
+
 namespace sr {
 
 std::string BestTime::Text(float seconds) {
@@ -12,6 +14,10 @@ std::string BestTime::Text(float seconds) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, (tenths / 10) % 60, tenths % 10);
   return buf;
+}
+
+std::string BestTime::Shown(const std::string& key) {
+  return ProgressStore::HasFloat(key) ? "best " + Text(ProgressStore::GetFloat(key)) : "";
 }
 
 }  // namespace sr

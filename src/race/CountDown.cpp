@@ -78,7 +78,7 @@ TimedSequence CountDown::CountStart() {
   co_await at(3.0);
   SetShown(countdown3, false);
   SetShown(countdown2, true);
-  co_await at(4.5);
+  co_await at(kCarsReleasedAt);
   SetShown(countdown2, false);
   ReleaseCars();
   co_await at(5.0);

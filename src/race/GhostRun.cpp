@@ -18,6 +18,7 @@ namespace sr {
 
 namespace {
 constexpr const char* kGhostsOff = "GhostsOff";
+constexpr const char* kHazardTag = "carbust";
 }
 
 std::string GhostRun::BestText(float seconds) { return BestTime::Text(seconds); }
@@ -36,16 +37,38 @@ uint64_t GhostRun::LayoutHash() {
     for (float w : road->widths) mix(w);
     mix(road->width);
   }
+  // A barrel moved into the old line would blow up a car that drove there.
+  for (SceneObject* hazard : Scenes::FindAllWithTag(kHazardTag)) {
+    Vec3 at = hazard->transform().position();
+    mix(at.x), mix(at.y), mix(at.z);
+  }
   return h;
 }
 
 void GhostRun::Start() {
   startedAt_ = Time::time();
-  stage_ = ProgressStore::GetInt(kSpawnpoint);
-  key_ = "chapter/" + std::to_string(stage_);
-  if (TextLabel* l = bestLabel.get()) {
-    std::string best = BestKey(stage_);
-    l->SetText(ProgressStore::HasFloat(best) ? "best " + BestText(ProgressStore::GetFloat(best)) : "");
+  ChooseKeys();
+  if (TextLabel* l = bestLabel.get()) l->SetText(BestTime::Shown(bestKey_));
+}
+
+// Levels of the list share their environment's course but not its clock: each keeps its own.
+void GhostRun::ChooseKeys() {
+  const std::string env = std::to_string(environment);
+  if (circuit > 0) {
+    bestKey_ = BestTime::CircuitKey(circuit);
+    key_ = "circuit/" + std::to_string(circuit);
+  } else if (environment > 0 && levels && levels->freeMode()) {
+    const int layout = levels->selectedLayout() + 1;
+    bestKey_ = BestTime::CourseLayoutKey(environment, layout);
+    key_ = "course/" + env + "/layout" + std::to_string(layout);
+  } else if (environment > 0) {
+    const int level = ProgressStore::GetInt(kGamelevel);
+    bestKey_ = BestTime::CourseLevelKey(environment, level);
+    key_ = "course/" + env + "/" + std::to_string(level);
+  } else {
+    const int stage = ProgressStore::GetInt(kSpawnpoint);
+    bestKey_ = BestKey(stage);
+    key_ = "chapter/" + std::to_string(stage);
   }
 }
 
@@ -89,15 +112,17 @@ void GhostRun::Update() {
 void GhostRun::Finish(bool won) {
   done_ = true;
   if (!won || recording_.empty()) return;
-  float t = Time::time() - startedAt_;
-  std::string best = BestKey(stage_);
+  RaceController* gm = RaceController::Of(gamemanager.get());
+  const float timed = gm ? gm->raceTime() : -1.f;
+  const float t = timed >= 0 ? timed : Time::time() - startedAt_;
+  const std::string& best = bestKey_;
   bool improved = !ProgressStore::HasFloat(best) || t < ProgressStore::GetFloat(best);
   if (improved) {
     ProgressStore::SetFloat(best, t);
     if (layoutKnown_) GhostStore::Save(key_, layout_, GhostCodec::Encode(recording_));
   }
   if (TextLabel* l = bestLabel.get())
-    l->SetText(improved ? "new best! " + BestText(t) : "best " + BestText(ProgressStore::GetFloat(best)));
+    l->SetText(improved ? "new best! " + BestText(t) : BestTime::Shown(best));
 }
 
 SR_REGISTER_COMPONENT(GhostRun) {
@@ -105,6 +130,9 @@ SR_REGISTER_COMPONENT(GhostRun) {
   r.Field("failpanel", &GhostRun::failpanel);
   r.Field("bestLabel", &GhostRun::bestLabel);
   r.Field("ghostTemplate", &GhostRun::ghostTemplate);
+  r.Field("environment", &GhostRun::environment);
+  r.Field("levels", &GhostRun::levels);
+  r.Field("circuit", &GhostRun::circuit);
 }
 
 }  // namespace sr

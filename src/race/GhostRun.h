@@ -1,7 +1,8 @@
 #pragma once
-// Best times and ghost cars of the chapter stages. Records the player's car at every physics
-// step; a won stage faster than the stored best keeps its time ("BestStage<n>") and its run as
-// the ghost, which a later attempt shows as a see-through car driving that run.
+// Best times and ghost cars of every race: chapter stages, checkpoint levels, free-ride layouts
+// and circuits. Records the player's car at every physics step; a won race faster than the
+// stored best keeps its time and its run as the ghost, which a later attempt shows as a
+// see-through car driving that run.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/UI.h"
 #include "progress/BestTime.h"
 #include "race/GhostCodec.h"
+#include "race/LevelManager.h"
 
 namespace sr {
 
@@ -21,6 +23,10 @@ class GhostRun : public Component {
   Ref<SceneObject> failpanel;  // shown on a loss: a loss keeps no time
   Ref<TextLabel> bestLabel;    // "new best! 0:41.3" or "best 0:41.3"
   Template ghostTemplate;      // the see-through car, drawn parts only
+  // Which race this scene runs; neither set: the chapter stage in "spawnpoint".
+  int environment = 0;          // a checkpoint race: the level in "Gamelevel", or in free mode
+  Ref<LevelManager> levels;     // the layout this manager chose
+  int circuit = 0;              // a rival race
 
   void Start() override;
   void FixedUpdate();
@@ -32,15 +38,18 @@ class GhostRun : public Component {
   static uint64_t LayoutHash();
   static std::string BestKey(int stage) { return BestTime::Key(stage); }
 
+  const std::string& bestKey() const { return bestKey_; }
+  const std::string& ghostKey() const { return key_; }
+
   const std::vector<GhostPose>& recording() const { return recording_; }
   SceneObject* ghostCar() const { return ghostCar_.get(); }
 
  private:
+  void ChooseKeys();
   void LoadGhost();
   void Finish(bool won);
 
-  int stage_ = 0;
-  std::string key_;
+  std::string key_, bestKey_;
   uint64_t layout_ = 0;
   bool layoutKnown_ = false;
   std::vector<GhostPose> recording_, ghost_;

@@ -16,7 +16,8 @@ constexpr int kFreeMode = 1;
 
 void LevelManager::Awake() {
   Alldisablelevel();
-  if (ProgressStore::GetInt(kPlayerMode) != kFreeMode) {
+  freeMode_ = ProgressStore::GetInt(kPlayerMode) == kFreeMode;
+  if (!freeMode_) {
     CheckPoint();
     return;
   }

@@ -25,12 +25,14 @@ class LevelManager : public Component {
   void CheckPoint();
 
   int selectedLayout() const { return selectenvironment; }
+  bool freeMode() const { return freeMode_; }
 
  private:
   void ShowCheckpointCourse(bool shown);
   void ChooseFreeModeLayout();
 
   int selectenvironment = 0;
+  bool freeMode_ = false;
 };
 
 }  // namespace sr

@@ -1,6 +1,8 @@
 #include "engine/runtime/EngineAccess.h"
 #include "engine/runtime/Scene.h"
 
+#include "platform/UI.h"
+
 namespace sr {
 
 Scene::~Scene() = default;
@@ -9,6 +11,7 @@ SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
   SceneObject* raw = obj.get();
   EngineAccess::SetScene(*raw, this);
   roots_.push_back(std::move(obj));
+  MarkStructureChanged();
   return raw;
 }
 
@@ -17,6 +20,10 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* obj) {
     if (it->get() == obj) {
       auto out = std::move(*it);
       roots_.erase(it);
+      // A detached tree outlives this scene when it is carried into the next one: it must not
+      // keep pointing here.
+      EngineAccess::SetScene(*out, nullptr);
+      MarkStructureChanged();
       return out;
     }
   }
@@ -48,6 +55,27 @@ SceneObject* Scene::FindPath(std::string_view path) const {
     if (r->name() == head)
       if (auto* f = r->Find(rest)) return f;
   return nullptr;
+}
+
+}  // namespace sr
+
+namespace sr {
+
+static void IndexCanvases(SceneObject& o, int outer, std::vector<CanvasEntry>& out) {
+  if (Canvas* c = o.GetComponent<Canvas>()) {
+    out.push_back({&o, c, outer});
+    outer = static_cast<int>(out.size() - 1);
+  }
+  for (auto& ch : o.children()) IndexCanvases(*ch, outer, out);
+}
+
+const std::vector<CanvasEntry>& Scene::canvasIndex() {
+  if (canvasIndexStale_) {
+    canvasIndex_.clear();
+    for (auto& r : roots_) IndexCanvases(*r, -1, canvasIndex_);
+    canvasIndexStale_ = false;
+  }
+  return canvasIndex_;
 }
 
 }  // namespace sr

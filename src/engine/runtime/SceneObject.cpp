@@ -78,7 +78,9 @@ void SceneObject::RefreshActiveInHierarchy(bool notify) {
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
+  if (scene_ && scene_ != scene) scene_->MarkStructureChanged();
   scene_ = scene;
+  if (scene_) scene_->MarkStructureChanged();
   for (auto& c : children_) c->SetSceneRecursive(scene);
   RefreshActiveInHierarchy(false);
 }
@@ -97,6 +99,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
   auto out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;
+  if (scene_) scene_->MarkStructureChanged();
   return out;
 }
 
@@ -127,6 +130,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
 Component* SceneObject::AdoptComponent(std::unique_ptr<Component> c, bool runLifecycle) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  if (scene_) scene_->MarkStructureChanged();
   if (runLifecycle && activeInHierarchy_)
     if (Runtime* rt = Runtime::Current()) rt->WakeTree(*this);
   return raw;
@@ -134,7 +138,9 @@ Component* SceneObject::AdoptComponent(std::unique_ptr<Component> c, bool runLif
 
 void SceneObject::RemoveComponentNow(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
-  if (it != components_.end()) components_.erase(it);
+  if (it == components_.end()) return;
+  components_.erase(it);
+  if (scene_) scene_->MarkStructureChanged();
 }
 
 }  // namespace sr

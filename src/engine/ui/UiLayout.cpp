@@ -7,59 +7,81 @@
 namespace sr {
 namespace {
 
-template <class T> T* Enabled(const SceneObject& o) {
-  T* c = o.GetComponent<T>();
-  return c && c->enabled() ? c : nullptr;
+// The widgets of one UI object in a single pass over its components. This runs for every shown
+// UI object each frame, so it compares registered type names (lengths first) instead of trying
+// a dynamic_cast per widget kind on every component.
+struct Widgets {
+  RectTransform* rect = nullptr;
+  Image* image = nullptr;
+  TextLabel* label = nullptr;
+  Button* button = nullptr;
+  Slider* slider = nullptr;
+  InputField* input = nullptr;
+  ProgressBar* bar = nullptr;
+};
+
+template <class T> bool Take(Component& c, T*& slot) {
+  if (slot || c.typeName() != ComponentTypeName<T>()) return false;
+  slot = static_cast<T*>(&c);
+  return true;
+}
+
+// Like GetComponent: the first of each kind counts, and for the widgets only when enabled.
+Widgets WidgetsOf(const SceneObject& o) {
+  Widgets w;
+  for (const auto& p : o.components()) {
+    Component& c = *p;
+    Take(c, w.rect) || Take(c, w.image) || Take(c, w.label) || Take(c, w.button) || Take(c, w.slider) ||
+        Take(c, w.input) || Take(c, w.bar);
+  }
+  auto enabled = [](auto*& c) {
+    if (c && !c->enabled()) c = nullptr;
+  };
+  enabled(w.image);
+  enabled(w.label);
+  enabled(w.button);
+  enabled(w.slider);
+  enabled(w.input);
+  enabled(w.bar);
+  return w;
 }
 
 }  // namespace
 
-void UiLayout::Build(const std::vector<std::unique_ptr<SceneObject>>& roots, Vec2 canvasSize) {
-  std::vector<SceneObject*> raw;
-  raw.reserve(roots.size());
-  for (auto& r : roots) raw.push_back(r.get());
-  Build(raw, canvasSize);
-}
-
-void UiLayout::Build(const std::vector<SceneObject*>& roots, Vec2 canvasSize) {
+void UiLayout::Build(Scene* scene, Vec2 canvasSize) {
   nodes_.clear();
   canvases_.clear();
   size_ = canvasSize;
   modal_ = -1;
-  std::vector<SceneObject*> canvasObjects;
-  for (SceneObject* r : roots)
-    if (r) CollectCanvases(*r, canvasObjects);
-  std::stable_sort(canvasObjects.begin(), canvasObjects.end(), [](SceneObject* a, SceneObject* b) {
-    return a->GetComponent<Canvas>()->sortOrder < b->GetComponent<Canvas>()->sortOrder;
-  });
+  if (!scene) return;
+  std::vector<const CanvasEntry*> shown;
+  CollectCanvases(*scene, shown);
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const CanvasEntry* a, const CanvasEntry* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
   // Banners own their strips: every other canvas is laid out between them.
   const Vec2 insetMin{0, ScreenInsets::top()}, insetMax{canvasSize.x, canvasSize.y - ScreenInsets::bottom()};
-  for (SceneObject* c : canvasObjects) {
-    Canvas* cv = c->GetComponent<Canvas>();
+  for (const CanvasEntry* e : shown) {
+    Canvas* cv = e->canvas;
     canvases_.push_back(cv);
     const int index = static_cast<int>(canvases_.size() - 1);
     if (cv->modal) modal_ = index;
-    if (cv->ignoreInsets) Add(*c, -1, index, {0, 0}, canvasSize);
-    else Add(*c, -1, index, insetMin, insetMax);
+    if (cv->ignoreInsets) Add(*e->object, -1, index, {0, 0}, canvasSize);
+    else Add(*e->object, -1, index, insetMin, insetMax);
   }
 }
 
-// Runs over every object of the scene each frame, so the canvas test compares registered type
-// names (lengths first) instead of a failing dynamic_cast per component.
-bool HasEnabledCanvas(const SceneObject& o) {
-  const std::string& canvas = ComponentTypeName<Canvas>();
-  for (const auto& c : o.components())
-    if (c->typeName() == canvas) return c->enabled();
-  return false;
-}
-
-void UiLayout::CollectCanvases(SceneObject& o, std::vector<SceneObject*>& out) {
-  if (!o.activeInHierarchy()) return;
-  if (HasEnabledCanvas(o)) {
-    out.push_back(&o);
-    return;  // a canvas inside a canvas is part of the outer one
+// The shown canvases in scene order. A canvas inside a shown canvas is part of the outer one.
+void UiLayout::CollectCanvases(Scene& scene, std::vector<const CanvasEntry*>& out) {
+  const std::vector<CanvasEntry>& index = scene.canvasIndex();
+  shown_.assign(index.size(), 0);
+  for (size_t i = 0; i < index.size(); ++i) {
+    const CanvasEntry& e = index[i];
+    shown_[i] = e.object->activeInHierarchy() && e.canvas->enabled();
+    if (!shown_[i]) continue;
+    bool inner = false;
+    for (int a = e.outer; a >= 0 && !inner; a = index[a].outer) inner = shown_[a];
+    if (!inner) out.push_back(&e);
   }
-  for (auto& ch : o.children()) CollectCanvases(*ch, out);
 }
 
 void UiLayout::Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax) {
@@ -68,7 +90,8 @@ void UiLayout::Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax)
   n.object = &o;
   n.parent = parent;
   n.canvas = canvas;
-  n.rect = o.GetComponent<RectTransform>();
+  const Widgets w = WidgetsOf(o);
+  n.rect = w.rect;
   if (parent < 0 || !n.rect) {
     // The canvas fills the screen; an object without a rectangle fills its parent.
     n.min = pmin;
@@ -80,12 +103,12 @@ void UiLayout::Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax)
     n.max = {pmin.x + r.anchorMax.x * size.x + r.offsetMax.x, pmin.y + r.anchorMax.y * size.y + r.offsetMax.y};
   }
   if (n.rect) n.rect->SetLaidOutRect(n.min, n.max);
-  n.image = Enabled<Image>(o);
-  n.label = Enabled<TextLabel>(o);
-  n.button = Enabled<Button>(o);
-  n.slider = Enabled<Slider>(o);
-  n.input = Enabled<InputField>(o);
-  n.bar = Enabled<ProgressBar>(o);
+  n.image = w.image;
+  n.label = w.label;
+  n.button = w.button;
+  n.slider = w.slider;
+  n.input = w.input;
+  n.bar = w.bar;
   int self = static_cast<int>(nodes_.size());
   Vec2 mn = n.min, mx = n.max;
   nodes_.push_back(n);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 
@@ -35,9 +36,9 @@ struct UiNode {
 
 class UiLayout {
  public:
-  // Lays out every active Canvas under roots on a canvas of the given size (canvas pixels).
-  void Build(const std::vector<std::unique_ptr<SceneObject>>& roots, Vec2 canvasSize);
-  void Build(const std::vector<SceneObject*>& roots, Vec2 canvasSize);
+  // Lays out every shown Canvas of the scene (none without one) on a canvas of the given size
+  // (canvas pixels).
+  void Build(Scene* scene, Vec2 canvasSize);
 
   const std::vector<UiNode>& nodes() const { return nodes_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -56,11 +57,12 @@ class UiLayout {
   int IndexOf(const SceneObject* object) const;
 
  private:
-  void CollectCanvases(SceneObject& o, std::vector<SceneObject*>& out);
+  void CollectCanvases(Scene& scene, std::vector<const CanvasEntry*>& out);
   void Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax);
 
   std::vector<UiNode> nodes_;
   std::vector<Canvas*> canvases_;
+  std::vector<char> shown_;  // per canvas index entry, kept to spare an allocation a frame
   Vec2 size_;
   int modal_ = -1;
 };

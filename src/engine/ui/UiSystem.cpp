@@ -24,12 +24,7 @@ Vec2 CenterOf(const SceneObject& o) {
 
 void UiSystem::Layout() {
   Runtime* rt = Runtime::Current();
-  Scene* scene = rt ? rt->activeScene() : nullptr;
-  if (!scene) {
-    layout_.Build(std::vector<SceneObject*>{}, {Screen::width(), Screen::height()});
-    return;
-  }
-  layout_.Build(scene->roots(), {Screen::width(), Screen::height()});
+  layout_.Build(rt ? rt->activeScene() : nullptr, {Screen::width(), Screen::height()});
 }
 
 void UiSystem::PollInput() {

@@ -5,9 +5,6 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
-#include "platform/ProgressStore.h"
-#include "platform/RoadBuilder.h"
-#include "platform/Scenes.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/VehicleController.h"
@@ -38,32 +35,7 @@ void PlayerCarDriver::Awake() {
   if (VehicleController* c = object().GetComponentInParent<VehicleController>()) car_ = c;
 }
 
-void PlayerCarDriver::Start() {
-  autoAccelerate_ = ProgressStore::GetInt("AutoAccelerate") == 1;
-  steeringAssist_ = ProgressStore::GetInt("SteeringAssist") == 1;
-}
-
-float PlayerCarDriver::AssistPull(float offsetRight) {
-  float beyond = std::fabs(offsetRight) - kAssistFreeBand;
-  if (beyond <= 0) return 0;
-  // A quarter lock at most: the player can always steer against it.
-  return -std::copysign(std::min(0.25f, 0.08f * beyond), offsetRight);
-}
-
-// The road the car is on: the active one whose centre line passes nearest.
-void PlayerCarDriver::FindRoad() {
-  Vec3 p = transform().position();
-  float best = 1e30f;
-  for (RoadBuilder* r : Scenes::FindComponents<RoadBuilder>()) {
-    float d = r->DistanceAlong(p);
-    float off = Length(r->PointAt(d) - p);
-    if (off < best) {
-      best = off;
-      road_ = r;
-      along_ = d;
-    }
-  }
-}
+void PlayerCarDriver::Start() { assist_.LoadSettings(); }
 
 void PlayerCarDriver::FixedUpdate() {
   VehicleController* car = car_.get();
@@ -81,15 +53,10 @@ void PlayerCarDriver::FixedUpdate() {
     throttle = std::max(throttle, screen.throttle);
     brake = std::max(brake, screen.brake);
   }
-  if (autoAccelerate_ && brake == 0) throttle = 1;
-  if (steeringAssist_) {
-    if (!road_) FindRoad();
-    if (RoadBuilder* r = road_.get()) {
-      along_ = r->DistanceAlong(transform().position(), along_, 60);
-      steer += AssistPull(r->OffsetFromCentre(transform().position(), along_).x);
-    }
-  }
-  steer = Clamp(steer, -1, 1);
+  DriveAssist::Controls c = assist_.Apply({steer, throttle, brake}, transform().position());
+  steer = Clamp(c.steer, -1, 1);
+  throttle = c.throttle;
+  brake = c.brake;
   bool recentre = steer == 0 || steer * steer_ < 0;
   steer_ = Approach(steer_, steer, recentre ? returnSpeed : steerSpeed, Time::fixedDeltaTime());
 

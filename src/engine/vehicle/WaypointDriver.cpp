@@ -29,6 +29,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kRadToDeg = 180.f / kPi;
 constexpr float kGravity = 9.81f;
 constexpr float kPointsWidth = 10.f;  // a route of bare points is taken as a road this wide
+constexpr float kJump = 10.f;  // m in one step: no car drives that fast, it was moved
 }  // namespace
 
 void WaypointDriver::Start() {
@@ -49,6 +50,7 @@ bool WaypointDriver::BindRoute() {
   if (!p || p->empty() || !car) return false;
   Vec3 pos = car->transform().position();
   along_ = route ? route->DistanceAlong(pos) : p->Project(pos);
+  tracked_ = pos;
   bound_ = true;
   return true;
 }
@@ -130,7 +132,12 @@ float WaypointDriver::TargetSpeed(float speedMs) {
 void WaypointDriver::Track(Vec3 position) {
   const RoadPath& p = *Path();
   float before = along_;
-  float d = route ? route->DistanceAlong(position, along_, 40) : p.Project(position, along_, 40);
+  // Tracked near the last step's place while it drives; looked for afresh after a rewind, a
+  // put-back or a respawn, which a window round the old place would not reach.
+  const bool jumped = Distance(position, tracked_) > kJump;
+  const float hint = jumped ? -1.f : along_;
+  float d = route ? route->DistanceAlong(position, hint, 40) : p.Project(position, hint, 40);
+  tracked_ = position;
   if (p.closed()) {
     if (d < before - p.length() * 0.5f) ++lap_;
     else if (d > before + p.length() * 0.5f) --lap_;
