@@ -39,9 +39,10 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uForward;
 uniform vec2 uFog;
-out vec4 vColor;
+out vec3 vColor;
 out float vFog;
-out vec3 vUV;
+out vec2 vUV;
+flat out vec2 vLayerAlpha;  // flat: llvmpipe interpolates every smooth float per pixel
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
@@ -56,29 +57,31 @@ void main() {
   vec3 toEye = normalize(uEye - world.xyz);
   float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toEye + uSunToward)), 0.0), 32.0) * 0.3 : 0.0;
   vec3 lit = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * shine;
-  vColor = vec4(mix(lit, base.rgb, iNormal0.w), base.a);
+  vColor = mix(lit, base.rgb, iNormal0.w);
   // Projected along the surface's main axis, so ground, road and walls need no UVs.
   vec3 p = iNormal2.w > 0.5 ? aPos : world.xyz;
   vec3 a = abs(iNormal2.w > 0.5 ? aNormal : n);
   vec2 plane = (a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
   float layer = aTexture > 0.5 ? aTexture : iNormal1.w;
-  vUV = vec3(plane * iTexture.xy + iTexture.zw, layer - 1.0);
+  vUV = plane * iTexture.xy + iTexture.zw;
+  vLayerAlpha = vec2(layer - 1.0, base.a);
 }
 )";
 
 const char* kMeshFragment = R"(
 precision mediump sampler2DArray;
-in vec4 vColor;
+in vec3 vColor;
 in float vFog;
-in vec3 vUV;
+in vec2 vUV;
+flat in vec2 vLayerAlpha;
 uniform sampler2DArray uTextures;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   float f = clamp(vFog, 0.0, 1.0);
-  vec3 c = vColor.rgb;
-  if (vUV.z > -0.5) c *= texture(uTextures, vUV).rgb * 2.0;
-  fragColor = vec4(mix(c, uFogColor, f), vColor.a);
+  vec3 c = vColor;
+  if (vLayerAlpha.x > -0.5) c *= texture(uTextures, vec3(vUV, vLayerAlpha.x)).rgb * 2.0;
+  fragColor = vec4(mix(c, uFogColor, f), vLayerAlpha.y);
 }
 )";
 
@@ -136,8 +139,8 @@ uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec2 uFog;
 out vec2 vUV;
-out vec4 vColor;
-out float vFog;
+flat out vec4 vColor;  // one colour and one fog a quad: both flat, so not interpolated per pixel
+flat out float vFog;
 void main() {
   vUV = aUV;
   vColor = aColor;
@@ -148,8 +151,8 @@ void main() {
 
 const char* kBillboardFragment = R"(
 in vec2 vUV;
-in vec4 vColor;
-in float vFog;
+flat in vec4 vColor;
+flat in float vFog;
 uniform vec3 uFogColor;
 uniform float uAdditive;
 uniform float uHardness;
