@@ -7,6 +7,7 @@
 #include "cameras/CubeMapRotation.h"
 #include "cameras/IntroOrbit.h"
 #include "cameras/OnPlayerColliderEfffect.h"
+#include "cameras/OrthographicFit.h"
 #include "cameras/Paranoma.h"
 #include "cameras/PoseAnimation.h"
 #include "cameras/RollCamera.h"
@@ -107,6 +108,28 @@ TEST_F(CamerasTest, MouseWheelZoomsTheSameCamera) {
   Send(e);
   Frames(1);
   EXPECT_FLOAT_EQ(cam->orthographicSize, 7);
+}
+
+// The view holds its region on a landscape and a portrait screen alike; a zoom stays until the
+// screen changes shape, which fits the view again.
+TEST_F(CamerasTest, AnOrthographicFitHoldsItsRegionOnEveryScreenShape) {
+  Camera* cam = MainCamera({0, 30, 0}, LookingDown(), true);
+  auto* fit = Prepare<OrthographicFit>(&cam->object());
+  fit->halfWidth = 10.76f;
+  fit->halfHeight = 6.05f;
+  Prepare<ZoomInZoomOut>(&cam->object());
+  Wake(&cam->object());
+  Frames(1);
+  EXPECT_NEAR(cam->orthographicSize, 6.05f, 0.01f) << "16:9: the height binds";
+  InputEvent e;
+  e.type = T::Wheel;
+  e.value = -4;
+  Send(e);
+  Frames(2);
+  EXPECT_NEAR(cam->orthographicSize, 10.05f, 0.01f) << "the wheel's zoom stays";
+  Screen::SetPixelSize(1080, 1920);
+  Frames(1);
+  EXPECT_NEAR(cam->orthographicSize, 10.76f * 1920 / 1080, 0.01f) << "9:16: the width binds";
 }
 
 // --- drag pan -----------------------------------------------------------------------------

@@ -10,7 +10,12 @@ from stages import box
 from ui import obj
 
 CENTRE = (3000.0, 0.0, 0.0)
-VIEW_SIZE = 11  # orthographic half-height, within the zoom's 5-20
+# The island is built at full size and shown at this scale, so that a portrait screen, whose
+# view must be about three times as tall to hold the island's width, stays within the zoom's 5-20.
+SCALE = 0.55
+# What the view holds on any screen (OrthographicFit), in world units: half a landscape
+# screen's width and height. A 16:9 landscape screen sees it at size 6.05, a portrait one at 19.1.
+FIT_HALF_WIDTH, FIT_HALF_HEIGHT = round(19.56 * SCALE, 2), round(11 * SCALE, 2)
 VIEW_PITCH, VIEW_YAW, VIEW_DISTANCE = 34, 38, 90
 RING_RADIUS = 12.5
 DEPTH = -5  # the camera's: below every other view of the menu
@@ -67,16 +72,18 @@ def island():
             position=[round(math.cos(a) * r, 2), 0.4, round(math.sin(a) * r, 2)]))
     return obj("Island", [{"type": "BoxCollider", "center": [0, 2, 0], "size": [40, 5, 40]},
                           {"type": "Paranoma"}, {"type": "RotateCar", "speed": 4}], kids,
-               position=list(CENTRE))
+               position=list(CENTRE), scale=[SCALE] * 3)
 
 
 def camera():
     p, y = math.radians(VIEW_PITCH), math.radians(VIEW_YAW)
     forward = (math.sin(y) * math.cos(p), -math.sin(p), math.cos(y) * math.cos(p))
-    at = [round(CENTRE[i] + 1.5 * (i == 1) - forward[i] * VIEW_DISTANCE, 2) for i in range(3)]
-    return obj("BackdropCamera", [{"type": "Camera", "orthographic": True, "orthographicSize": VIEW_SIZE,
+    at = [round(CENTRE[i] + 1.5 * SCALE * (i == 1) - forward[i] * VIEW_DISTANCE, 2) for i in range(3)]
+    return obj("BackdropCamera", [{"type": "Camera", "orthographic": True, "orthographicSize": FIT_HALF_HEIGHT,
                                    "depth": DEPTH, "farClip": 400, "clearFlags": "color",
                                    "backgroundColor": [0.12, 0.36, 0.62, 1]},
+                                  {"type": "OrthographicFit", "halfWidth": FIT_HALF_WIDTH,
+                                   "halfHeight": FIT_HALF_HEIGHT},
                                   {"type": "ZoomInZoomOut"}],
                position=at, rotation=[VIEW_PITCH, VIEW_YAW, 0])
 
