@@ -45,8 +45,8 @@ Options:
   --assist NAME         with --verify-stages --driver human: drive each stage again with the
                         assist on (steering or auto-accelerate, which keeps the model's foot
                         off the throttle; repeat for both) and compare the margins
-  --reaction MS         the player model's reaction time in milliseconds (default 200), to
-                        play a slower or quicker person
+  --reaction MS         with --driver human: the player model's reaction time in milliseconds
+                        (default 200), to play a slower or quicker person
   --untimed             with --verify-stages or --verify-races: lift every limit and clock,
                         to time slow runs too
   --economy full|short  the player model plays the races in order, spending as a player would,
