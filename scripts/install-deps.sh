@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
-  python3-pil  # scripts/film_strip.py: screenshots of scenery in motion
+  python3-pil  # scripts/motion_shots.py: screenshots of things in motion
   libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libsqlite3-dev libstb-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -7,6 +7,7 @@
 #include "cameras/CubeMapRotation.h"
 #include "cameras/IntroOrbit.h"
 #include "cameras/OnPlayerColliderEfffect.h"
+#include "cameras/OrthographicFit.h"
 #include "cameras/Paranoma.h"
 #include "cameras/PoseAnimation.h"
 #include "cameras/RollCamera.h"
@@ -107,6 +108,28 @@ TEST_F(CamerasTest, MouseWheelZoomsTheSameCamera) {
   Send(e);
   Frames(1);
   EXPECT_FLOAT_EQ(cam->orthographicSize, 7);
+}
+
+// The view holds its region on a landscape and a portrait screen alike; a zoom stays until the
+// screen changes shape, which fits the view again.
+TEST_F(CamerasTest, AnOrthographicFitHoldsItsRegionOnEveryScreenShape) {
+  Camera* cam = MainCamera({0, 30, 0}, LookingDown(), true);
+  auto* fit = Prepare<OrthographicFit>(&cam->object());
+  fit->halfWidth = 10.76f;
+  fit->halfHeight = 6.05f;
+  Prepare<ZoomInZoomOut>(&cam->object());
+  Wake(&cam->object());
+  Frames(1);
+  EXPECT_NEAR(cam->orthographicSize, 6.05f, 0.01f) << "16:9: the height binds";
+  InputEvent e;
+  e.type = T::Wheel;
+  e.value = -4;
+  Send(e);
+  Frames(2);
+  EXPECT_NEAR(cam->orthographicSize, 10.05f, 0.01f) << "the wheel's zoom stays";
+  Screen::SetPixelSize(1080, 1920);
+  Frames(1);
+  EXPECT_NEAR(cam->orthographicSize, 10.76f * 1920 / 1080, 0.01f) << "9:16: the width binds";
 }
 
 // --- drag pan -----------------------------------------------------------------------------
@@ -572,6 +595,59 @@ TEST_F(CamerasTest, TheCoastsSlidingDeckCarriesAParkedCar) {
   EXPECT_GT(travelled, 10) << "the deck should have run most of its 14 m";
   EXPECT_LT(worst, 0.01f) << "the car moved against the deck by up to " << worst << " m in a frame";
   EXPECT_LT(Length(last), 1.5f) << "the car should still sit in the middle of the deck";
+}
+
+// The menu's island is hidden while anything covers the whole screen, and back when the menu
+// shows again: the first-run name entry, the garage's showroom, a settings page over another.
+// It first shows on the second frame, so the first one after start-up draws less.
+TEST_F(CamerasTest, TheMenusIslandIsHiddenWhileAFullScreenPanelOrTheShowroomCoversIt) {
+  std::string error;
+  ASSERT_TRUE(rt.LoadBuildList(STAGERUSH_SCENES_DIR, error)) << error;
+  SceneObject *view = nullptr, *island = nullptr;
+  auto open = [&] {
+    ASSERT_TRUE(rt.OpenScene(0, error)) << error;
+    Frames(1);
+    view = Scenes::Find("MenuBackdrop/BackdropCamera");
+    island = Scenes::Find("MenuBackdrop/Island");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(island, nullptr);
+  };
+  ProgressStore::SetString("ProfileName", "Max");  // nothing over the main panel
+  open();
+  EXPECT_FALSE(view->activeInHierarchy()) << "on the first frame";
+  Frames(1);
+  EXPECT_TRUE(view->activeInHierarchy()) << "on the second frame";
+  EXPECT_TRUE(island->activeInHierarchy()) << "on the second frame";
+
+  ProgressStore::DeleteAll();
+  open();
+  Frames(1);
+  struct Step {
+    const char* click;  // a button of MenuCanvas, or null for the state on opening
+    bool shown;
+  };
+  const Step steps[] = {{nullptr, false},  // a fresh store asks for the name first
+                        {"NamePanel/OkButton", true},
+                        {"MainPanel/GarageButton", false},
+                        {"GaragePanel/BackButton", true},
+                        {"MainPanel/SettingsButton", false},
+                        {"SettingsPanel/ControlButton", false},
+                        {"ControlPanel/BackButton", false},
+                        {"SettingsPanel/BackButton", true},
+                        {"MainPanel/RacesButton", false},
+                        {"RacePanel/BackButton", true}};
+  for (const Step& s : steps) {
+    if (s.click) {
+      std::string at = std::string("MenuCanvas/") + s.click;
+      SceneObject* o = Scenes::Find(at);
+      ASSERT_NE(o, nullptr) << at;
+      o->GetComponent<Button>()->Click();
+      Frames(1);
+    }
+    const char* after = s.click ? s.click : "opening";
+    EXPECT_EQ(view->activeInHierarchy(), s.shown) << "after " << after;
+    EXPECT_EQ(island->activeInHierarchy(), s.shown) << "after " << after;
+  }
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ def _plate_refs(gp):
 
 def wallet(name="Wallet", side="left"):
     """Money over gold in a 240 x 100 box in a top corner: clear of the 700-pixel column down the
-    middle where the menu's panels put their titles. The main panel keeps its top right corner
+    middle where the menu's panels put their titles. The main panel keeps its top left corner
     for the free-money button, the garage its top left for BACK and the title."""
     row = lambda y: rect((0, 0.5), (1, 0.5), (62, y - 22), (-14, y + 22))
     corner = rect((0, 0), (0, 0), (20, 14), (260, 114)) if side == "left" else rect((1, 0), (1, 0), (-260, 14), (-20, 114))
@@ -332,4 +332,4 @@ def menu_parts(gp, sp, menu_path):
             "garage_controls": [f"@{SHOWROOM}"],
             "garage_items": garage_panel_items(gp),
             "shop_items": shop_panel_items(sp),
-            "menu_wallet": placed_wallet(menu_path)}
+            "menu_wallet": placed_wallet(menu_path, side="right")}

@@ -316,5 +316,6 @@ def scene():
         more_panel(), cars, details, races, levels, garage, shop, name_panel()]
     has_converter = any(r.get("name") == "ConverterCanvas" for r in parts["roots"])
     objects = [menu_components(parts, has_converter)] + parts["roots"] + [canvas(C, panels)]
-    objects += [profile_components()] + loading_page() + ad_objects() + menubackdrop.objects()
+    objects += [profile_components()] + loading_page() + ad_objects()
+    objects += menubackdrop.objects(objects)
     return {"objects": objects}

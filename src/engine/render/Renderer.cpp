@@ -16,8 +16,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kRadians = 3.14159265358979f / 180.f;
 constexpr int kInstanceFloats = 36;
 
-// [1] Shaders. Lighting is per vertex (llvmpipe pays per fragment), fog per fragment so large
-// ground quads still fade correctly.
+// [1] Shaders. Lighting and fog are per vertex: llvmpipe pays for every instruction per fragment.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -38,13 +37,18 @@ uniform vec3 uSunToward;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-out vec4 vColor;
-out vec3 vWorld;
-out vec3 vUV;
+uniform vec3 uForward;
+uniform vec2 uFog;
+out vec3 vColor;
+out float vFog;
+out vec2 vUV;
+flat out vec2 vLayerAlpha;  // flat: llvmpipe interpolates every smooth float per pixel
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
-  vWorld = world.xyz;
+  // Fog by depth along the view, which is affine in the vertex and so exact when interpolated
+  // across a large ground quad; a per-pixel distance cost llvmpipe a seventh of the frame.
+  vFog = (dot(world.xyz - uEye, uForward) - uFog.x) * uFog.y;
   gl_Position = uViewProj * world;
   vec3 n = normalize(vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal)));
   vec4 base = aColor * iColor;
@@ -53,48 +57,40 @@ void main() {
   vec3 toEye = normalize(uEye - world.xyz);
   float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toEye + uSunToward)), 0.0), 32.0) * 0.3 : 0.0;
   vec3 lit = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * shine;
-  vColor = vec4(mix(lit, base.rgb, iNormal0.w), base.a);
+  vColor = mix(lit, base.rgb, iNormal0.w);
   // Projected along the surface's main axis, so ground, road and walls need no UVs.
   vec3 p = iNormal2.w > 0.5 ? aPos : world.xyz;
   vec3 a = abs(iNormal2.w > 0.5 ? aNormal : n);
   vec2 plane = (a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
   float layer = aTexture > 0.5 ? aTexture : iNormal1.w;
-  vUV = vec3(plane * iTexture.xy + iTexture.zw, layer - 1.0);
+  vUV = plane * iTexture.xy + iTexture.zw;
+  vLayerAlpha = vec2(layer - 1.0, base.a);
 }
 )";
 
 const char* kMeshFragment = R"(
 precision mediump sampler2DArray;
-in vec4 vColor;
-in vec3 vWorld;
-in vec3 vUV;
+in vec3 vColor;
+in float vFog;
+in vec2 vUV;
+flat in vec2 vLayerAlpha;
 uniform sampler2DArray uTextures;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-  float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  vec3 c = vColor.rgb;
-  if (vUV.z > -0.5) c *= texture(uTextures, vUV).rgb * 2.0;
-  fragColor = vec4(mix(c, uFogColor, f), vColor.a);
+  float f = clamp(vFog, 0.0, 1.0);
+  vec3 c = vColor;
+  if (vLayerAlpha.x > -0.5) c *= texture(uTextures, vec3(vUV, vLayerAlpha.x)).rgb * 2.0;
+  fragColor = vec4(mix(c, uFogColor, f), vLayerAlpha.y);
 }
 )";
 
+// The sky is a dome around the eye with its colour worked out per vertex: on llvmpipe a
+// per-pixel gradient cost as much as all the meshes. Rings crowd the horizon, where the
+// gradient and the fog band change fastest.
 const char* kSkyVertex = R"(
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
-out vec3 vDir;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = far.xyz / far.w - uEye;
-  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only uncovered pixels pass
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec3 vDir;
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewProjRot;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -102,17 +98,36 @@ uniform vec3 uSunToward;
 uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 uniform float uFogOn;
+uniform float uSunDisc;
+out vec3 vColor;
+out vec3 vDir;
+void main() {
+  float y = aDir.y;
+  // The horizon melts into the fog, so the end of the drawn world never shows as an edge.
+  float clearSky = 1.0 - uFogOn * (1.0 - smoothstep(0.0, 0.16, abs(y)));
+  if (uSunDisc > 0.5) {
+    vColor = uSunColor * 2.0 * clearSky;
+  } else {
+    vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
+                        : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
+    col += uSunColor * (pow(max(dot(aDir, uSunToward), 0.0), 12.0) * 0.16);
+    vColor = mix(uFogColor, col, clearSky);
+  }
+  vDir = aDir;
+  gl_Position = (uViewProjRot * vec4(aDir, 1.0)).xyww;  // on the far plane: only uncovered pixels pass
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
+in vec3 vDir;
+uniform vec3 uSunToward;
+uniform float uSunDisc;
 out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vDir);
-  float y = d.y;
-  vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
-                      : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
-  float s = max(dot(d, uSunToward), 0.0);
-  col += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.16);
-  // The horizon melts into the fog, so the end of the drawn world never shows as an edge.
-  col = mix(col, uFogColor, uFogOn * (1.0 - smoothstep(0.0, 0.16, abs(y))));
-  fragColor = vec4(col, 1.0);
+  // Only the few pixels of the sun's own quad pay for the sharp disc.
+  float k = uSunDisc > 0.5 ? pow(max(dot(normalize(vDir), uSunToward), 0.0), 900.0) : 1.0;
+  fragColor = vec4(vColor * k, 1.0);
 }
 )";
 
@@ -121,30 +136,30 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec2 uFog;
 out vec2 vUV;
-out vec4 vColor;
-out vec3 vWorld;
+flat out vec4 vColor;  // one colour and one fog a quad: both flat, so not interpolated per pixel
+flat out float vFog;
 void main() {
   vUV = aUV;
   vColor = aColor;
-  vWorld = aPos;
+  vFog = clamp((distance(aPos, uEye) - uFog.x) * uFog.y, 0.0, 1.0);  // quads are small
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 const char* kBillboardFragment = R"(
 in vec2 vUV;
-in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uEye;
+flat in vec4 vColor;
+flat in float vFog;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform float uAdditive;
 uniform float uHardness;
 out vec4 fragColor;
 void main() {
   float a = vColor.a * (1.0 - smoothstep(uHardness, 1.0, length(vUV)));
-  float f = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  float f = vFog;
   vec3 c = mix(vColor.rgb, uFogColor, f * (1.0 - uAdditive));
   fragColor = vec4(c, a * mix(1.0, 1.0 - f, uAdditive));
 }
@@ -164,9 +179,10 @@ Color LerpColor(Color a, Color b, float t) {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-  if (billboardVao_) glDeleteVertexArrays(1, &billboardVao_);
-  GLuint buffers[] = {instanceVbo_, billboardVbo_, billboardIbo_};
+  GLuint arrays[] = {emptyVao_, billboardVao_, skyVao_, sunVao_};
+  for (GLuint a : arrays)
+    if (a) glDeleteVertexArrays(1, &a);
+  GLuint buffers[] = {instanceVbo_, billboardVbo_, billboardIbo_, skyVbo_, skyIbo_, sunVbo_};
   for (GLuint b : buffers)
     if (b) glDeleteBuffers(1, &b);
 }
@@ -191,7 +207,60 @@ bool Renderer::Init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex), reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
   glBindVertexArray(0);
+  CreateSkyDome();
   return true;
+}
+
+void Renderer::CreateSkyDome() {
+  static const float kRings[] = {-90, -40, -20, -9.6f, -6, -3, -1.5f, 0, 1.5f, 3, 5, 7, 9.2f, 12, 16, 22, 30, 40, 52, 65, 78, 90};
+  constexpr int kSegments = 48;
+  constexpr int kRingCount = static_cast<int>(sizeof kRings / sizeof kRings[0]);
+  std::vector<float> dirs;
+  for (float e : kRings) {
+    float c = std::cos(e * kRadians), y = std::sin(e * kRadians);
+    for (int k = 0; k <= kSegments; ++k) {
+      float a = 2 * 3.14159265358979f * static_cast<float>(k) / kSegments;
+      dirs.insert(dirs.end(), {c * std::cos(a), y, c * std::sin(a)});
+    }
+  }
+  std::vector<uint32_t> idx;
+  for (int r = 0; r + 1 < kRingCount; ++r)
+    for (int k = 0; k < kSegments; ++k) {
+      uint32_t a = static_cast<uint32_t>(r * (kSegments + 1) + k), b = a + kSegments + 1;
+      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  skyIndexCount_ = static_cast<GLsizei>(idx.size());
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glGenBuffers(1, &skyIbo_);
+  glBindVertexArray(skyVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glGenVertexArrays(1, &sunVao_);
+  glGenBuffers(1, &sunVbo_);
+  glBindVertexArray(sunVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+  glBufferData(GL_ARRAY_BUFFER, 12 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+}
+
+// What the dome shows in one direction, without the sun's disc: an orthographic view looks
+// the same way from every pixel, so it clears to this.
+Color Renderer::SkyColor(Vec3 d) const {
+  auto mix = [](Color a, Color b, float t) { return LerpColor(a, b, t); };
+  float y = Clamp(d.y, -1, 1);
+  Color c = y >= 0 ? mix(light_.horizon, light_.skyTop, std::pow(y, 0.55f)) : mix(light_.horizon, light_.ground, Clamp01(-y * 6));
+  float s = std::pow(std::fmax(Dot(d, light_.sunToward), 0.f), 12.f) * 0.16f;
+  c = {c.r + light_.sun.r * s, c.g + light_.sun.g * s, c.b + light_.sun.b * s, 1};
+  float t = Clamp01(std::fabs(y) / 0.16f);
+  float clearSky = 1 - (light_.fogOn ? 1 - t * t * (3 - 2 * t) : 0);
+  return mix(light_.fog, c, clearSky);
 }
 
 // [3] Gathering the scene.
@@ -310,13 +379,19 @@ void Renderer::DrawCamera(const Camera& cam, int w, int h) {
   if (clear == "color") {
     glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (clear == "depth" || clear == "sky" || clear.empty()) {
-    glClear(GL_DEPTH_BUFFER_BIT);
   }
   View v = MakeView(cam, static_cast<float>(vw) / vh);
+  bool sky = clear == "sky" || clear.empty();
+  if (sky && v.orthographic) {
+    Color c = SkyColor(v.forward);
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (clear == "depth" || sky) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
   DrawMeshes(v);
   // After the meshes, so the depth test skips every pixel they already cover.
-  if (clear == "sky" || clear.empty()) DrawSky(v);
+  if (sky && !v.orthographic) DrawSky(v);
   if (QualityProfileFor(Quality::level()).shadows) DrawShadows(v);
   DrawParticles(v);
   glDisable(GL_SCISSOR_TEST);
@@ -362,6 +437,7 @@ bool Renderer::Visible(const View& v, const Item& it) const {
 void Renderer::SetCommonUniforms(const View& v, GLuint prog) {
   glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
   Uniform3(prog, "uEye", v.eye);
+  Uniform3(prog, "uForward", v.forward);
   Uniform3(prog, "uFogColor", RGB(light_.fog));
   float span = light_.fogEnd - light_.fogStart;
   glUniform2f(glGetUniformLocation(prog, "uFog"), light_.fogStart, light_.fogOn && span > 0 ? 1.f / span : 0.f);
@@ -374,14 +450,14 @@ void Renderer::DrawSky(const View& v) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   skyProgram_.Use();
   GLuint p = skyProgram_.id();
   // Directions only: the sky sits at infinity, so the eye's position is taken out.
   Mat4 rotOnly = v.view;
   rotOnly.m[12] = rotOnly.m[13] = rotOnly.m[14] = 0;
-  Mat4 inv = (v.proj * rotOnly).Inverse();
-  glUniformMatrix4fv(glGetUniformLocation(p, "uInvViewProj"), 1, GL_FALSE, inv.m);
-  Uniform3(p, "uEye", {0, 0, 0});
+  Mat4 vp = v.proj * rotOnly;
+  glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjRot"), 1, GL_FALSE, vp.m);
   Uniform3(p, "uTop", RGB(light_.skyTop));
   Uniform3(p, "uHorizon", RGB(light_.horizon));
   Uniform3(p, "uGround", RGB(light_.ground));
@@ -389,9 +465,33 @@ void Renderer::DrawSky(const View& v) {
   Uniform3(p, "uSunColor", RGB(light_.sun));
   Uniform3(p, "uFogColor", RGB(light_.fog));
   glUniform1f(glGetUniformLocation(p, "uFogOn"), light_.fogOn ? 1.f : 0.f);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  GLint disc = glGetUniformLocation(p, "uSunDisc");
+  glUniform1f(disc, 0.f);
+  glBindVertexArray(skyVao_);
+  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
+  // The disc: a small quad round the sun, added on top.
+  if (Dot(light_.sunToward, v.forward) > -0.2f) {
+    Vec3 s = light_.sunToward;
+    Vec3 u = Normalize(Cross(s, std::fabs(s.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0})) * 0.125f;
+    Vec3 w = Cross(s, u);
+    const Vec3 q[4] = {s - u - w, s + u - w, s + u + w, s - u + w};
+    float quad[12];
+    for (int k = 0; k < 4; ++k) {
+      Vec3 d = Normalize(q[k]);
+      quad[k * 3] = d.x, quad[k * 3 + 1] = d.y, quad[k * 3 + 2] = d.z;
+    }
+    glBindVertexArray(sunVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+    glUniform1f(disc, 1.f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDisable(GL_BLEND);
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }
 

@@ -93,7 +93,9 @@ class Renderer {
   void DrawCamera(const Camera& cam, int width, int height);
   View MakeView(const Camera& cam, float aspect) const;
   bool Visible(const View& v, const Item& it) const;
+  void CreateSkyDome();
   void DrawSky(const View& v);
+  Color SkyColor(Vec3 direction) const;
   void DrawMeshes(const View& v);
   size_t SortVisible(const View& v);
   void UploadInstances();
@@ -106,6 +108,8 @@ class Renderer {
   void DrawBillboards(const View& v, const std::vector<BillboardVertex>& verts, bool additive);
 
   GlProgram meshProgram_, skyProgram_, billboardProgram_;
+  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0, sunVao_ = 0, sunVbo_ = 0;
+  GLsizei skyIndexCount_ = 0;
   GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0, billboardIbo_ = 0;
   size_t billboardIndexCapacity_ = 0;
   MeshCache meshes_;

@@ -12,6 +12,7 @@ UiContext::UiContext() : atlas_(std::make_unique<ImFontAtlas>()) {
     unsigned char* px;
     int w, h;
     atlas_->GetTexDataAsAlpha8(&px, &w, &h);
+    fonts_.DropSources(*atlas_);
   });
 }
 

@@ -25,6 +25,16 @@ Color Greyed(Color c) {
   return {l, l, l * 1.03f, c.a * 0.6f};
 }
 ImVec2 V(Vec2 p) { return {p.x, p.y}; }
+
+// top blended over middle over bottom, as one colour that blends over anything to the same
+// result.
+Color Over(Color top, Color middle, Color bottom) {
+  float a1 = bottom.a, a2 = middle.a + a1 * (1 - middle.a);
+  float a = top.a + a2 * (1 - top.a);
+  if (a <= 0) return {0, 0, 0, 0};
+  auto ch = [&](float t, float m, float b) { return (t * top.a + (m * middle.a + b * a1 * (1 - middle.a)) * (1 - top.a)) / a; };
+  return {ch(top.r, middle.r, bottom.r), ch(top.g, middle.g, bottom.g), ch(top.b, middle.b, bottom.b), a};
+}
 float Radius(float r, Vec2 mn, Vec2 mx) {
   float lim = std::fmin(mx.x - mn.x, mx.y - mn.y) * 0.5f;
   return std::fmax(0.f, std::fmin(r, lim));
@@ -296,12 +306,44 @@ void UiPainter::PaintButton(const UiNode& n, Vec2 mn, Vec2 mx, const NodeLook& l
     lipMin.y = HiddenTop(lipMin.y, mn.y, mx.y, r);
     shadowMin.y = HiddenTop(shadowMin.y, mn.y + lip.y, mx.y + lip.y, r);
   }
-  dl.AddRectFilled(V(shadowMin), V(mx + lip + Vec2{0, 3 * s}), Col({0, 0, 0, 0.22f * base.a}), r);
-  dl.AddRectFilled(V(lipMin), V(mx + lip), Col(Shade(base, 0.58f)), r);
-  start = dl.VtxBuffer.Size;
-  dl.AddRectFilled(V(mn), V(mx), Col(base), r);
-  if (im && im->color2.a > 0) Gradient(dl, start, mn, mx, base, im->color2);
-  else Gradient(dl, start, mn, mx, Shade(base, 1.14f), Shade(base, 0.86f));
+  Color shadow{0, 0, 0, 0.22f * base.a}, lipColor = Shade(base, 0.58f);
+  Color faceTop = im && im->color2.a > 0 ? base : Shade(base, 1.14f);
+  Color faceBottom = im && im->color2.a > 0 ? im->color2 : Shade(base, 0.86f);
+  faceBottom.a = base.a;  // the gradient shades colour only
+  Vec2 shadowMax = mx + lip + Vec2{0, 3 * s};
+  auto face = [&](Color top, Color bottom) {
+    int first = dl.VtxBuffer.Size;
+    dl.AddRectFilled(V(mn), V(mx), Col({top.r, top.g, top.b, top.a}), r);
+    Gradient(dl, first, mn, mx, top, bottom);
+    return first;
+  };
+  auto underlays = [&] {
+    dl.AddRectFilled(V(shadowMin), V(shadowMax), Col(shadow), r);
+    dl.AddRectFilled(V(lipMin), V(mx + lip), Col(lipColor), r);
+  };
+  // A see-through face over its see-through lip and shadow is three blended layers. Between the
+  // bands where their edges and corners lie, it is drawn once in the colour the three make
+  // together, which blends to the same pixels; only the bands keep all three.
+  float midTop = shadowMin.y + r, midBottom = mx.y - r;
+  bool rotated = im && im->rotation != 0;
+  if (!opaque && !rotated && midBottom - midTop > 8 * s) {
+    ImVec2 c0(mn.x - 1, mn.y - 1), c1(mx.x + 1, shadowMax.y + 1);
+    auto clip = [&](float y0, float y1) { dl.PushClipRect(ImVec2(c0.x, y0), ImVec2(c1.x, y1), true); };
+    clip(c0.y, midTop);
+    underlays();
+    face(faceTop, faceBottom);
+    dl.PopClipRect();
+    clip(midTop, midBottom);
+    start = face(Over(faceTop, lipColor, shadow), Over(faceBottom, lipColor, shadow));
+    dl.PopClipRect();
+    clip(midBottom, c1.y);
+    underlays();
+    face(faceTop, faceBottom);
+    dl.PopClipRect();
+  } else {
+    underlays();
+    start = face(faceTop, faceBottom);
+  }
   float h = mx.y - mn.y;
   dl.AddRectFilled(ImVec2(mn.x + r * 0.35f + 3 * s, mn.y + 3 * s), ImVec2(mx.x - r * 0.35f - 3 * s, mn.y + h * 0.42f),
                    Col({1, 1, 1, 0.14f * base.a}), std::fmax(0.f, r - 3 * s), ImDrawFlags_RoundCornersTop);
