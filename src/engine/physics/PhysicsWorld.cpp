@@ -15,6 +15,9 @@ namespace sr {
 
 namespace {
 
+// Below this many leaves a rebuilt broadphase tree is paired bottom-up, which costs the cube.
+constexpr int kBottomUpLeaves = 8;
+
 PhysicsWorld*& CurrentSlot() {
   static PhysicsWorld* current = nullptr;
   return current;
@@ -177,6 +180,7 @@ void PhysicsWorld::JoinAsOwnObject(ColliderProxy& p, Rigidbody* rb) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     obj->setWorldTransform(ColliderFrame(c));
     obj->setActivationState(ISLAND_SLEEPING);
+    rebalanceAt_ = steps_ + btDbvtBroadphase::STAGECOUNT;
   }
   obj->setCollisionFlags(flags);
   p.poseStamp = PoseStamp(c.object());
@@ -444,6 +448,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
   for (PhysicsAttachment* a : attachments_) a->BeforeStep(*this, dt);
   // No substeps and no interpolation: exactly one Bullet step of dt.
   world_->stepSimulation(dt, 0, dt);
+  if (steps_ == rebalanceAt_) {
+    // Scenery joins in long runs along a road, and Bullet's trees take each piece in turn,
+    // next to the last: they grow into chains that every ray and every moving body walks.
+    // Rebuilt once the newcomers have settled into the static tree.
+    broadphase_->m_sets[0].optimizeTopDown(kBottomUpLeaves);
+    broadphase_->m_sets[1].optimizeTopDown(kBottomUpLeaves);
+  }
   for (auto& b : bodies_) SyncBodyOut(*b);
   for (PhysicsAttachment* a : attachments_) a->AfterStep(*this, dt);
   contacts_.Collect(*dispatcher_);
