@@ -94,7 +94,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (PhysicsAttachment* a : std::vector<PhysicsAttachment*>(attachments_)) a->WorldClosing();
   attachments_.clear();
   for (auto& p : colliders_) {
-    if (p->object) world_->removeCollisionObject(p->object.get());
+    RemoveOwnObject(*p);
     EngineAccess::SetProxy(*p->collider, nullptr);
   }
   for (auto& b : bodies_) {
@@ -137,7 +137,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   p.collider = &c;
   p.seq = nextSeq_++;
   p.trigger = c.isTrigger;
-  if (!BuildShape(c, rb && !p.trigger, p)) return;
+  if (!BuildShape(c, rb && !p.trigger, !rb && !p.trigger, p)) return;
   colliders_.push_back(std::move(owned));
   EngineAccess::SetProxy(c, &p);
   if (rb && !p.trigger) {
@@ -180,7 +180,20 @@ void PhysicsWorld::JoinAsOwnObject(ColliderProxy& p, Rigidbody* rb) {
   }
   obj->setCollisionFlags(flags);
   p.poseStamp = PoseStamp(c.object());
+  for (ColliderProxy::Piece& piece : p.pieces) {
+    piece.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *piece.object;
+    o.setCollisionShape(piece.shape.get());
+    o.setUserPointer(&p);
+    o.setUserIndex(static_cast<int>(ProxyKind::Collider));
+    o.setFriction(c.friction);
+    o.setRestitution(c.restitution);
+    o.setCollisionFlags(flags);
+    o.setWorldTransform(obj->getWorldTransform());
+    o.setActivationState(ISLAND_SLEEPING);
+  }
   world_->addCollisionObject(obj.get(), group, MaskOf(group));
+  for (ColliderProxy::Piece& piece : p.pieces) world_->addCollisionObject(piece.object.get(), group, MaskOf(group));
   p.object = std::move(obj);
 }
 
@@ -192,6 +205,11 @@ void PhysicsWorld::JoinBody(ColliderProxy& p, BodyProxy& b) {
 
 void PhysicsWorld::RemoveOwnObject(ColliderProxy& p) {
   if (!p.object) return;
+  for (ColliderProxy::Piece& piece : p.pieces)
+    if (piece.object) {
+      world_->removeCollisionObject(piece.object.get());
+      piece.object.reset();
+    }
   world_->removeCollisionObject(p.object.get());
   if (p.body) EraseOne(p.body->triggers, &p);
   p.object.reset();
@@ -252,6 +270,12 @@ void PhysicsWorld::AdoptColliders(BodyProxy& b) {
     ColliderProxy* p = EngineAccess::Proxy(*c);
     if (!p || p->world != this || NearestBody(*c) != b.rb) continue;
     if (p->body == &b) continue;
+    if (!p->pieces.empty()) {
+      // Built as scenery in pieces; a body's part is made again, as one shape.
+      DestroyColliderProxy(p);
+      AddCollider(*c);
+      continue;
+    }
     RemoveOwnObject(*p);
     if (p->trigger) JoinAsOwnObject(*p, b.rb);
     else JoinBody(*p, b);
@@ -467,6 +491,10 @@ void PhysicsWorld::SyncStaticIn(ColliderProxy& p) {
   if (stamp == p.poseStamp) return;
   p.object->setWorldTransform(ColliderFrame(*p.collider));
   world_->updateSingleAabb(p.object.get());
+  for (ColliderProxy::Piece& piece : p.pieces) {
+    piece.object->setWorldTransform(p.object->getWorldTransform());
+    world_->updateSingleAabb(piece.object.get());
+  }
   p.poseStamp = stamp;
 }
 
