@@ -75,6 +75,25 @@ def road(name, look, points, widths, position, closed=False, recover=False):
     return obj(name, [builder] + ([{"type": "RecoveryZone"}] if recover else []), position=position)
 
 
+CLEARANCE = 150.0  # m in plan between stretches of an open road that are far apart along it
+
+
+def _clear_heading(pts, x, z, h, bend, step, ahead=8):
+    """The heading after this bend, turned harder, the other way or held straight if the bend
+    would lead the road back within CLEARANCE of where it has been: the higher stretch's
+    embankment would reach across the lower one. A road that never comes back keeps its bends."""
+    older = pts[:-6]
+
+    def room(heading):
+        return min((math.hypot(x + math.sin(heading) * step * i - p[0], z + math.cos(heading) * step * i - p[2])
+                    for i in range(1, ahead + 1) for p in older), default=math.inf)
+
+    if room(h + bend) >= CLEARANCE:
+        return h + bend
+    turn = max((bend, -bend, 0.0, 2 * bend, -2 * bend, 3 * bend, -3 * bend), key=lambda t: room(h + t))
+    return h + turn
+
+
 def open_road(seed, length, start_heading=0.0, bends=(10, 30), hills=3.0, width=(11.5, 14.0)):
     """Control points of a point-to-point road of about length metres, seeded."""
     rng = random.Random(seed)
@@ -90,7 +109,7 @@ def open_road(seed, length, start_heading=0.0, bends=(10, 30), hills=3.0, width=
                 bend = math.radians(rng.uniform(*bends)) * rng.choice((-1, 1))
             elif rng.random() < 0.5:
                 bend = 0.0
-            h += bend
+            h = _clear_heading(pts, x, z, h, bend, step)
             y = max(-5.0, min(12.0, y + rng.uniform(-hills, hills)))
         x += math.sin(h) * step
         z += math.cos(h) * step
