@@ -630,7 +630,12 @@ void Renderer::DrawOpaqueGroups(const View& v, size_t opaque) {
     groups.push_back({a, b - a, key});
     a = b;
   }
-  std::sort(groups.begin(), groups.end(), [](const Group& x, const Group& y) { return x.key < y.key; });
+  // Plain meshes before textured ones: one program change a frame, and the cars and curbs then
+  // hide the road under them from the dearer program.
+  std::sort(groups.begin(), groups.end(), [this](const Group& x, const Group& y) {
+    bool tx = items_[visible_[x.first]].textured, ty = items_[visible_[y.first]].textured;
+    return tx != ty ? ty : x.key < y.key;
+  });
   for (const Group& g : groups) DrawInstances(g.first, g.count);
 }
 
