@@ -20,14 +20,15 @@
 namespace sr {
 namespace {
 
-// A wavy, hilly loop of about km kilometres, with the same bends a kilometre at any length.
+// A wavy, hilly loop of about km kilometres, with the same bends a kilometre at any length:
+// the wobble is as deep in metres (70) however long the loop.
 std::vector<Vec3> Loop(float km = 5) {
   std::vector<Vec3> pts;
   const int n = std::max(8, static_cast<int>(48 * km / 5));
   const float k = km / 5;
   for (int i = 0; i < n; ++i) {
     float a = 6.2831853f * i / n;
-    float wobble = 1 + 0.07f * std::sin(5 * k * a);
+    float wobble = 1 + 0.07f / k * std::sin(5 * k * a);
     pts.push_back({1000 * k * wobble * std::sin(a), 8 * std::sin(3 * k * a), 600 * k * wobble * std::cos(a)});
   }
   return pts;
@@ -105,6 +106,7 @@ BENCHMARK(BM_PhysicsStepOnFiveKmRoad)->ArgName("cars")->Arg(5)->Arg(20)->Arg(50)
 // stay flat.
 void BM_RoadBuildPerKm(benchmark::State& state) {
   const float km = static_cast<float>(state.range(0));
+  double spent = 0, built = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto race = std::make_unique<Race>(0);
@@ -114,13 +116,16 @@ void BM_RoadBuildPerKm(benchmark::State& state) {
     road->closed = true;
     road->width = 14;
     state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
     r->SetActive(true);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
+    built += road->length() / 1e3;
     race.reset();
     state.ResumeTiming();
   }
-  state.counters["ms_per_km"] = benchmark::Counter(km / 1e3, benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+  state.counters["road_km"] = built / state.iterations();
+  state.counters["ms_per_km"] = spent * 1e3 / built;
 }
 BENCHMARK(BM_RoadBuildPerKm)->ArgName("km")->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -120,14 +120,14 @@ struct WatchTimerTest : RaceScene {
 };
 
 TEST_F(WatchTimerTest, ReadingAfterOneTick) {
-  struct Case { int minute, second; float tenths; const char* reading; };
+  struct Case { int minute, second; float tenths; const char* reading; float seconds; };
   // One frame at 60 per second adds 10/60 to the tenths accumulator.
   const Case cases[] = {
-      {0, 59, 9.9f, "1:0:0"},   // the second and the minute carry in one tick
-      {1, 7, 4.0f, "1:7:4"},
-      {0, 0, 9.4f, "0:0:10"},   // 9.5 up to 10 rounds to 10
-      {0, 3, 9.95f, "0:4:0"},   // the overshoot is dropped
-      {61, 0, 0.f, "61:0:0"},   // minutes run on without limit
+      {0, 59, 9.9f, "1:0:0", 60},      // the second and the minute carry in one tick
+      {1, 7, 4.0f, "1:7:4", 67.4f},
+      {0, 0, 9.4f, "0:0:10", 1},       // 9.5 up to 10 rounds to 10, which reads as a whole second
+      {0, 3, 9.95f, "0:4:0", 4},       // the overshoot is dropped
+      {61, 0, 0.f, "61:0:0", 3660},    // minutes run on without limit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reading);
@@ -136,6 +136,7 @@ TEST_F(WatchTimerTest, ReadingAfterOneTick) {
     Frames(1);
     EXPECT_EQ(label->text, c.reading);
     EXPECT_EQ(w->timers, c.reading);
+    EXPECT_FLOAT_EQ(w->Seconds(), c.seconds);
     Scenes::Destroy(&w->object());
     Frames(1);
   }

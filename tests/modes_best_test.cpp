@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -28,14 +29,15 @@ struct Race {
   const char* bestKey;
   const char* ghostKey;
   const char* road;  // the road the race drives on
+  bool stopwatch;    // the win panel's TIME is the stopwatch's saved reading
 };
 
 const Race kRaces[] = {
     {"CheckpointLevel", "4", {{"PlayerMode", 2}, {"location", 4}, {"EnvironmentLevel3", 1}, {"Gamelevel", 3}},
-     "BestCourse3Level3", "course/3/3", "CompleteCheckPoint/Road"},
+     "BestCourse3Level3", "course/3/3", "CompleteCheckPoint/Road", false},
     {"FreeRideLayout", "2", {{"PlayerMode", 1}, {"location", 1}, {"EnvironmentLevel1", 1}},
-     "BestCourse1Layout2", "course/1/layout2", "Layout2/Road"},
-    {"Circuit", "10", {{"spawnpoint", 7}}, "BestCircuit2", "circuit/2", "Track/Road"},
+     "BestCourse1Layout2", "course/1/layout2", "Layout2/Road", false},
+    {"Circuit", "10", {{"spawnpoint", 7}}, "BestCircuit2", "circuit/2", "Track/Road", true},
 };
 
 struct ModesBest : ::testing::TestWithParam<Race> {
@@ -92,6 +94,13 @@ TEST_P(ModesBest, AWinKeepsItsTimeAndRunTheNextAttemptRacesItAndOnlyAFasterWinRe
     const float best = ProgressStore::GetFloat(race.bestKey);
     EXPECT_GT(best, 20.f);
     EXPECT_EQ(BestLabel(), "new best! " + GhostRun::BestText(best));
+    if (race.stopwatch) {
+      // "1:3:6" on the panel must read "1:03.6" on the best line below it.
+      int m = -1, sec = -1, tenths = -1;
+      const std::string shown = ProgressStore::GetString("playerTiming");
+      ASSERT_EQ(std::sscanf(shown.c_str(), "%d:%d:%d", &m, &sec, &tenths), 3) << shown;
+      EXPECT_EQ(GhostRun::BestText(best), GhostRun::BestText((m * 600 + sec * 10 + tenths) / 10.f)) << shown;
+    }
     first = Run()->recording();
   }
   {

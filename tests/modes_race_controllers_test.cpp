@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/UI.h"
 #include "platform/VehicleSettings.h"
+#include "progress/BestTime.h"
 #include "race/CarDestroyed.h"
 #include "race/CheckPointTrigger.h"
 #include "race/FallSystem.h"
@@ -318,6 +319,7 @@ TEST_F(RivalRace, AWinPaysTheFixedPrizeThreeSecondsLaterAndSetsTheStage) {
   EXPECT_FALSE(Shown(failPanel));
   EXPECT_FALSE(Shown(controls));
   EXPECT_EQ(time->text, "1:7:4");
+  EXPECT_EQ(BestTime::Text(gm->raceTime()), "1:07.4") << "the best line would read another time than TIME";
   EXPECT_EQ(money->text, "5");
   EXPECT_EQ(gold->text, "10");
   EXPECT_EQ(ProgressStore::GetInt("Money"), 25);

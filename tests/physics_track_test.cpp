@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/physics/ShapeFactory.h"
 #include "physics_fixture.h"
 #include "platform/Physics.h"
 #include "platform/RoadBuilder.h"
@@ -126,6 +127,91 @@ TEST_F(TrackTest, PlacersPutObjectsByDistanceAlongTheRoad) {
     EXPECT_NEAR(road->OffsetFromCentre(at, c.expectAlong).y, c.height, 0.05f);
     EXPECT_GT(Dot(o->transform().forward(), road->SampleAt(c.expectAlong).forward), 0.999f);
     EXPECT_NEAR(box->size.x, 12 + 2 * (road->kerbWidth + road->vergeWidth), 0.01f);
+  }
+}
+
+// A long road collides in pieces (one triangle tree over a whole road costs more than linear
+// time to build). Where two pieces meet, rays, tyres and a sliding body must feel nothing that
+// they do not feel in the middle of a piece.
+TEST_F(TrackTest, ALongRoadCollidesInPiecesThatMeetWithoutAStep) {
+  RoadBuilder* road = Road({{0, 0, 0}, {0, 0, 700}, {0, 0, 1400}}, false);
+  auto* surface = road->object().Find("RoadSurface")->GetComponent<MeshCollider>();
+  const MeshData& mesh = *surface->mesh;
+  const int triangles = static_cast<int>(mesh.indices.size() / 3);
+  int pieces = 0;
+  const btCollisionObjectArray& objects = physics.dynamics().getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) pieces += PhysicsWorld::ColliderOf(objects[i], -1) == surface;
+  EXPECT_EQ(pieces, (triangles + kMeshPieceTriangles - 1) / kMeshPieceTriangles);
+  std::vector<float> seams;  // z where a piece's first triangle lies
+  for (int t = kMeshPieceTriangles; t < triangles; t += kMeshPieceTriangles)
+    seams.push_back(mesh.positions[mesh.indices[3 * t]].z);
+  ASSERT_GE(seams.size(), 2u);
+  auto fromSeam = [&](float z) {
+    float d = 1e9f;
+    for (float s : seams) d = std::min(d, std::fabs(z - s));
+    return d;
+  };
+
+  RaycastHit hit;
+  for (float s : seams)
+    for (float dz = -3; dz <= 3; dz += 0.25f)
+      for (float x : {-8.f, -6.5f, -3.f, 0.f, 3.f, 6.5f, 8.f}) {
+        Vec3 from{x, 5, s + dz};
+        float along = road->DistanceAlong(from);
+        float y = DownTo(from, hit);
+        ASSERT_NE(hit.collider, nullptr) << x << " " << s + dz;
+        EXPECT_EQ(hit.collider, surface);
+        EXPECT_NEAR(y, road->SurfaceHeight(along, x), 0.06f) << x << " " << s + dz;
+      }
+
+  // The change in vertical speed from one step to the next, worst near a seam and worst in the
+  // middle of a piece, over a run from z0 past the last seam.
+  struct Jolts {
+    float seam = 0, middle = 0;
+  };
+  auto Measure = [&](Rigidbody& rb, float z0, float z1) {
+    Jolts j;
+    float vy = rb.velocity().y;
+    for (int i = 0; i < 60 * 50 && rb.transform().position().z < z1; ++i) {
+      Steps(1);
+      float z = rb.transform().position().z, jolt = std::fabs(rb.velocity().y - vy);
+      vy = rb.velocity().y;
+      if (z < z0) continue;
+      if (fromSeam(z) < 4) j.seam = std::max(j.seam, jolt);
+      else if (fromSeam(z) > 20) j.middle = std::max(j.middle, jolt);
+    }
+    EXPECT_GT(rb.transform().position().z, z1) << "did not get past the seams";
+    return j;
+  };
+
+  // A car at speed on its raycast wheels.
+  RoadSample start = road->SampleAt(seams.front() - 250);
+  VehicleController* car = Car("Bot", start.position + start.up * 0.7f, [&](VehicleController& c) {
+    auto* bot = c.object().AddComponent<WaypointDriver>();
+    bot->route = road;
+    bot->paceKmh = 160;
+  }, Quat::LookRotation(start.forward, start.up));
+  Jolts wheels = Measure(*car->object().GetComponent<Rigidbody>(), seams.front() - 100, seams.back() + 40);
+  EXPECT_GT(car->CurrentSpeed(), 120.f);
+  EXPECT_LT(wheels.seam, std::max(2 * wheels.middle, 0.05f)) << "middle " << wheels.middle;
+  car->object().SetActive(false);
+
+  // A car's body box let down across a seam settles as it does in the middle of a piece, and
+  // stays still. (Sliding at speed, a box catches on triangle edges anywhere on a mesh, seam
+  // or not: that is Bullet's, and why cars ride on raycast wheels.)
+  Rigidbody* slabs[2];
+  for (int k = 0; k < 2; ++k) {
+    SceneObject* slab = Make("Slab", {0, 0.6f, seams.front() - (k ? 30.f : 0.f)});
+    slabs[k] = slab->AddComponent<Rigidbody>();
+    slabs[k]->mass = 1200;
+    slab->AddComponent<BoxCollider>()->size = {1.8f, 0.6f, 4.2f};
+    slab->SetActive(true);
+  }
+  Steps(150);
+  EXPECT_NEAR(slabs[0]->transform().position().y, slabs[1]->transform().position().y, 1e-3f);
+  for (Rigidbody* rb : slabs) {
+    EXPECT_LT(Length(rb->velocity()), 0.01f);
+    EXPECT_GT(rb->transform().up().y, 0.9999f);
   }
 }
 

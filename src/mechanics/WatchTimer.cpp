@@ -1,5 +1,7 @@
 #include "mechanics/WatchTimer.h"
 
+#include <string>
+
 #include "platform/ComponentRegistry.h"
 #include "platform/ProgressStore.h"
 #include "platform/Time.h"
@@ -25,6 +27,11 @@ void WatchTimer::Tick(float dt) {
     ++minute;
     second = 0;
   }
+}
+
+float WatchTimer::Seconds() const {
+  const double tenths = std::stod(WholeNumberText(millisecond));  // the digit the display shows
+  return static_cast<float>((minute * 600.0 + second * 10.0 + tenths) / 10);
 }
 
 void WatchTimer::Timesave() { ProgressStore::SetString(kPlayerTiming, timers); }

@@ -24,6 +24,8 @@ class WatchTimer : public Component {
   void Update();
 
   void Timesave();
+  // The reading as the display shows it, in seconds: "1:3:6" is 63.6 and "0:4:10" is 5.0.
+  float Seconds() const;
 
  private:
   void Tick(float dt);

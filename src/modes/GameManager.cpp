@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/RaceVideoAd.h"
+#include "mechanics/WatchTimer.h"
 #include "modes/PositionGameManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -10,7 +11,6 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
-#include "shared/PlayerCar.h"
 #include "shared/RaceNumbers.h"
 #include "shared/SceneLinks.h"
 
@@ -31,7 +31,6 @@ void GameManager::Start() {
   const std::string name = ProgressStore::GetString(kProfileName);
   if (TextLabel* t = FinishingPaneltext.get()) t->SetText(name);
   if (TextLabel* t = FailPaneltext.get()) t->SetText(name);
-  startedAt_ = Time::timeExact();
 }
 
 // Freezes the position label where it stood and swaps the race tag for the final one.
@@ -45,7 +44,8 @@ void GameManager::EndRace() {
 void GameManager::WintheGame() {
   if (iswin) return;
   EndRace();
-  raceTime_ = static_cast<float>(Time::timeExact() - startedAt_) - kCarsReleasedAt;
+  // The time the win panel shows, so its best line reads the same run the same way.
+  if (WatchTimer* w = WatchTimer::time.get()) raceTime_ = w->Seconds();
   Invoke("WaitForsecond", &GameManager::WaitForsecond, endingtimehold);
 }
 

@@ -46,7 +46,7 @@ class GameManager : public Component, public RaceController {
   void WinRace() override { WintheGame(); }
   void LoseRace() override { LossTheGame(); }
   bool raceOver() const override { return iswin; }
-  // The player's time from the release to the finish; the stopwatch on screen starts with GO.
+  // The stopwatch's reading as the player crossed the line (it starts with GO); -1 without one.
   float raceTime() const override { return raceTime_; }
 
   void pauseaccess();
@@ -73,8 +73,7 @@ class GameManager : public Component, public RaceController {
   void HandleAdResult(ShowResult result);
   void EndRace();
 
-  double startedAt_ = 0;
-  float raceTime_ = 0;
+  float raceTime_ = -1;
 };
 
 }  // namespace sr

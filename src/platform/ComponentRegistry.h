@@ -147,6 +147,7 @@ template <class M> bool Assign(M& out, const FieldValue& v, std::string& why) {
   else if constexpr (std::is_same_v<M, Event>) out = v.event;
   else if constexpr (IsVector<M>::value) {
     out.clear();
+    out.reserve(v.list.size());  // a road's points run to thousands: no doubling slack kept
     for (auto& e : v.list) {
       typename IsVector<M>::Element x{};
       if (!Assign(x, e, why)) return false;

@@ -11,8 +11,9 @@ class RaceController {
   virtual void LoseRace() = 0;
   // Set by the first win or loss; later calls are ignored by the controller.
   virtual bool raceOver() const = 0;
-  // Seconds from the cars' release to the finish of a won race; negative for a controller that
-  // does not time its race (the best times then count from the scene's start).
+  // A won race's time, counted as its win panel shows it, so the best line there agrees;
+  // negative for a controller that does not time its race (the best times then count from the
+  // scene's start).
   virtual float raceTime() const { return -1.f; }
 
   // The controller behind a component reference, or null when it is none (or empty).

@@ -28,16 +28,18 @@ TEST(Clips, EachIsAsLongAsListedAudibleAndInRange) {
     const AudioClip* c = lib.Find(name);
     ASSERT_NE(c, nullptr);
     EXPECT_NEAR(c->seconds(), ClipLibrary::Length(name), 1e-3);
-    EXPECT_GT(Rms(c->samples.data(), c->samples.size()), 0.02f);
+    std::vector<float> s(c->samples.size());
+    for (size_t i = 0; i < s.size(); ++i) s[i] = c->Sample(i);
+    EXPECT_GT(Rms(s.data(), s.size()), 0.02f);
     float peak = 0;
-    for (float v : c->samples) peak = std::max(peak, std::fabs(v));
+    for (float v : s) peak = std::max(peak, std::fabs(v));
     EXPECT_LT(peak, 1.0f);
   }
   EXPECT_EQ(lib.Find("no such clip"), nullptr);
   EXPECT_EQ(ClipLibrary::Length("no such clip"), 0);
   // The hum's last sample leads straight into its first, so the loop has no seam.
   const AudioClip* hum = lib.Find("engine");
-  EXPECT_LT(std::fabs(hum->samples.back() - hum->samples.front()), 0.05f);
+  EXPECT_LT(std::fabs(hum->Sample(hum->samples.size() - 1) - hum->Sample(0)), 0.05f);
 }
 
 struct AudioTest : ::testing::Test {

@@ -103,8 +103,8 @@ void AudioMixer::Mix(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * 2 * frames);
   for (Voice& v : voices_) {
     if (v.done || !v.clip || v.clip->samples.empty()) continue;
-    const std::vector<float>& s = v.clip->samples;
-    double n = static_cast<double>(s.size());
+    const AudioClip& s = *v.clip;
+    double n = static_cast<double>(s.samples.size());
     double step = v.pitch * v.clip->rate / static_cast<double>(deviceRate_);
     for (int i = 0; i < frames; ++i) {
       if (v.position >= n) {
@@ -116,7 +116,7 @@ void AudioMixer::Mix(float* out, int frames) {
       }
       size_t k = static_cast<size_t>(v.position);
       float frac = static_cast<float>(v.position - k);
-      float a = s[k], b = s[k + 1 < s.size() ? k + 1 : (v.loop ? 0 : k)];
+      float a = s.Sample(k), b = s.Sample(k + 1 < s.samples.size() ? k + 1 : (v.loop ? 0 : k));
       float x = (a + (b - a) * frac) * v.volume;
       out[2 * i] += x;
       out[2 * i + 1] += x;

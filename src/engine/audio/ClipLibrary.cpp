@@ -177,9 +177,10 @@ ClipLibrary::ClipLibrary() {
     // Each clip gets a set peak, so the mix balance is chosen here, not by the maths above.
     float top = 0;
     for (float v : s) top = std::fmax(top, std::fabs(v));
-    if (top > 0)
-      for (float& v : s) v *= peak / top;
-    clips_.push_back({std::string(name), std::move(s), kRate});
+    float k = top > 0 ? 32767.f * peak / top : 0.f;
+    std::vector<int16_t> q(s.size());
+    for (size_t i = 0; i < s.size(); ++i) q[i] = static_cast<int16_t>(std::lrint(s[i] * k));
+    clips_.push_back({std::string(name), std::move(q), kRate});
   };
   add("engine", Engine(), 0.55f);
   add("music", Music(), 0.6f);

@@ -1,7 +1,10 @@
 #pragma once
 // The game's sounds, synthesised once at start-up so the game ships no audio files: an engine
 // hum that loops seamlessly (its pitch follows the car), countdown beeps and the go horn, a
-// blast, a win jingle, a music loop, a boost whoosh and a UI click. Mono, 44.1 kHz floats.
+// blast, a win jingle, a music loop, a boost whoosh and a UI click. Mono, 44.1 kHz, 16 bits:
+// half the memory of floats, and the rounding is far below anything a speaker plays.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +13,9 @@ namespace sr {
 
 struct AudioClip {
   std::string name;
-  std::vector<float> samples;
+  std::vector<int16_t> samples;
   int rate = 44100;
+  float Sample(size_t i) const { return samples[i] * (1.f / 32767.f); }
   float seconds() const { return rate > 0 ? static_cast<float>(samples.size()) / rate : 0.f; }
 };
 

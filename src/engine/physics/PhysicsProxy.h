@@ -32,6 +32,15 @@ struct ColliderProxy {
   int childIndex = -1;         // position in the body's compound, -1 for a trigger
   btTransform local;           // pose relative to the body's frame
   std::unique_ptr<btCollisionObject> object;  // own object: static or trigger
+  // A large static mesh is cut into runs of triangles, each with its own tree and object (the
+  // first run is mesh, shape and object above): one tree over every triangle of a long road
+  // costs more than linear time to build. Every piece leads back to this proxy.
+  struct Piece {
+    std::unique_ptr<btStridingMeshInterface> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+  };
+  std::vector<Piece> pieces;
   unsigned poseStamp = 0;
   bool trigger = false;
 };

@@ -15,6 +15,9 @@ namespace sr {
 
 namespace {
 
+// Below this many leaves a rebuilt broadphase tree is paired bottom-up, which costs the cube.
+constexpr int kBottomUpLeaves = 8;
+
 PhysicsWorld*& CurrentSlot() {
   static PhysicsWorld* current = nullptr;
   return current;
@@ -69,7 +72,12 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& v, const T* x) {
 // Life of the world
 
 PhysicsWorld::PhysicsWorld() {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and algorithms, about 4 MB written at
+  // start-up; a stage touches a few dozen at once, and past the pool Bullet allocates as needed.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -89,7 +97,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (PhysicsAttachment* a : std::vector<PhysicsAttachment*>(attachments_)) a->WorldClosing();
   attachments_.clear();
   for (auto& p : colliders_) {
-    if (p->object) world_->removeCollisionObject(p->object.get());
+    RemoveOwnObject(*p);
     EngineAccess::SetProxy(*p->collider, nullptr);
   }
   for (auto& b : bodies_) {
@@ -132,7 +140,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   p.collider = &c;
   p.seq = nextSeq_++;
   p.trigger = c.isTrigger;
-  if (!BuildShape(c, rb && !p.trigger, p)) return;
+  if (!BuildShape(c, rb && !p.trigger, !rb && !p.trigger, p)) return;
   colliders_.push_back(std::move(owned));
   EngineAccess::SetProxy(c, &p);
   if (rb && !p.trigger) {
@@ -172,10 +180,24 @@ void PhysicsWorld::JoinAsOwnObject(ColliderProxy& p, Rigidbody* rb) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     obj->setWorldTransform(ColliderFrame(c));
     obj->setActivationState(ISLAND_SLEEPING);
+    rebalanceAt_ = steps_ + btDbvtBroadphase::STAGECOUNT;
   }
   obj->setCollisionFlags(flags);
   p.poseStamp = PoseStamp(c.object());
+  for (ColliderProxy::Piece& piece : p.pieces) {
+    piece.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *piece.object;
+    o.setCollisionShape(piece.shape.get());
+    o.setUserPointer(&p);
+    o.setUserIndex(static_cast<int>(ProxyKind::Collider));
+    o.setFriction(c.friction);
+    o.setRestitution(c.restitution);
+    o.setCollisionFlags(flags);
+    o.setWorldTransform(obj->getWorldTransform());
+    o.setActivationState(ISLAND_SLEEPING);
+  }
   world_->addCollisionObject(obj.get(), group, MaskOf(group));
+  for (ColliderProxy::Piece& piece : p.pieces) world_->addCollisionObject(piece.object.get(), group, MaskOf(group));
   p.object = std::move(obj);
 }
 
@@ -187,6 +209,11 @@ void PhysicsWorld::JoinBody(ColliderProxy& p, BodyProxy& b) {
 
 void PhysicsWorld::RemoveOwnObject(ColliderProxy& p) {
   if (!p.object) return;
+  for (ColliderProxy::Piece& piece : p.pieces)
+    if (piece.object) {
+      world_->removeCollisionObject(piece.object.get());
+      piece.object.reset();
+    }
   world_->removeCollisionObject(p.object.get());
   if (p.body) EraseOne(p.body->triggers, &p);
   p.object.reset();
@@ -247,6 +274,12 @@ void PhysicsWorld::AdoptColliders(BodyProxy& b) {
     ColliderProxy* p = EngineAccess::Proxy(*c);
     if (!p || p->world != this || NearestBody(*c) != b.rb) continue;
     if (p->body == &b) continue;
+    if (!p->pieces.empty()) {
+      // Built as scenery in pieces; a body's part is made again, as one shape.
+      DestroyColliderProxy(p);
+      AddCollider(*c);
+      continue;
+    }
     RemoveOwnObject(*p);
     if (p->trigger) JoinAsOwnObject(*p, b.rb);
     else JoinBody(*p, b);
@@ -415,6 +448,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
   for (PhysicsAttachment* a : attachments_) a->BeforeStep(*this, dt);
   // No substeps and no interpolation: exactly one Bullet step of dt.
   world_->stepSimulation(dt, 0, dt);
+  if (steps_ == rebalanceAt_) {
+    // Scenery joins in long runs along a road, and Bullet's trees take each piece in turn,
+    // next to the last: they grow into chains that every ray and every moving body walks.
+    // Rebuilt once the newcomers have settled into the static tree.
+    broadphase_->m_sets[0].optimizeTopDown(kBottomUpLeaves);
+    broadphase_->m_sets[1].optimizeTopDown(kBottomUpLeaves);
+  }
   for (auto& b : bodies_) SyncBodyOut(*b);
   for (PhysicsAttachment* a : attachments_) a->AfterStep(*this, dt);
   contacts_.Collect(*dispatcher_);
@@ -462,6 +502,10 @@ void PhysicsWorld::SyncStaticIn(ColliderProxy& p) {
   if (stamp == p.poseStamp) return;
   p.object->setWorldTransform(ColliderFrame(*p.collider));
   world_->updateSingleAabb(p.object.get());
+  for (ColliderProxy::Piece& piece : p.pieces) {
+    piece.object->setWorldTransform(p.object->getWorldTransform());
+    world_->updateSingleAabb(piece.object.get());
+  }
   p.poseStamp = stamp;
 }
 

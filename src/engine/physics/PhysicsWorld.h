@@ -80,7 +80,7 @@ class PhysicsWorld : public Subsystem {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
@@ -90,6 +90,7 @@ class PhysicsWorld : public Subsystem {
   ContactTracker contacts_;
   uint64_t nextSeq_ = 1;
   long long steps_ = 0;
+  long long rebalanceAt_ = -1;  // the step after which the broadphase trees are rebuilt
   PhysicsWorld* previous_ = nullptr;
 };
 

@@ -56,7 +56,7 @@ const MeshData* MeshOf(const MeshCollider& c) {
   return nullptr;
 }
 
-bool MeshShape(const MeshCollider& c, bool convex, ColliderProxy& out) {
+bool MeshShape(const MeshCollider& c, bool convex, bool inPieces, ColliderProxy& out) {
   const MeshData* m = MeshOf(c);
   if (!m || m->positions.size() < 3) {
     Log::Write("MeshCollider on " + c.object().path() + " has no mesh");
@@ -84,26 +84,36 @@ bool MeshShape(const MeshCollider& c, bool convex, ColliderProxy& out) {
       out.meshIndices.insert(out.meshIndices.end(),
                              {int(m->indices[i]), int(m->indices[i + 1]), int(m->indices[i + 2])});
   }
-  int triangles = static_cast<int>(out.meshIndices.size() / 3);
+  const int triangles = static_cast<int>(out.meshIndices.size() / 3);
   if (triangles == 0) return false;
-  auto array = std::make_unique<btTriangleIndexVertexArray>(
-      triangles, out.meshIndices.data(), 3 * sizeof(int),
-      static_cast<int>(m->positions.size()), out.meshVertices.data(), 3 * sizeof(float));
-  out.shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
-  out.mesh = std::move(array);
+  const int run = inPieces ? kMeshPieceTriangles : triangles;
+  // Every piece indexes into the one shared vertex array, so neighbours meet on the very same
+  // vertices and a seam is an edge like any other.
+  for (int first = 0; first < triangles; first += run) {
+    auto array = std::make_unique<btTriangleIndexVertexArray>(
+        std::min(run, triangles - first), out.meshIndices.data() + 3 * first, 3 * sizeof(int),
+        static_cast<int>(m->positions.size()), out.meshVertices.data(), 3 * sizeof(float));
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+    if (first == 0) {
+      out.shape = std::move(shape);
+      out.mesh = std::move(array);
+    } else {
+      out.pieces.push_back({std::move(array), std::move(shape), nullptr});
+    }
+  }
   return true;
 }
 
 }  // namespace
 
-bool BuildShape(const Collider& c, bool convexMesh, ColliderProxy& out) {
+bool BuildShape(const Collider& c, bool convexMesh, bool inPieces, ColliderProxy& out) {
   switch (c.shape()) {
     case Collider::Shape::Box: out.shape = BoxShape(static_cast<const BoxCollider&>(c)); return true;
     case Collider::Shape::Sphere: out.shape = SphereShape(static_cast<const SphereCollider&>(c)); return true;
     case Collider::Shape::Capsule: out.shape = CapsuleShape(static_cast<const CapsuleCollider&>(c)); return true;
     case Collider::Shape::Mesh: {
       auto& mc = static_cast<const MeshCollider&>(c);
-      return MeshShape(mc, convexMesh || mc.convex, out);
+      return MeshShape(mc, convexMesh || mc.convex, inPieces, out);
     }
   }
   return false;

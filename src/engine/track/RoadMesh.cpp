@@ -31,6 +31,12 @@ class MeshWriter {
   }
   std::shared_ptr<MeshData> Take() {
     mesh_->version++;
+    // The mesh lives as long as the stage: it keeps what it holds, not what growing left over.
+    mesh_->positions.shrink_to_fit();
+    mesh_->normals.shrink_to_fit();
+    mesh_->colors.shrink_to_fit();
+    mesh_->textures.shrink_to_fit();
+    mesh_->indices.shrink_to_fit();
     return std::move(mesh_);
   }
 

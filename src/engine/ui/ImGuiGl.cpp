@@ -24,11 +24,22 @@ bool ImGuiGl::Init(UiContext& ui, std::string& error) {
   }
   ui_ = &ui;
   // Built now, not on the first frame, so the menu's first frame costs what later ones do.
-  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+  // The backend also uploads the atlas as RGBA, which we replace below: it is handed a one-pixel
+  // stand-in instead, or it would expand our atlas to four bytes a pixel on the CPU and in GL.
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas* fonts = io.Fonts;
+  ImFontAtlas standIn;
+  standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(4));
+  *standIn.TexPixelsRGBA32 = 0xffffffffu;
+  standIn.TexWidth = standIn.TexHeight = 1;
+  io.Fonts = &standIn;
+  bool built = ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  io.Fonts = fonts;
+  if (!built) {
     error = "the UI's shaders did not build";
     return false;
   }
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
   unsigned char* px = nullptr;
   int w = 0, h = 0;
   ui.FontAtlasAlpha(&px, &w, &h);

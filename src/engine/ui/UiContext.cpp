@@ -5,13 +5,15 @@
 namespace sr {
 
 UiContext::UiContext() : atlas_(std::make_unique<ImFontAtlas>()) {
-  atlas_->Flags |= ImFontAtlasFlags_NoMouseCursors;
+  // No power-of-two height: the glyphs fill 1443 of 2048 rows, and GL 3.3 and ES 3.0 take any size.
+  atlas_->Flags |= ImFontAtlasFlags_NoMouseCursors | ImFontAtlasFlags_NoPowerOfTwoHeight;
   // An atlas needs no ImGui context: only the fonts and stb_truetype take part.
   baking_ = std::async(std::launch::async, [this] {
     fonts_.Load(*atlas_);
     unsigned char* px;
     int w, h;
     atlas_->GetTexDataAsAlpha8(&px, &w, &h);
+    fonts_.DropSources(*atlas_);
   });
 }
 

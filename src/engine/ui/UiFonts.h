@@ -13,6 +13,8 @@ class UiFonts {
  public:
   // Adds the fonts to atlas (before it is built). False: DejaVu was not found.
   bool Load(ImFontAtlas& atlas);
+  // Once the atlas is built: the font files and the atlas's build inputs are no longer needed.
+  void DropSources(ImFontAtlas& atlas);
   ImFont* Pick(float pixelSize, bool bold) const;
   bool usingFallback() const { return fallback_; }
 
@@ -23,6 +25,7 @@ class UiFonts {
     ImFont* bold;
   };
   std::vector<Size> sizes_;
+  std::vector<std::vector<char>> files_;  // regular, bold: lent to the atlas until it is built
   bool fallback_ = false;
 };
 
