@@ -276,6 +276,36 @@ TEST_F(RenderScene, ARearViewWithAHigherDepthDrawsOverTheMainViewInItsRectangle)
   EXPECT_EQ(Count(window.Capture(), 896, 36, 1216, 216, magenta), 0);
 }
 
+// Textured and plain meshes are drawn by different programs: a mesh whose own vertices name a
+// texture must still get it when its renderer names none.
+TEST_F(RenderScene, ATextureShowsWhetherTheRendererOrTheMeshVerticesNameIt) {
+  kit.Lighting();
+  kit.MainCamera({0, 15, -8}, {0, 0, 0});
+  auto quad = std::make_shared<MeshData>();
+  quad->positions = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
+  quad->indices = {0, 2, 1, 0, 3, 2};
+  quad->textures.assign(4, SurfaceTexture::Chequer);
+  MeshRenderer* own = kit.Mesh(kit.Obj("OwnTexture", nullptr, {-7, 0, 0}), "box", {1, 1, 1, 1});
+  own->mesh = quad;
+  MeshRenderer* named = kit.Mesh(kit.Obj("NamedTexture", nullptr, {7, 0, 0}, {6, 1, 6}), "plane", {1, 1, 1, 1});
+  named->texture = "chequer";
+  kit.Mesh(kit.Obj("Plain", nullptr, {0, 0, 0}, {6, 1, 6}), "plane", {1, 1, 1, 1});
+  for (MeshRenderer* m : {own, named}) m->textureScale = {1, 1};
+  Frames(2);
+  Picture p = window.Capture();
+  Keep(p, "textured-and-plain.png");
+  auto dark = [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+  auto light = [](Rgb c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+  // The chequer's dark and light squares on both outer quads (which side is which depends on
+  // the view's handedness, so both are textured); the plain one in the middle is all light.
+  for (int x : {384, 896}) {
+    EXPECT_GT(Count(p, x - 50, 330, x + 50, 390, dark), 300) << "quad at x " << x;
+    EXPECT_GT(Count(p, x - 50, 330, x + 50, 390, light), 300) << "quad at x " << x;
+  }
+  EXPECT_EQ(Count(p, 590, 330, 690, 390, dark), 0);
+  EXPECT_EQ(Count(p, 590, 330, 690, 390, light), 100 * 60);
+}
+
 TEST_F(RenderScene, QualityLevelsApplyAtOnce) {
   BuildFixture();
   panel->SetActive(false);

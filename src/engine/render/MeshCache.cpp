@@ -60,6 +60,7 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
     v.color[2] = Byte(c.b);
     v.color[3] = Byte(c.a);
     v.texture[0] = i < m.textures.size() ? static_cast<uint8_t>(m.textures[i]) : 0;
+    if (v.texture[0]) g.textured = true;
   }
   g.bounds = ComputeBounds(m);
   g.cull = cull;

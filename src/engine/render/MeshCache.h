@@ -18,6 +18,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   Bounds bounds;
   bool cull = false;  // closed shapes of known winding; built meshes are drawn two-sided
+  bool textured = false;  // some vertex names its own surface texture
 };
 
 class MeshCache {

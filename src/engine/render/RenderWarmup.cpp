@@ -35,6 +35,7 @@ RenderWarmup::RenderWarmup() {
   Box(Add(roots_, "Opaque", {-1, 0.5f, 0}), {1, 1, 1, 1}, "", true);
   Box(Add(roots_, "Textured", {0, 0.5f, 2}), {1, 1, 1, 1}, "asphalt", false);
   Box(Add(roots_, "Glass", {1, 0.5f, 0}), {1, 1, 1, 0.5f}, "", false);
+  Box(Add(roots_, "Ice", {2, 0.5f, 1}), {1, 1, 1, 0.5f}, "snow", false);
 }
 
 RenderWarmup::~RenderWarmup() = default;

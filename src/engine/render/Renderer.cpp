@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 #include "engine/render/QualityProfile.h"
 #include "platform/Mesh.h"
@@ -68,6 +69,8 @@ void main() {
 }
 )";
 
+// Built twice. llvmpipe runs a branch's texture fetch for every pixel whatever the condition,
+// so meshes without a texture get a program without the fetch (and without its UV varying).
 const char* kMeshFragment = R"(
 precision mediump sampler2DArray;
 in vec3 vColor;
@@ -80,7 +83,9 @@ out vec4 fragColor;
 void main() {
   float f = clamp(vFog, 0.0, 1.0);
   vec3 c = vColor;
+#ifdef TEXTURED
   if (vLayerAlpha.x > -0.5) c *= texture(uTextures, vec3(vUV, vLayerAlpha.x)).rgb * 2.0;
+#endif
   fragColor = vec4(mix(c, uFogColor, f), vLayerAlpha.y);
 }
 )";
@@ -188,7 +193,8 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-  if (!meshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
+  if (!meshProgram_.Build(kMeshVertex, (std::string("#define TEXTURED\n") + kMeshFragment).c_str(), error)) return false;
+  if (!plainMeshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
   if (!skyProgram_.Build(kSkyVertex, kSkyFragment, error)) return false;
   if (!billboardProgram_.Build(kBillboardVertex, kBillboardFragment, error)) return false;
   textures_.Create();
@@ -295,6 +301,7 @@ float Renderer::Walk(SceneObject& o, const Mat4& parent, int parentNode) {
       float scale = std::fmax(Length(c0), std::fmax(Length(c1), Length(c2)));
       Item it{g, world, mr->color, mr->unlit, world.TransformPoint(g->bounds.center()), Length(ext) * scale, self,
               SurfaceTextureNamed(mr->texture), mr->textureLocal, mr->textureScale, mr->textureOffset};
+      it.textured = it.texture != SurfaceTexture::None || g->textured;
       float halfY = std::fabs(ext.x * c0.y) + std::fabs(ext.y * c1.y) + std::fabs(ext.z * c2.y);
       minY = std::fmin(minY, it.center.y - halfY);
       nodes_[self].hasRenderer = true;
@@ -513,13 +520,16 @@ void Renderer::DrawMeshes(const View& v) {
   glBindVertexArray(0);
 }
 
-// Visible items, opaque ones first grouped by mesh, then see-through ones far to near.
+// Visible items, opaque ones first grouped by mesh and program, then see-through ones far to near.
 size_t Renderer::SortVisible(const View& v) {
   visible_.clear();
   for (int i = 0; i < static_cast<int>(items_.size()); ++i)
     if (Visible(v, items_[i])) visible_.push_back(i);
   auto split = std::stable_partition(visible_.begin(), visible_.end(), [this](int i) { return items_[i].color.a >= 0.999f; });
-  std::stable_sort(visible_.begin(), split, [this](int a, int b) { return items_[a].mesh < items_[b].mesh; });
+  std::stable_sort(visible_.begin(), split, [this](int a, int b) {
+    const Item &x = items_[a], &y = items_[b];
+    return x.mesh != y.mesh ? x.mesh < y.mesh : x.textured < y.textured;
+  });
   std::sort(split, visible_.end(), [&](int a, int b) {
     return Distance(items_[a].center, v.eye) > Distance(items_[b].center, v.eye);
   });
@@ -558,15 +568,18 @@ void Renderer::UploadInstances() {
 }
 
 void Renderer::BeginMeshPass(const View& v) {
-  meshProgram_.Use();
-  GLuint p = meshProgram_.id();
-  SetCommonUniforms(v, p);
-  Uniform3(p, "uSunToward", light_.sunToward);
-  Uniform3(p, "uSunColor", RGB(light_.sun));
-  Uniform3(p, "uSkyAmbient", RGB(light_.skyAmbient));
-  Uniform3(p, "uGroundAmbient", RGB(light_.groundAmbient));
+  for (GlProgram* prog : {&plainMeshProgram_, &meshProgram_}) {
+    prog->Use();
+    GLuint p = prog->id();
+    SetCommonUniforms(v, p);
+    Uniform3(p, "uSunToward", light_.sunToward);
+    Uniform3(p, "uSunColor", RGB(light_.sun));
+    Uniform3(p, "uSkyAmbient", RGB(light_.skyAmbient));
+    Uniform3(p, "uGroundAmbient", RGB(light_.groundAmbient));
+  }
+  meshProgramInUse_ = &meshProgram_;
   textures_.Bind(0);
-  glUniform1i(glGetUniformLocation(p, "uTextures"), 0);
+  glUniform1i(glGetUniformLocation(meshProgram_.id(), "uTextures"), 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -575,8 +588,17 @@ void Renderer::BeginMeshPass(const View& v) {
   glCullFace(GL_BACK);
 }
 
+void Renderer::UseMeshProgram(bool textured) {
+  const GlProgram* want = textured ? &meshProgram_ : &plainMeshProgram_;
+  if (want == meshProgramInUse_) return;
+  want->Use();
+  meshProgramInUse_ = want;
+}
+
 void Renderer::DrawInstances(size_t first, size_t count) {
-  const GpuMesh* g = items_[visible_[first]].mesh;
+  const Item& head = items_[visible_[first]];
+  UseMeshProgram(head.textured);
+  const GpuMesh* g = head.mesh;
   glBindVertexArray(g->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   size_t base = first * kInstanceFloats * sizeof(float);
@@ -600,14 +622,20 @@ void Renderer::DrawOpaqueGroups(const View& v, size_t opaque) {
   for (size_t a = 0; a < opaque;) {
     size_t b = a;
     float key = kInf;
-    for (; b < opaque && items_[visible_[b]].mesh == items_[visible_[a]].mesh; ++b) {
+    const Item& head = items_[visible_[a]];
+    for (; b < opaque && items_[visible_[b]].mesh == head.mesh && items_[visible_[b]].textured == head.textured; ++b) {
       const Item& it = items_[visible_[b]];
       key = std::fmin(key, it.radius > 300 ? 1e9f : std::fmax(0.f, Distance(it.center, v.eye) - it.radius));
     }
     groups.push_back({a, b - a, key});
     a = b;
   }
-  std::sort(groups.begin(), groups.end(), [](const Group& x, const Group& y) { return x.key < y.key; });
+  // Plain meshes before textured ones: one program change a frame, and the cars and curbs then
+  // hide the road under them from the dearer program.
+  std::sort(groups.begin(), groups.end(), [this](const Group& x, const Group& y) {
+    bool tx = items_[visible_[x.first]].textured, ty = items_[visible_[y.first]].textured;
+    return tx != ty ? ty : x.key < y.key;
+  });
   for (const Group& g : groups) DrawInstances(g.first, g.count);
 }
 

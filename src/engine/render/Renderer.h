@@ -53,6 +53,7 @@ class Renderer {
     SurfaceTexture texture;
     bool textureLocal;
     Vec2 textureScale, textureOffset;
+    bool textured = false;  // by the renderer or by some vertex of the mesh
   };
   struct WalkNode {
     int parent;
@@ -100,6 +101,7 @@ class Renderer {
   size_t SortVisible(const View& v);
   void UploadInstances();
   void BeginMeshPass(const View& v);
+  void UseMeshProgram(bool textured);
   void DrawInstances(size_t first, size_t count);
   void DrawOpaqueGroups(const View& v, size_t opaque);
   void DrawShadows(const View& v);
@@ -107,7 +109,8 @@ class Renderer {
   void SetCommonUniforms(const View& v, GLuint program);
   void DrawBillboards(const View& v, const std::vector<BillboardVertex>& verts, bool additive);
 
-  GlProgram meshProgram_, skyProgram_, billboardProgram_;
+  GlProgram meshProgram_, plainMeshProgram_, skyProgram_, billboardProgram_;
+  const GlProgram* meshProgramInUse_ = nullptr;
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0, sunVao_ = 0, sunVbo_ = 0;
   GLsizei skyIndexCount_ = 0;
   GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0, billboardIbo_ = 0;
