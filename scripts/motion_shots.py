@@ -97,6 +97,14 @@ def slow_motion(work):
     shutil.copy(png, os.path.join(args.out, "slow-motion.png"))
 
 
+def motion_strip(work, scenes, scene, location, times, crop, name, caption):
+    """Free mode in one environment, one frame at each of the times, side by side."""
+    with ThreadPoolExecutor(len(times)) as pool:
+        pngs = list(pool.map(lambda t: frame(work, scenes, scene, {"PlayerMode": 1, "location": location},
+                                             round(t * FPS)), times))
+    strip(pngs, times, crop, os.path.join(args.out, name), caption)
+
+
 def windmill(work):
     """Environment 1's first free layout with the car parked across the road abreast of the
     windmill, facing it, after the countdown: the blades at three moments."""
@@ -106,12 +114,8 @@ def windmill(work):
         component(find(objects, "Layout1/Start"), "RoadPlacer").update(
             distance=mill["distance"], lateral=-5 * side, yaw=90 * side)
     scenes = patched_scenes(os.path.join(work, "mill"), "environment1.json", patch)
-    times = [7.0, 7.3, 7.6]
-    with ThreadPoolExecutor(3) as pool:
-        pngs = list(pool.map(lambda t: frame(work, scenes, 2, {"PlayerMode": 1, "location": 1},
-                                             round(t * FPS)), times))
-    strip(pngs, times, (420, 0, 860, 330), os.path.join(args.out, "scenery-motion-windmill.png"),
-          "blades at 50 degrees a second")
+    motion_strip(work, scenes, 2, 1, [7.0, 7.3, 7.6], (420, 0, 860, 330), "scenery-motion-windmill.png",
+                 "blades at 50 degrees a second")
 
 
 def sea(work):
@@ -121,12 +125,8 @@ def sea(work):
         objects.append({"name": "ShotCamera", "position": [-9, 9, 30], "rotation": [38, -120, 0],
                         "components": [{"type": "Camera", "fieldOfView": 50, "depth": 10, "farClip": 600}]})
     scenes = patched_scenes(os.path.join(work, "coast"), "environment4.json", patch)
-    times = [7.0, 9.0, 11.0]
-    with ThreadPoolExecutor(3) as pool:
-        pngs = list(pool.map(lambda t: frame(work, scenes, 5, {"PlayerMode": 1, "location": 4},
-                                             round(t * FPS)), times))
-    strip(pngs, times, (0, 110, 460, 520), os.path.join(args.out, "scenery-motion-sea.png"),
-          "the sea's texture drifts with the game clock")
+    motion_strip(work, scenes, 5, 4, [7.0, 9.0, 11.0], (0, 110, 460, 520), "scenery-motion-sea.png",
+                 "the sea's texture drifts with the game clock")
 
 
 def main():

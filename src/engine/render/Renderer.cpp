@@ -259,14 +259,14 @@ void Renderer::CreateSkyDome() {
 // What the dome shows in one direction, without the sun's disc: an orthographic view looks
 // the same way from every pixel, so it clears to this.
 Color Renderer::SkyColor(Vec3 d) const {
-  auto mix = [](Color a, Color b, float t) { return LerpColor(a, b, t); };
   float y = Clamp(d.y, -1, 1);
-  Color c = y >= 0 ? mix(light_.horizon, light_.skyTop, std::pow(y, 0.55f)) : mix(light_.horizon, light_.ground, Clamp01(-y * 6));
+  Color c = y >= 0 ? LerpColor(light_.horizon, light_.skyTop, std::pow(y, 0.55f))
+                   : LerpColor(light_.horizon, light_.ground, Clamp01(-y * 6));
   float s = std::pow(std::fmax(Dot(d, light_.sunToward), 0.f), 12.f) * 0.16f;
   c = {c.r + light_.sun.r * s, c.g + light_.sun.g * s, c.b + light_.sun.b * s, 1};
   float t = Clamp01(std::fabs(y) / 0.16f);
   float clearSky = 1 - (light_.fogOn ? 1 - t * t * (3 - 2 * t) : 0);
-  return mix(light_.fog, c, clearSky);
+  return LerpColor(light_.fog, c, clearSky);
 }
 
 // [3] Gathering the scene.

@@ -7,19 +7,9 @@
 namespace sr {
 namespace {
 
-// The widgets of one UI object in a single pass over its components. This runs for every shown
-// UI object each frame, so it compares registered type names (lengths first) instead of trying
-// a dynamic_cast per widget kind on every component.
-struct Widgets {
-  RectTransform* rect = nullptr;
-  Image* image = nullptr;
-  TextLabel* label = nullptr;
-  Button* button = nullptr;
-  Slider* slider = nullptr;
-  InputField* input = nullptr;
-  ProgressBar* bar = nullptr;
-};
-
+// The widgets of one UI object, found in a single pass over its components. This runs for every
+// shown UI object each frame, so it compares registered type names (lengths first) instead of
+// trying a dynamic_cast per widget kind on every component.
 template <class T> bool Take(Component& c, T*& slot) {
   if (slot || c.typeName() != ComponentTypeName<T>()) return false;
   slot = static_cast<T*>(&c);
@@ -27,8 +17,7 @@ template <class T> bool Take(Component& c, T*& slot) {
 }
 
 // Like GetComponent: the first of each kind counts, and for the widgets only when enabled.
-Widgets WidgetsOf(const SceneObject& o) {
-  Widgets w;
+void FindWidgets(const SceneObject& o, UiNode& w) {
   for (const auto& p : o.components()) {
     Component& c = *p;
     Take(c, w.rect) || Take(c, w.image) || Take(c, w.label) || Take(c, w.button) || Take(c, w.slider) ||
@@ -43,7 +32,6 @@ Widgets WidgetsOf(const SceneObject& o) {
   enabled(w.slider);
   enabled(w.input);
   enabled(w.bar);
-  return w;
 }
 
 }  // namespace
@@ -90,8 +78,7 @@ void UiLayout::Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax)
   n.object = &o;
   n.parent = parent;
   n.canvas = canvas;
-  const Widgets w = WidgetsOf(o);
-  n.rect = w.rect;
+  FindWidgets(o, n);
   if (parent < 0 || !n.rect) {
     // The canvas fills the screen; an object without a rectangle fills its parent.
     n.min = pmin;
@@ -103,12 +90,6 @@ void UiLayout::Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax)
     n.max = {pmin.x + r.anchorMax.x * size.x + r.offsetMax.x, pmin.y + r.anchorMax.y * size.y + r.offsetMax.y};
   }
   if (n.rect) n.rect->SetLaidOutRect(n.min, n.max);
-  n.image = w.image;
-  n.label = w.label;
-  n.button = w.button;
-  n.slider = w.slider;
-  n.input = w.input;
-  n.bar = w.bar;
   int self = static_cast<int>(nodes_.size());
   Vec2 mn = n.min, mx = n.max;
   nodes_.push_back(n);
