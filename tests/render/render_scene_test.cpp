@@ -10,6 +10,7 @@
 
 #include "../scene_kit.h"
 #include "engine/input/InputState.h"
+#include "engine/render/Renderer.h"
 #include "engine/window/GameWindow.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -54,7 +55,7 @@ class RenderScene : public ::testing::Test {
   void BuildFixture() {
     kit.Lighting();
     kit.Ground();
-    kit.MainCamera({0, 4.5f, -11}, {0, 1, 4});
+    mainCamera = kit.MainCamera({0, 4.5f, -11}, {0, 1, 4});
     kit.Car("car1(Clone)", {0, 0, 2}, 20, {0.85f, 0.1f, 0.1f, 1});
     kit.Car("rival", {-5, 0, 14}, -10, {0.1f, 0.4f, 0.9f, 1});
     SceneObject* canvas = kit.Canvas("Canvas");
@@ -103,6 +104,7 @@ class RenderScene : public ::testing::Test {
   SceneKit kit{rt};
   SceneObject *panel = nullptr, *label = nullptr;
   Button* button = nullptr;
+  Camera* mainCamera = nullptr;
 };
 
 TEST_F(RenderScene, FixtureShowsSkyCarsAndLabelTextInsideItsRectangle) {
@@ -270,10 +272,17 @@ TEST_F(RenderScene, ARearViewWithAHigherDepthDrawsOverTheMainViewInItsRectangle)
   int inside = Count(p, 896, 36, 1216, 216, magenta);
   EXPECT_GT(inside, 320 * 180 / 3);
   EXPECT_EQ(Count(p, 0, 0, 1280, 30, magenta) + Count(p, 0, 222, 1280, 720, magenta), 0);
-  // With the rear camera lower than the main one, the main view paints over it.
+  EXPECT_EQ(window.renderStats().cameras, 2);
+  // With the rear camera lower than the main one, the main view paints over it, so the rear
+  // one is not drawn at all; a main view that only clears depth leaves it showing.
   rear->depth = -5;
   Frames(1);
   EXPECT_EQ(Count(window.Capture(), 896, 36, 1216, 216, magenta), 0);
+  EXPECT_EQ(window.renderStats().cameras, 1);
+  mainCamera->clearFlags = "depth";
+  Frames(1);
+  EXPECT_GT(Count(window.Capture(), 896, 36, 1216, 216, magenta), 320 * 180 / 3);
+  EXPECT_EQ(window.renderStats().cameras, 2);
 }
 
 // Textured and plain meshes are drawn by different programs: a mesh whose own vertices name a

@@ -359,6 +359,7 @@ void Renderer::Render(const std::vector<std::unique_ptr<SceneObject>>& roots, in
     glClearColor(0.08f, 0.1f, 0.15f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  DropHiddenCameras(width, height);
   for (const Camera* cam : cameras_) DrawCamera(*cam, width, height);
   for (char f : drawnFlags_) stats_.drawn += f;
   stats_.cameras = static_cast<int>(cameras_.size());
@@ -371,12 +372,39 @@ void Renderer::Render(const std::vector<std::unique_ptr<SceneObject>>& roots, in
   glViewport(0, 0, width, height);
 }
 
+Renderer::PixelRect Renderer::RectOf(const Camera& cam, int w, int h) {
+  PixelRect r;
+  r.x0 = static_cast<int>(std::lround(Clamp01(cam.viewportMin.x) * w));
+  r.x1 = static_cast<int>(std::lround(Clamp01(cam.viewportMax.x) * w));
+  r.yTop = static_cast<int>(std::lround(Clamp01(cam.viewportMin.y) * h));
+  r.yBottom = static_cast<int>(std::lround(Clamp01(cam.viewportMax.y) * h));
+  return r;
+}
+
+void Renderer::DropHiddenCameras(int w, int h) {
+  // A camera whose rectangle a later one paints whole (a sky or colour clear writes every
+  // pixel) is not drawn: a race's intro camera covers the drive camera for its first seconds,
+  // and drawing both doubled those frames.
+  auto covers = [](const PixelRect& a, const PixelRect& b) {
+    return a.x0 <= b.x0 && a.x1 >= b.x1 && a.yTop <= b.yTop && a.yBottom >= b.yBottom;
+  };
+  size_t kept = 0;
+  for (size_t i = 0; i < cameras_.size(); ++i) {
+    PixelRect mine = RectOf(*cameras_[i], w, h);
+    bool hidden = false;
+    for (size_t j = i + 1; j < cameras_.size() && !hidden; ++j) {
+      const std::string& clear = cameras_[j]->clearFlags;
+      hidden = (clear == "sky" || clear == "color" || clear.empty()) && covers(RectOf(*cameras_[j], w, h), mine);
+    }
+    if (!hidden) cameras_[kept++] = cameras_[i];
+  }
+  cameras_.resize(kept);
+}
+
 void Renderer::DrawCamera(const Camera& cam, int w, int h) {
-  int x0 = static_cast<int>(std::lround(Clamp01(cam.viewportMin.x) * w));
-  int x1 = static_cast<int>(std::lround(Clamp01(cam.viewportMax.x) * w));
-  int yTop = static_cast<int>(std::lround(Clamp01(cam.viewportMin.y) * h));
-  int yBottom = static_cast<int>(std::lround(Clamp01(cam.viewportMax.y) * h));
-  int vw = x1 - x0, vh = yBottom - yTop;
+  PixelRect r = RectOf(cam, w, h);
+  int x0 = r.x0, yBottom = r.yBottom;
+  int vw = r.x1 - r.x0, vh = r.yBottom - r.yTop;
   if (vw <= 0 || vh <= 0) return;
   glViewport(x0, h - yBottom, vw, vh);
   glScissor(x0, h - yBottom, vw, vh);

@@ -91,6 +91,11 @@ class Renderer {
   void Collect(const std::vector<std::unique_ptr<SceneObject>>& roots);
   float Walk(SceneObject& o, const Mat4& parent, int parentNode);
   void ChooseLighting();
+  struct PixelRect {
+    int x0 = 0, x1 = 0, yTop = 0, yBottom = 0;
+  };
+  static PixelRect RectOf(const Camera& cam, int width, int height);
+  void DropHiddenCameras(int width, int height);
   void DrawCamera(const Camera& cam, int width, int height);
   View MakeView(const Camera& cam, float aspect) const;
   bool Visible(const View& v, const Item& it) const;

@@ -400,6 +400,10 @@ bool GameWindow::closeRequested() const { return impl_->closeRequested; }
 bool GameWindow::audioOpen() const { return impl_->audioOpen; }
 const std::vector<GameWindow::Phase>& GameWindow::openPhases() const { return impl_->phases; }
 double GameWindow::lastRenderMs() const { return impl_->renderMs; }
+const RenderStats& GameWindow::renderStats() const {
+  static const RenderStats none;
+  return impl_->renderer ? impl_->renderer->stats() : none;
+}
 InputSystem& GameWindow::input() { return impl_->input; }
 UiSystem& GameWindow::ui() { return impl_->ui; }
 int GameWindow::pixelWidth() const { return impl_->headless ? Screen::pixelWidth() : impl_->drawableW; }

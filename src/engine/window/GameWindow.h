@@ -25,6 +25,7 @@ namespace sr {
 class Runtime;
 class InputSystem;
 class UiSystem;
+struct RenderStats;
 
 struct WindowOptions {
   int width = 1280;
@@ -75,6 +76,7 @@ class GameWindow {
   // How long each step of Create took, for the start-up benchmark.
   const std::vector<Phase>& openPhases() const;
   double lastRenderMs() const;  // drawing and presenting the last frame
+  const RenderStats& renderStats() const;  // of the last frame drawn
 
   InputSystem& input();
   UiSystem& ui();
