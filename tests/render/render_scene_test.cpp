@@ -10,6 +10,7 @@
 
 #include "../scene_kit.h"
 #include "engine/input/InputState.h"
+#include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/GameWindow.h"
 #include "platform/Input.h"
@@ -333,6 +334,16 @@ TEST_F(RenderScene, ATextureShowsWhetherTheRendererOrTheMeshVerticesNameIt) {
   }
   EXPECT_EQ(Count(p, 590, 330, 690, 390, dark), 0);
   EXPECT_EQ(Count(p, 590, 330, 690, 390, light), 100 * 60);
+}
+
+// The warm-up must really draw its passes, or the first race frame compiles them instead.
+TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
+  Renderer renderer;
+  RenderWarmup warmup;
+  warmup.Run(renderer);
+  EXPECT_EQ(renderer.stats().cameras, 1);
+  EXPECT_EQ(renderer.stats().items, 4);
+  EXPECT_EQ(renderer.stats().drawn, 4);
 }
 
 TEST_F(RenderScene, QualityLevelsApplyAtOnce) {
