@@ -383,7 +383,12 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
   impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
   std::string audioError;
   impl_->audioOpen = impl_->audio.Open(audioError);
-  if (!impl_->audioOpen) Log::Write(audioError + "; the game runs silent");
+  if (!impl_->audioOpen) {
+    Log::Write(audioError + "; the game runs silent");
+    // Nothing can play them: 1.9 MB of samples would only take memory.
+    clips.wait();
+    if (!AudioMixer::Current()) ClipLibrary::Release();
+  }
   impl_->Mark("audio");
   return true;
 }
