@@ -651,25 +651,28 @@ void Renderer::DrawInstances(size_t first, size_t count) {
 void Renderer::DrawOpaqueGroups(const View& v, size_t opaque) {
   struct Group {
     size_t first, count;
-    float key;
+    float key, radius;
   };
   std::vector<Group> groups;
   for (size_t a = 0; a < opaque;) {
     size_t b = a;
-    float key = kInf;
+    float key = kInf, radius = 0;
     const Item& head = items_[visible_[a]];
     for (; b < opaque && items_[visible_[b]].mesh == head.mesh && items_[visible_[b]].textured == head.textured; ++b) {
       const Item& it = items_[visible_[b]];
       key = std::fmin(key, it.radius > 300 ? 1e9f : std::fmax(0.f, Distance(it.center, v.eye) - it.radius));
+      radius = std::fmax(radius, it.radius);
     }
-    groups.push_back({a, b - a, key});
+    groups.push_back({a, b - a, key, radius});
     a = b;
   }
   // Plain meshes before textured ones: one program change a frame, and the cars and curbs then
-  // hide the road under them from the dearer program.
+  // hide the road under them from the dearer program. Of the meshes that span the stage, the
+  // largest (the ground) goes last, so the road above it hides it rather than painting over it.
   std::sort(groups.begin(), groups.end(), [this](const Group& x, const Group& y) {
     bool tx = items_[visible_[x.first]].textured, ty = items_[visible_[y.first]].textured;
-    return tx != ty ? ty : x.key < y.key;
+    if (tx != ty) return ty;
+    return x.key != y.key ? x.key < y.key : x.radius < y.radius;
   });
   for (const Group& g : groups) DrawInstances(g.first, g.count);
 }
