@@ -7,8 +7,11 @@
 #include "app/FrameStats.h"
 #include "app/GameSession.h"
 #include "engine/runtime/Runtime.h"
-#include "platform/ProgressStore.h"
+#include "platform/Event.h"
+#include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
+#include "progress/ChapterProgress.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
@@ -115,37 +118,112 @@ int BenchProbe::Startup() {
   return 0;
 }
 
+namespace {
+
+// Presses a button where the UI system delivers presses: inside a frame, after input and before
+// the per-frame callbacks, so what the press starts overlaps the rest of that frame as a
+// player's press would.
+struct PressInFrame : Subsystem {
+  Ref<Button> button;
+  void DeliverUiEvents() override {
+    if (Button* b = button.get()) b->Click();
+    button = nullptr;
+  }
+};
+
+// The button of the open scene whose click runs call, written as --list-buttons writes it
+// ("MapSelection.Environmentselect(2)"), on an object named name when one is given.
+Button* FindButton(std::string_view call, std::string_view name = {}) {
+  for (SceneObject* root : Scenes::Roots())
+    for (Button* b : root->GetComponentsInChildren<Button>(true)) {
+      if (!name.empty() && b->object().name() != name) continue;
+      for (const Event::Binding& binding : b->onClick.bindings()) {
+        std::string_view label = binding.label;
+        if (size_t colon = label.find(':'); colon != std::string_view::npos) label.remove_prefix(colon + 1);
+        if (label == call || (call.ends_with('.') && label.starts_with(call))) return b;
+      }
+    }
+  return nullptr;
+}
+
+}  // namespace
+
 int BenchProbe::SceneChange() {
-  int stage = options_.stage.value_or(7);
+  // A career stage card changes scene directly; with --scene, a free-ride layout of that
+  // environment scene opens it behind the loading screen. Both are pressed on the stage panel
+  // a player reaches them on.
+  const bool behindLoadingScreen = !options_.scene.empty();
+  int stage = options_.stage.value_or(7), sceneIndex = 0;
+  if (behindLoadingScreen) {
+    sceneIndex = std::atoi(options_.scene.c_str());
+    if (sceneIndex < 2 || sceneIndex > 6) {
+      std::cerr << "stagerush: --bench scene-change --scene takes an environment scene, 2 to 6\n";
+      return 2;
+    }
+  }
+  const int environment = behindLoadingScreen ? sceneIndex - 1 : ChapterProgress::EnvironmentOf(stage);
+  if (environment == 0) {
+    std::cerr << "stagerush: no chapter stage " << stage << "\n";
+    return 2;
+  }
   options_.store = ":memory:";
   options_.scene = "MAPPING";
+  // The stage is open, as it is for a player who reached it: its card is pressable, not greyed.
+  if (!behindLoadingScreen)
+    options_.presetInts.emplace_back(EnvironmentLevelUnlockedKey(environment),
+                                     stage - ChapterProgress::FirstStageOf(environment) + 1);
   GameSession session(options_);
   if (!Open(session)) return 1;
   Runtime& rt = session.runtime();
-  for (int i = 0; i < 30; ++i) Step(session);  // the map settles
-  int index = rt.IndexOf(ChapterOf(stage));
-  if (index < 0) {
-    std::cerr << "stagerush: no scene " << ChapterOf(stage) << "\n";
+  PressInFrame press;
+  rt.AddSubsystem(&press);
+  struct Detach {
+    Runtime& rt;
+    Subsystem* s;
+    ~Detach() { rt.RemoveSubsystem(s); }
+  } detach{rt, &press};
+  auto pressAndStep = [&](Button* b) {
+    press.button = b;
+    return Step(session);
+  };
+  for (int i = 0; i < 30; ++i) Step(session);  // the map settles after start-up
+  Button* career = FindButton("MapSelection.CarrerButton()");
+  Button* place = FindButton("MapSelection.Environmentselect(" + std::to_string(environment) + ")");
+  if (!career || !place) {
+    std::cerr << "stagerush: the map has no career or environment " << environment << " button\n";
     return 1;
   }
-  // What a stage button does.
-  ProgressStore::SetInt(kSpawnpoint, stage);
-  ProgressStore::SetInt(kScene, index);
-  Time::SetTimeScale(1);
-  rt.RequestScene(index);
+  FrameStats before;
+  before.Add(pressAndStep(career));
+  before.Add(pressAndStep(place));
+  for (int i = 0; i < 30; ++i) before.Add(Step(session));  // the stage panel, as the player sees it
+  Button* target = behindLoadingScreen
+                       ? FindButton("LevelSelection.Callthescene(" + std::to_string(sceneIndex) + ")")
+                       : FindButton("PLay.", "Stage" + std::to_string(stage));
+  if (!target) {
+    std::cerr << "stagerush: the map has no button for " << (behindLoadingScreen ? "scene " : "stage ")
+              << (behindLoadingScreen ? sceneIndex : stage) << "\n";
+    return 1;
+  }
+  Print(before.Summary().medianMs, "median map frame before the click, ms");
+  Print(before.Summary().worstMs, "worst map frame before the click, ms");
   const Scene* map = rt.activeScene();
   FrameStats frames;
   int changeFrame = -1;
   for (int f = 0; f < 600 && (changeFrame < 0 || f < changeFrame + 60); ++f) {
-    double ms = Step(session);
+    double ms = f == 0 ? pressAndStep(target) : Step(session);
     frames.Add(ms);
+    if (f == 0) Print(ms, "click frame, ms");
     if (changeFrame < 0 && rt.activeScene() != map) {
       changeFrame = f;
       const Runtime::LoadTimes& t = rt.lastLoadTimes();
+      Print(f, "frames from the click to the change");
       Print(ms, "change frame, ms");
-      Print(t.parseMs, "  parse");
+      Print(t.parseMs, "  parse, or wait for it");
       Print(t.buildMs, "  build");
-      Print(t.wakeMs, "  wake and start");
+      Print(t.wakeMs, "  wake");
+      Print(ms - t.parseMs - t.buildMs - t.wakeMs, "  start and the rest");
+      Print(t.workerParseMs, "parse on the worker, ms");
     } else if (changeFrame >= 0 && f <= changeFrame + 2) {
       // The change frame draws nothing; the next one is the stage's first picture.
       Print(ms, f == changeFrame + 1 ? "next frame, ms" : "frame after, ms");
@@ -159,6 +237,7 @@ int BenchProbe::SceneChange() {
   FrameSummary s = frames.Summary();
   Print(s.worstMs, "worst frame from the click on, ms");
   Print(s.over33, "frames over 33 ms");
+  Print(before.Summary().over33, "map frames over 33 ms before the click");
   return 0;
 }
 

@@ -36,6 +36,7 @@ std::vector<std::string> BenchRunner::ChildArguments() const {
                                 "--window", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight),
                                 "--seconds", std::to_string(static_cast<long long>(o.benchSeconds))};
   if (o.stage) a.insert(a.end(), {"--stage", std::to_string(*o.stage)});
+  if (!o.scene.empty()) a.insert(a.end(), {"--scene", o.scene});
   if (o.quality) a.insert(a.end(), {"--quality", std::to_string(*o.quality)});
   if (o.seed) a.insert(a.end(), {"--seed", std::to_string(*o.seed)});
   if (!storeDir_.empty()) a.insert(a.end(), {"--store", storeDir_ + "/progress.db"});
@@ -138,7 +139,8 @@ int BenchRunner::Run() {
   std::string what = o.bench == "race" ? "race of stage " + std::to_string(o.stage.value_or(7)) + ", " +
                                              std::to_string(static_cast<int>(o.benchSeconds)) + " s"
                      : o.bench == "startup" ? "start to the first menu frame"
-                                            : "map to stage " + std::to_string(o.stage.value_or(7));
+                     : o.scene.empty() ? "map to stage " + std::to_string(o.stage.value_or(7)) + " by its stage card"
+                                       : "map to scene " + o.scene + " behind the loading screen";
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("stagerush --bench %s: %s, %dx%d, quality %s, %d runs; frame cap and vsync off%s%s\n", o.bench.c_str(),
               what.c_str(), o.windowWidth, o.windowHeight, o.quality ? std::to_string(*o.quality).c_str() : "default",

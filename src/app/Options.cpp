@@ -60,7 +60,9 @@ Options:
   --quality N           graphics quality 0-5 (default 3)
   --bench KIND          measure, in fresh processes with the frame cap and vsync off:
                         race (an autoplayed race of --stage, default 7), startup (start to
-                        the first menu frame) or scene-change (map to stage); see README
+                        the first menu frame) or scene-change (map to stage: the card of
+                        --stage, or with --scene 2-6 a free-ride layout of that scene, behind
+                        the loading screen); see README
   --runs N              runs of a --bench (default 5)
   --seconds S           length of a benchmarked race in seconds (default 20)
   --help                this text

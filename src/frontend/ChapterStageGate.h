@@ -1,6 +1,7 @@
 #pragma once
 // Makes a career panel's chapter stage buttons selectable up to the player's progress; the
-// rest stay greyed. Evaluated when the map opens.
+// rest stay greyed. Evaluated when the panel first shows, which also starts preparing the
+// chapter scene its cards open.
 #include <vector>
 
 #include "platform/Component.h"

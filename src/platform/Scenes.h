@@ -42,6 +42,10 @@ class Scenes {
   static void Load(int buildIndex);
   static void Load(std::string_view name);
   static std::shared_ptr<AsyncSceneLoad> LoadAsync(int buildIndex);
+  // A hint that the player is likely to open this scene next: its file is read and parsed in
+  // the background, and a later Load or LoadAsync of it starts from that. Changes nothing else;
+  // the next scene change forgets it.
+  static void Prepare(int buildIndex);
 
   static int activeIndex();
   static std::string activeName();

@@ -40,6 +40,12 @@ TEST(Clips, EachIsAsLongAsListedAudibleAndInRange) {
   // The hum's last sample leads straight into its first, so the loop has no seam.
   const AudioClip* hum = lib.Find("engine");
   EXPECT_LT(std::fabs(hum->Sample(hum->samples.size() - 1) - hum->Sample(0)), 0.05f);
+  // A silent game frees the clips; asked for again, they are built again, the same.
+  std::vector<int16_t> before = hum->samples;
+  ClipLibrary::Release();
+  const AudioClip* again = ClipLibrary::Get().Find("engine");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->samples, before);
 }
 
 struct AudioTest : ::testing::Test {

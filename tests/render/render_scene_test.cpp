@@ -10,6 +10,7 @@
 
 #include "../scene_kit.h"
 #include "engine/input/InputState.h"
+#include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/GameWindow.h"
 #include "platform/Input.h"
@@ -285,6 +286,26 @@ TEST_F(RenderScene, ARearViewWithAHigherDepthDrawsOverTheMainViewInItsRectangle)
   EXPECT_EQ(window.renderStats().cameras, 2);
 }
 
+// The dome and the sun's disc are drawn by different programs: looking straight at the sun,
+// its disc is a small bright spot on the sky, and nothing of it shows looking away.
+TEST_F(RenderScene, TheSunsDiscIsASmallBrightSpotWhereTheSunIs) {
+  kit.Lighting();
+  Vec3 toward = Normalize(Vec3{0.45f, 0.8f, -0.35f});  // against the default sun's light
+  SceneObject* eye = kit.Obj("Eye", nullptr, {0, 2, 0});
+  eye->transform().LookAt(Vec3{0, 2, 0} + toward * 10);
+  eye->AddComponent<Camera>();
+  Frames(2);
+  Picture p = window.Capture();
+  Keep(p, "sun.png");
+  Rgb centre = At(p, 640, 360), away = At(p, 640, 160);
+  EXPECT_TRUE(IsWhite(centre)) << centre.r << " " << centre.g << " " << centre.b;
+  EXPECT_LT(away.r, centre.r - 30);
+  EXPECT_LT(Count(p, 0, 0, 1280, 720, IsWhite), 1280 * 720 / 50);  // a disc, not the sky
+  eye->transform().LookAt(Vec3{0, 2, 0} - toward * 10);
+  Frames(1);
+  EXPECT_EQ(Count(window.Capture(), 0, 0, 1280, 720, IsWhite), 0);
+}
+
 // Textured and plain meshes are drawn by different programs: a mesh whose own vertices name a
 // texture must still get it when its renderer names none.
 TEST_F(RenderScene, ATextureShowsWhetherTheRendererOrTheMeshVerticesNameIt) {
@@ -353,6 +374,16 @@ TEST_F(RenderScene, ALongMeshSendsOnlyThePiecesInViewAndStillShowsWhole) {
     while (top < 720 && !yellow(At(p, 640, top))) ++top;
     EXPECT_LT(top, 290) << "the far part of the strip is missing";
   }
+}
+
+// The warm-up must really draw its passes, or the first race frame compiles them instead.
+TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
+  Renderer renderer;
+  RenderWarmup warmup;
+  warmup.Run(renderer);
+  EXPECT_EQ(renderer.stats().cameras, 1);
+  EXPECT_EQ(renderer.stats().items, 4);
+  EXPECT_EQ(renderer.stats().drawn, 4);
 }
 
 TEST_F(RenderScene, QualityLevelsApplyAtOnce) {

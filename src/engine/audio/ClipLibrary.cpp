@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 namespace sr {
 namespace {
@@ -193,9 +195,20 @@ ClipLibrary::ClipLibrary() {
   add("click", Click(), 0.5f);
 }
 
+namespace {
+std::mutex libraryLock;
+std::unique_ptr<const ClipLibrary> library;
+}  // namespace
+
 const ClipLibrary& ClipLibrary::Get() {
-  static const ClipLibrary lib;
-  return lib;
+  std::lock_guard<std::mutex> hold(libraryLock);
+  if (!library) library.reset(new ClipLibrary());
+  return *library;
+}
+
+void ClipLibrary::Release() {
+  std::lock_guard<std::mutex> hold(libraryLock);
+  library.reset();
 }
 
 const AudioClip* ClipLibrary::Find(std::string_view name) const {

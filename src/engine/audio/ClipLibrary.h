@@ -26,6 +26,9 @@ class ClipLibrary {
   static const std::vector<std::string_view>& Names();
   // Every clip, built on first use.
   static const ClipLibrary& Get();
+  // Frees every clip (the next Get builds them again). Only while no mixer is open: its voices
+  // point into the clips.
+  static void Release();
   const AudioClip* Find(std::string_view name) const;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/render/ProgramBinaryCache.h"
+
 namespace sr {
 namespace {
 
@@ -38,6 +40,10 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {
+  uint64_t key = ProgramBinaryCache::Key(VersionHeader(), vertexBody, fragmentBody);
+  id_ = ProgramBinaryCache::Load(key);
+  fromCache_ = id_ != 0;
+  if (fromCache_) return true;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
   if (!vs) return false;
   GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
@@ -46,6 +52,7 @@ bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::str
     return false;
   }
   id_ = glCreateProgram();
+  glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);
   glLinkProgram(id_);
@@ -61,6 +68,7 @@ bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::str
     id_ = 0;
     return false;
   }
+  ProgramBinaryCache::Save(id_, key);
   return true;
 }
 

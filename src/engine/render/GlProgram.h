@@ -1,6 +1,7 @@
 #pragma once
 // A linked GLSL program. Sources are written once for both desktop GL 3.3 and GLSL ES 3.00:
-// only the version line differs, and it is added here.
+// only the version line differs, and it is added here. A program linked once is kept as the
+// driver's binary (ProgramBinaryCache) and later loaded without compiling.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -16,6 +17,7 @@ class GlProgram {
 
   bool Build(const char* vertexBody, const char* fragmentBody, std::string& error);
   GLuint id() const { return id_; }
+  bool fromCache() const { return fromCache_; }  // linked from a stored binary, nothing compiled
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
   void Use() const { glUseProgram(id_); }
 
@@ -24,6 +26,7 @@ class GlProgram {
 
  private:
   GLuint id_ = 0;
+  bool fromCache_ = false;
 };
 
 }  // namespace sr

@@ -123,16 +123,19 @@ void main() {
 }
 )";
 
+// Built twice: llvmpipe works out both sides of a select for every pixel, so the dome's
+// program has no disc and only the sun's own quad pays for the sharp edge.
 const char* kSkyFragment = R"(
 in vec3 vColor;
 in vec3 vDir;
 uniform vec3 uSunToward;
-uniform float uSunDisc;
 out vec4 fragColor;
 void main() {
-  // Only the few pixels of the sun's own quad pay for the sharp disc.
-  float k = uSunDisc > 0.5 ? pow(max(dot(normalize(vDir), uSunToward), 0.0), 900.0) : 1.0;
-  fragColor = vec4(vColor * k, 1.0);
+#ifdef SUN_DISC
+  fragColor = vec4(vColor * pow(max(dot(normalize(vDir), uSunToward), 0.0), 900.0), 1.0);
+#else
+  fragColor = vec4(vColor, 1.0);
+#endif
 }
 )";
 
@@ -196,6 +199,7 @@ bool Renderer::Init(std::string& error) {
   if (!meshProgram_.Build(kMeshVertex, (std::string("#define TEXTURED\n") + kMeshFragment).c_str(), error)) return false;
   if (!plainMeshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
   if (!skyProgram_.Build(kSkyVertex, kSkyFragment, error)) return false;
+  if (!sunProgram_.Build(kSkyVertex, (std::string("#define SUN_DISC\n") + kSkyFragment).c_str(), error)) return false;
   if (!billboardProgram_.Build(kBillboardVertex, kBillboardFragment, error)) return false;
   textures_.Create();
   glGenVertexArrays(1, &emptyVao_);
@@ -490,27 +494,30 @@ void Renderer::DrawSky(const View& v) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  skyProgram_.Use();
-  GLuint p = skyProgram_.id();
   // Directions only: the sky sits at infinity, so the eye's position is taken out.
   Mat4 rotOnly = v.view;
   rotOnly.m[12] = rotOnly.m[13] = rotOnly.m[14] = 0;
   Mat4 vp = v.proj * rotOnly;
-  glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjRot"), 1, GL_FALSE, vp.m);
-  Uniform3(p, "uTop", RGB(light_.skyTop));
-  Uniform3(p, "uHorizon", RGB(light_.horizon));
-  Uniform3(p, "uGround", RGB(light_.ground));
-  Uniform3(p, "uSunToward", light_.sunToward);
-  Uniform3(p, "uSunColor", RGB(light_.sun));
-  Uniform3(p, "uFogColor", RGB(light_.fog));
-  glUniform1f(glGetUniformLocation(p, "uFogOn"), light_.fogOn ? 1.f : 0.f);
-  GLint disc = glGetUniformLocation(p, "uSunDisc");
-  glUniform1f(disc, 0.f);
+  auto use = [&](GlProgram& program, float disc) {
+    program.Use();
+    GLuint p = program.id();
+    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjRot"), 1, GL_FALSE, vp.m);
+    Uniform3(p, "uTop", RGB(light_.skyTop));
+    Uniform3(p, "uHorizon", RGB(light_.horizon));
+    Uniform3(p, "uGround", RGB(light_.ground));
+    Uniform3(p, "uSunToward", light_.sunToward);
+    Uniform3(p, "uSunColor", RGB(light_.sun));
+    Uniform3(p, "uFogColor", RGB(light_.fog));
+    glUniform1f(glGetUniformLocation(p, "uFogOn"), light_.fogOn ? 1.f : 0.f);
+    glUniform1f(glGetUniformLocation(p, "uSunDisc"), disc);
+  };
+  use(skyProgram_, 0.f);
   glBindVertexArray(skyVao_);
   glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
-  // The disc: a small quad round the sun, added on top.
-  if (Dot(light_.sunToward, v.forward) > -0.2f) {
+  // The disc: a small quad round the sun, added on top; drawn even when behind the view, where
+  // clipping drops it for nothing, so the start-up warm-up compiles its program.
+  {
     Vec3 s = light_.sunToward;
     Vec3 u = Normalize(Cross(s, std::fabs(s.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0})) * 0.125f;
     Vec3 w = Cross(s, u);
@@ -523,7 +530,7 @@ void Renderer::DrawSky(const View& v) {
     glBindVertexArray(sunVao_);
     glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    glUniform1f(disc, 1.f);
+    use(sunProgram_, 1.f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
@@ -679,25 +686,28 @@ void Renderer::DrawPieces(const View& v, size_t first, size_t count) {
 void Renderer::DrawOpaqueGroups(const View& v, size_t opaque) {
   struct Group {
     size_t first, count;
-    float key;
+    float key, radius;
   };
   std::vector<Group> groups;
   for (size_t a = 0; a < opaque;) {
     size_t b = a;
-    float key = kInf;
+    float key = kInf, radius = 0;
     const Item& head = items_[visible_[a]];
     for (; b < opaque && items_[visible_[b]].mesh == head.mesh && items_[visible_[b]].textured == head.textured; ++b) {
       const Item& it = items_[visible_[b]];
       key = std::fmin(key, it.radius > 300 ? 1e9f : std::fmax(0.f, Distance(it.center, v.eye) - it.radius));
+      radius = std::fmax(radius, it.radius);
     }
-    groups.push_back({a, b - a, key});
+    groups.push_back({a, b - a, key, radius});
     a = b;
   }
   // Plain meshes before textured ones: one program change a frame, and the cars and curbs then
-  // hide the road under them from the dearer program.
+  // hide the road under them from the dearer program. Of the meshes that span the stage, the
+  // largest (the ground) goes last, so the road above it hides it rather than painting over it.
   std::sort(groups.begin(), groups.end(), [this](const Group& x, const Group& y) {
     bool tx = items_[visible_[x.first]].textured, ty = items_[visible_[y.first]].textured;
-    return tx != ty ? ty : x.key < y.key;
+    if (tx != ty) return ty;
+    return x.key != y.key ? x.key < y.key : x.radius < y.radius;
   });
   for (const Group& g : groups) DrawInstances(v, g.first, g.count);
 }

@@ -119,7 +119,7 @@ class Renderer {
   void SetCommonUniforms(const View& v, GLuint program);
   void DrawBillboards(const View& v, const std::vector<BillboardVertex>& verts, bool additive);
 
-  GlProgram meshProgram_, plainMeshProgram_, skyProgram_, billboardProgram_;
+  GlProgram meshProgram_, plainMeshProgram_, skyProgram_, sunProgram_, billboardProgram_;
   const GlProgram* meshProgramInUse_ = nullptr;
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0, sunVao_ = 0, sunVbo_ = 0;
   GLsizei skyIndexCount_ = 0;

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <mutex>
-#include <thread>
-
 #include "engine/runtime/EngineAccess.h"
+#include "engine/runtime/SceneParseJob.h"
 #include "engine/scenefile/SceneFile.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -44,13 +42,9 @@ struct Sequence {
 
 struct AsyncJob {
   std::shared_ptr<AsyncSceneLoad> op;
-  std::thread worker;
-  std::mutex m;
-  bool ready = false;       // set by the worker
+  std::unique_ptr<SceneParseJob> parse;
   bool acknowledged = false;  // the frame after which it activates
-  bool stale = false;       // asked for by a scene that has since been replaced
-  std::shared_ptr<SceneDesc> desc;
-  LoadError error;
+  bool stale = false;         // asked for by a scene that has since been replaced
 };
 
 bool Ticks(const Component* c) {
@@ -73,6 +67,13 @@ struct Runtime::Impl {
   uint64_t callOrder = 0;
   double fixedAccumulator = 0;
   int pendingScene = -1;
+  std::unique_ptr<SceneParseJob> pendingParse;  // of pendingScene
+  std::unique_ptr<SceneParseJob> prepared;      // Scenes::Prepare's guess, until a change
+  std::vector<std::unique_ptr<SceneParseJob>> dropped;  // not wanted any more; joined once done
+
+  void Drop(std::unique_ptr<SceneParseJob>& job) {
+    if (job) dropped.push_back(std::move(job));
+  }
   bool purgeNeeded = false;
 
   void RunPendingStarts() {
@@ -157,8 +158,10 @@ Runtime::Runtime() : impl_(std::make_unique<Impl>()) {
 }
 
 Runtime::~Runtime() {
-  for (auto& j : impl_->jobs)
-    if (j->worker.joinable()) j->worker.join();
+  impl_->jobs.clear();  // waits for their workers
+  impl_->pendingParse.reset();
+  impl_->prepared.reset();
+  impl_->dropped.clear();
   // The same teardown as a scene change, kept objects included: components hear OnDisable and
   // OnDestroy, so what they reset there (the on-screen drive, sounds, physics bodies) does not
   // outlive the runtime.
@@ -269,6 +272,7 @@ bool Runtime::ActivateScene(int index, const SceneDesc& desc, std::string& error
   }
   scene_ = std::move(fresh);
   for (auto& j : impl_->jobs) j->stale = true;
+  impl_->Drop(impl_->prepared);  // a guess made for the scene that is gone
   loadTimes_.buildMs = MsSince(t0);
   t0 = std::chrono::steady_clock::now();
   std::vector<SceneObject*> roots;
@@ -293,6 +297,7 @@ bool Runtime::OpenScene(int buildIndex, std::string& error) {
     return false;
   }
   loadTimes_.parseMs = MsSince(t0);
+  loadTimes_.workerParseMs = 0;
   return ActivateScene(buildIndex, *desc, error);
 }
 
@@ -376,7 +381,27 @@ void Runtime::RequestScene(int buildIndex) {
     Log::Write("no scene with build index " + std::to_string(buildIndex));
     return;
   }
+  // The file is parsed from now on, on a worker, while this frame goes on and is drawn; the
+  // next frame waits for whatever is left of it and then builds.
+  impl_->Drop(impl_->pendingParse);
   impl_->pendingScene = buildIndex;
+  impl_->pendingParse = StartParse(buildIndex);
+}
+
+std::unique_ptr<SceneParseJob> Runtime::StartParse(int buildIndex) {
+  if (impl_->prepared && impl_->prepared->buildIndex() == buildIndex) return std::move(impl_->prepared);
+  return std::make_unique<SceneParseJob>(buildIndex, scenesDir_ + "/" + build_[buildIndex].file, scenesDir_);
+}
+
+void Runtime::PrepareScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+    Log::Write("no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  if (impl_->prepared && impl_->prepared->buildIndex() == buildIndex) return;
+  impl_->Drop(impl_->prepared);  // one guess at a time: each holds a whole parsed scene
+  impl_->prepared = std::make_unique<SceneParseJob>(buildIndex, scenesDir_ + "/" + build_[buildIndex].file,
+                                                    scenesDir_, SceneParseJob::Priority::Background);
 }
 
 std::shared_ptr<AsyncSceneLoad> Runtime::RequestSceneAsync(int buildIndex) {
@@ -387,17 +412,8 @@ std::shared_ptr<AsyncSceneLoad> Runtime::RequestSceneAsync(int buildIndex) {
   }
   auto job = std::make_unique<AsyncJob>();
   job->op = op;
-  AsyncJob* raw = job.get();
-  std::string path = scenesDir_ + "/" + build_[buildIndex].file, dir = scenesDir_;
   // The file is read and parsed off the frame; objects are built on the main thread.
-  raw->worker = std::thread([raw, path, dir] {
-    LoadError err;
-    auto desc = ParseSceneFile(path, dir, err, [raw](float f) { EngineAccess::SetProgress(*raw->op, std::clamp(f, 0.f, 1.f) * 0.9f * 0.999f); });
-    std::lock_guard lock(raw->m);
-    raw->desc = std::move(desc);
-    raw->error = err;
-    raw->ready = true;
-  });
+  job->parse = StartParse(buildIndex);
   impl_->jobs.push_back(std::move(job));
   return op;
 }
@@ -420,25 +436,27 @@ SceneObject* Runtime::Instantiate(const Template& t, Vec3 pos, Quat rot, SceneOb
 size_t Runtime::tickedComponentCount() const { return impl_->updates.size(); }
 
 void Runtime::ApplySceneChanges() {
+  std::erase_if(impl_->dropped, [](const std::unique_ptr<SceneParseJob>& p) { return p->ready(); });
   if (impl_->pendingScene >= 0) {
     int index = impl_->pendingScene;
+    auto parse = std::move(impl_->pendingParse);
     impl_->pendingScene = -1;
+    LoadError err;
+    auto desc = parse->Take(err);
+    loadTimes_.parseMs = parse->waitedMs();
+    loadTimes_.workerParseMs = parse->parseMs();
     std::string error;
-    if (!OpenScene(index, error)) fatalError_ = error;
+    if (!desc) fatalError_ = err.ToString();
+    else if (!ActivateScene(index, *desc, error)) fatalError_ = error;
     return;
   }
   for (size_t i = 0; i < impl_->jobs.size(); ++i) {
     AsyncJob& j = *impl_->jobs[i];
-    bool ready;
-    {
-      std::lock_guard lock(j.m);
-      ready = j.ready;
-    }
-    if (!ready) continue;
+    if (!j.acknowledged) EngineAccess::SetProgress(*j.op, std::clamp(j.parse->progress(), 0.f, 1.f) * 0.9f * 0.999f);
+    if (!j.parse->ready()) continue;
     if (j.stale) {
       // A second tap on NEXT, say, while the first load ran: the scene that asked is gone, and
       // its load must not replace the one the player is in now.
-      j.worker.join();
       EngineAccess::SetDone(*j.op);
       impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i--));
       continue;
@@ -449,14 +467,16 @@ void Runtime::ApplySceneChanges() {
       EngineAccess::SetProgress(*j.op, 0.9f);
       continue;
     }
-    j.worker.join();
     auto job = std::move(impl_->jobs[i]);
     impl_->jobs.erase(impl_->jobs.begin() + static_cast<long>(i));
-    std::string error;
+    LoadError err;
+    auto desc = job->parse->Take(err);
     loadTimes_.parseMs = 0;  // parsed off the frame
-    if (!job->desc) {
-      fatalError_ = job->error.ToString();
-    } else if (!ActivateScene(job->op->buildIndex(), *job->desc, error)) {
+    loadTimes_.workerParseMs = job->parse->parseMs();
+    std::string error;
+    if (!desc) {
+      fatalError_ = err.ToString();
+    } else if (!ActivateScene(job->op->buildIndex(), *desc, error)) {
       fatalError_ = error;
     }
     EngineAccess::SetDone(*job->op);

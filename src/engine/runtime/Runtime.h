@@ -14,6 +14,7 @@
 namespace sr {
 
 struct SceneDesc;
+class SceneParseJob;
 
 class Runtime {
  public:
@@ -57,6 +58,7 @@ class Runtime {
   void StopSequences(Component& owner);
   void RequestScene(int buildIndex);
   std::shared_ptr<AsyncSceneLoad> RequestSceneAsync(int buildIndex);
+  void PrepareScene(int buildIndex);
   SceneObject* Instantiate(const Template& t, Vec3 pos, Quat rot, SceneObject* parent);
   void KeepOnSceneChange(SceneObject& o);
 
@@ -66,13 +68,15 @@ class Runtime {
 
   size_t tickedComponentCount() const;
 
-  // What the last scene change cost on the main thread, for the scene-change benchmark.
+  // What the last scene change cost, for the scene-change benchmark: parseMs is what the main
+  // thread spent parsing or waiting for the worker's parse, workerParseMs the worker's own time.
   struct LoadTimes {
-    double parseMs = 0, buildMs = 0, wakeMs = 0;
+    double parseMs = 0, workerParseMs = 0, buildMs = 0, wakeMs = 0;
   };
   const LoadTimes& lastLoadTimes() const { return loadTimes_; }
 
  private:
+  std::unique_ptr<SceneParseJob> StartParse(int buildIndex);
   void DestroyScene();
   void CarryKeptInto(Scene& next);
   bool ActivateScene(int index, const SceneDesc& desc, std::string& error);

@@ -43,6 +43,10 @@ std::shared_ptr<AsyncSceneLoad> Scenes::LoadAsync(int buildIndex) {
   return rt->RequestSceneAsync(buildIndex);
 }
 
+void Scenes::Prepare(int buildIndex) {
+  if (Runtime* rt = Rt()) rt->PrepareScene(buildIndex);
+}
+
 int Scenes::activeIndex() {
   Runtime* rt = Rt();
   return rt && rt->activeScene() ? rt->activeScene()->buildIndex() : -1;

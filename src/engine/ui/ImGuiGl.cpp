@@ -1,45 +1,79 @@
 #include "engine/ui/ImGuiGl.h"
 
 #include <imgui.h>
-#include <imgui/backends/imgui_impl_opengl3.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/ui/UiContext.h"
 
 namespace sr {
+namespace {
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUV); }
+)";
+
+}  // namespace
 
 ImGuiGl::~ImGuiGl() {
   if (!ui_) return;
   ui_->MakeCurrent();
-  ImGui_ImplOpenGL3_Shutdown();
   if (font_) glDeleteTextures(1, &font_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  GLuint buffers[] = {vbo_, ibo_};
+  for (GLuint b : buffers)
+    if (b) glDeleteBuffers(1, &b);
 }
 
 bool ImGuiGl::Init(UiContext& ui, std::string& error) {
   ui.MakeCurrent();
-  if (!ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es")) {
-    error = "the UI's OpenGL3 backend did not start";
+  std::string err;
+  if (!program_.Build(kUiVertex, kUiFragment, err)) {
+    error = "the UI's shaders did not build: " + err;
     return false;
   }
   ui_ = &ui;
-  // Built now, not on the first frame, so the menu's first frame costs what later ones do.
-  // The backend also uploads the atlas as RGBA, which we replace below: it is handed a one-pixel
-  // stand-in instead, or it would expand our atlas to four bytes a pixel on the CPU and in GL.
+  projection_ = program_.Uniform("uProjection");
+  program_.Use();
+  glUniform1i(program_.Uniform("uTexture"), 0);
+  glUseProgram(0);
+  baseVertex_ = epoxy_is_desktop_gl() || epoxy_gl_version() >= 32;
   ImGuiIO& io = ImGui::GetIO();
-  ImFontAtlas* fonts = io.Fonts;
-  ImFontAtlas standIn;
-  standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(4));
-  *standIn.TexPixelsRGBA32 = 0xffffffffu;
-  standIn.TexWidth = standIn.TexHeight = 1;
-  io.Fonts = &standIn;
-  bool built = ImGui_ImplOpenGL3_CreateDeviceObjects();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  io.Fonts = fonts;
-  if (!built) {
-    error = "the UI's shaders did not build";
-    return false;
-  }
+  io.BackendRendererName = "stagerush-gl";
+  // With a base vertex a draw list may pass 64K vertices and still use 16-bit indices.
+  if (baseVertex_) io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glBindVertexArray(0);
   unsigned char* px = nullptr;
   int w = 0, h = 0;
   ui.FontAtlasAlpha(&px, &w, &h);
@@ -60,10 +94,62 @@ bool ImGuiGl::Init(UiContext& ui, std::string& error) {
   return true;
 }
 
+void ImGuiGl::SetState(const ImDrawData& data, int fbWidth, int fbHeight) {
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(0, 0, fbWidth, fbHeight);
+  // Display coordinates (y down) to clip space.
+  float l = data.DisplayPos.x, r = l + data.DisplaySize.x, t = data.DisplayPos.y, b = t + data.DisplaySize.y;
+  const float ortho[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+  program_.Use();
+  glUniformMatrix4fv(projection_, 1, GL_FALSE, ortho);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
 void ImGuiGl::Draw(ImDrawData& data) {
   if (!ui_ || data.CmdListsCount == 0) return;
+  int fbWidth = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
+  int fbHeight = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
+  if (fbWidth <= 0 || fbHeight <= 0) return;
   ui_->MakeCurrent();
-  ImGui_ImplOpenGL3_RenderDrawData(&data);
+  SetState(data, fbWidth, fbHeight);
+  const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  ImVec2 off = data.DisplayPos, scale = data.FramebufferScale;
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList* list = data.CmdLists[n];
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)), list->VtxBuffer.Data, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)), list->IdxBuffer.Data, GL_STREAM_DRAW);
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback) {
+        if (cmd.UserCallback == ImDrawCallback_ResetRenderState) SetState(data, fbWidth, fbHeight);
+        else cmd.UserCallback(list, &cmd);
+        continue;
+      }
+      float x0 = (cmd.ClipRect.x - off.x) * scale.x, y0 = (cmd.ClipRect.y - off.y) * scale.y;
+      float x1 = (cmd.ClipRect.z - off.x) * scale.x, y1 = (cmd.ClipRect.w - off.y) * scale.y;
+      if (x1 <= x0 || y1 <= y0) continue;
+      glScissor(static_cast<int>(x0), static_cast<int>(fbHeight - y1), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+      void* first = reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx)));
+      if (baseVertex_)
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, first, static_cast<GLint>(cmd.VtxOffset));
+      else
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, first);
+    }
+  }
+  // Back to the state the scene renderer leaves and expects: a clear must not be clipped.
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
 }
 
 }  // namespace sr

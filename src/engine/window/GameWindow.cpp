@@ -23,6 +23,7 @@
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/window/RasterThreadPlacement.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
@@ -162,6 +163,8 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
 }
 
 bool GameWindow::Impl::OpenGraphics(std::string& message) {
+  const char* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  RasterThreadPlacement::Spread(driver ? driver : "");
   renderer = std::make_unique<Renderer>();
   warmup = std::make_unique<RenderWarmup>();
   if (!uiContext) uiContext = std::make_unique<UiContext>();
@@ -380,7 +383,12 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
   impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
   std::string audioError;
   impl_->audioOpen = impl_->audio.Open(audioError);
-  if (!impl_->audioOpen) Log::Write(audioError + "; the game runs silent");
+  if (!impl_->audioOpen) {
+    Log::Write(audioError + "; the game runs silent");
+    // Nothing can play them: 1.9 MB of samples would only take memory.
+    clips.wait();
+    if (!AudioMixer::Current()) ClipLibrary::Release();
+  }
   impl_->Mark("audio");
   return true;
 }
