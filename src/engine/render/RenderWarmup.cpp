@@ -1,6 +1,7 @@
 #include "engine/render/RenderWarmup.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Scene.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
 #include "platform/Mesh.h"
@@ -27,19 +28,23 @@ void Box(SceneObject* o, Color c, const char* texture, bool shadow) {
 
 }  // namespace
 
-RenderWarmup::RenderWarmup() {
-  Add(roots_, "Sky", {})->AddComponent<SceneLighting>();
-  SceneObject* cam = Add(roots_, "Camera", {0, 2, -6});
+RenderWarmup::RenderWarmup() : scene_(std::make_unique<Scene>(-1, "render warm-up")) {
+  // Components are added before the objects go into the scene: out of a scene an object is
+  // inactive, so no lifecycle runs, and placing it runs none either.
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  Add(roots, "Sky", {})->AddComponent<SceneLighting>();
+  SceneObject* cam = Add(roots, "Camera", {0, 2, -6});
   cam->transform().LookAt({0, 0.5f, 0});
   cam->AddComponent<Camera>();
-  Box(Add(roots_, "Opaque", {-1, 0.5f, 0}), {1, 1, 1, 1}, "", true);
-  Box(Add(roots_, "Textured", {0, 0.5f, 2}), {1, 1, 1, 1}, "asphalt", false);
-  Box(Add(roots_, "Glass", {1, 0.5f, 0}), {1, 1, 1, 0.5f}, "", false);
-  Box(Add(roots_, "Ice", {2, 0.5f, 1}), {1, 1, 1, 0.5f}, "snow", false);
+  Box(Add(roots, "Opaque", {-1, 0.5f, 0}), {1, 1, 1, 1}, "", true);
+  Box(Add(roots, "Textured", {0, 0.5f, 2}), {1, 1, 1, 1}, "asphalt", false);
+  Box(Add(roots, "Glass", {1, 0.5f, 0}), {1, 1, 1, 0.5f}, "", false);
+  Box(Add(roots, "Ice", {2, 0.5f, 1}), {1, 1, 1, 0.5f}, "snow", false);
+  for (auto& r : roots) scene_->AddRoot(std::move(r));
 }
 
 RenderWarmup::~RenderWarmup() = default;
 
-void RenderWarmup::Run(Renderer& renderer) { renderer.Render(roots_, 1, 1); }
+void RenderWarmup::Run(Renderer& renderer) { renderer.Render(scene_->roots(), 1, 1); }
 
 }  // namespace sr

@@ -4,12 +4,11 @@
 // tiny scene that uses the passes every stage has (opaque, see-through and textured meshes, sky,
 // blob shadows) into a single pixel once, on a menu frame, so a race's first frame finds them built.
 #include <memory>
-#include <vector>
 
 namespace sr {
 
 class Renderer;
-class SceneObject;
+class Scene;
 
 class RenderWarmup {
  public:
@@ -19,7 +18,9 @@ class RenderWarmup {
   void Run(Renderer& renderer);
 
  private:
-  std::vector<std::unique_ptr<SceneObject>> roots_;
+  // A scene of its own: only objects placed in a scene are active, and the renderer draws
+  // nothing else. Never the runtime's, so nothing in it wakes or ticks.
+  std::unique_ptr<Scene> scene_;
 };
 
 }  // namespace sr
