@@ -336,6 +336,46 @@ TEST_F(RenderScene, ATextureShowsWhetherTheRendererOrTheMeshVerticesNameIt) {
   EXPECT_EQ(Count(p, 590, 330, 690, 390, light), 100 * 60);
 }
 
+// A road-sized mesh is sent in pieces, only those in view: here a 2 km strip, turned and
+// scaled by its object, seen from its middle, first one way and then the other.
+TEST_F(RenderScene, ALongMeshSendsOnlyThePiecesInViewAndStillShowsWhole) {
+  kit.Lighting();
+  Camera* cam = kit.MainCamera({0, 6, 0}, {0, 0, 40});
+  auto strip = std::make_shared<MeshData>();
+  constexpr int kQuads = 2000;  // along x in its own space, 1 m apart, 2 m wide
+  for (int i = 0; i <= kQuads; ++i) {
+    float x = static_cast<float>(i - kQuads / 2);
+    strip->positions.insert(strip->positions.end(), {{x, 0, -1}, {x, 0, 1}});
+  }
+  for (uint32_t i = 0; i < kQuads; ++i) {
+    uint32_t a = 2 * i;
+    strip->indices.insert(strip->indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+  }
+  // Turned so its length runs along z: pieces must be culled where the object puts them, not
+  // where its own space has them.
+  MeshRenderer* m = kit.Mesh(kit.Obj("Strip", nullptr, {0, 0, 0}, {1, 1, 1}, {0, -90, 0}), "box", {1, 0.9f, 0, 1});
+  m->mesh = strip;
+  m->unlit = true;
+  auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 60; };
+  for (float ahead : {40.f, -40.f}) {
+    SCOPED_TRACE(ahead);
+    cam->transform().LookAt({0, 0, ahead});
+    Frames(1);
+    // What lies within the far plane (525 m at the default draw distance) one way, and at most
+    // a piece (128 m) more at each end and round the eye.
+    int sent = window.renderStats().meshTriangles;
+    EXPECT_GE(sent, 525 * 2) << "pieces in view were left out";
+    EXPECT_LE(sent, 525 * 2 + 3 * 256) << "pieces out of view were sent";
+    Picture p = window.Capture();
+    Keep(p, ahead > 0 ? "long-mesh-ahead.png" : "long-mesh-behind.png");
+    // Under the camera and all the way to the far plane near the horizon, it is drawn.
+    EXPECT_EQ(Count(p, 600, 620, 680, 720, yellow), 80 * 100);
+    int top = 0;
+    while (top < 720 && !yellow(At(p, 640, top))) ++top;
+    EXPECT_LT(top, 290) << "the far part of the strip is missing";
+  }
+}
+
 // The warm-up must really draw its passes, or the first race frame compiles them instead.
 TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
   Renderer renderer;

@@ -1,5 +1,7 @@
 #include "engine/render/MeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,23 @@ struct Vertex {
 };
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f); }
+
+std::vector<MeshPiece> SplitIntoPieces(const MeshData& m) {
+  std::vector<MeshPiece> pieces;
+  size_t per = MeshCache::kPieceTriangles * 3;
+  if (m.indices.size() < 2 * per) return pieces;
+  for (size_t first = 0; first < m.indices.size(); first += per) {
+    size_t end = std::min(m.indices.size(), first + per);
+    Vec3 lo = m.positions[m.indices[first]], hi = lo;
+    for (size_t i = first; i < end; ++i) {
+      const Vec3& p = m.positions[m.indices[i]];
+      lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+      hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+    }
+    pieces.push_back({static_cast<GLsizei>(first), static_cast<GLsizei>(end - first), (lo + hi) * 0.5f, Length(hi - lo) * 0.5f});
+  }
+  return pieces;
+}
 
 }  // namespace
 
@@ -65,6 +84,7 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
   g.bounds = ComputeBounds(m);
   g.cull = cull;
   g.indexCount = static_cast<GLsizei>(m.indices.size());
+  g.pieces = SplitIntoPieces(m);
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);

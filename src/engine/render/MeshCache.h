@@ -7,11 +7,20 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Primitives.h"
 #include "platform/Mesh.h"
 
 namespace sr {
+
+// A run of a big mesh's triangles, culled on its own: a road or its barriers span the whole
+// stage, and Mesa shades, clips and bins every vertex of a draw on the game's thread.
+struct MeshPiece {
+  GLsizei firstIndex = 0, indexCount = 0;
+  Vec3 center;
+  float radius = 0;
+};
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -19,6 +28,7 @@ struct GpuMesh {
   Bounds bounds;
   bool cull = false;  // closed shapes of known winding; built meshes are drawn two-sided
   bool textured = false;  // some vertex names its own surface texture
+  std::vector<MeshPiece> pieces;  // in index order; empty for a mesh drawn whole
 };
 
 class MeshCache {
@@ -39,6 +49,9 @@ class MeshCache {
   static constexpr GLuint kFirstInstanceAttribute = 3;
   static constexpr GLuint kInstanceAttributes = 9;
   static constexpr GLuint kTextureAttribute = 12;
+  // Meshes are written along their length (a road section by section), so consecutive
+  // triangles lie together; a piece of a road is a few tens of metres.
+  static constexpr size_t kPieceTriangles = 256;
 
  private:
   struct DataEntry {

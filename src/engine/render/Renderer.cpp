@@ -303,7 +303,7 @@ float Renderer::Walk(SceneObject& o, const Mat4& parent, int parentNode) {
       Vec3 ext = g->bounds.extents();
       Vec3 c0 = world.Column(0), c1 = world.Column(1), c2 = world.Column(2);
       float scale = std::fmax(Length(c0), std::fmax(Length(c1), Length(c2)));
-      Item it{g, world, mr->color, mr->unlit, world.TransformPoint(g->bounds.center()), Length(ext) * scale, self,
+      Item it{g, world, mr->color, mr->unlit, world.TransformPoint(g->bounds.center()), Length(ext) * scale, scale, self,
               SurfaceTextureNamed(mr->texture), mr->textureLocal, mr->textureScale, mr->textureOffset};
       it.textured = it.texture != SurfaceTexture::None || g->textured;
       float halfY = std::fabs(ext.x * c0.y) + std::fabs(ext.y * c1.y) + std::fabs(ext.z * c2.y);
@@ -468,8 +468,12 @@ Renderer::View Renderer::MakeView(const Camera& cam, float aspect) const {
 
 bool Renderer::Visible(const View& v, const Item& it) const {
   if (!v.orthographic && Distance(it.center, v.eye) - it.radius > v.drawDistance) return false;
+  return InFrustum(v, it.center, it.radius);
+}
+
+bool Renderer::InFrustum(const View& v, Vec3 c, float r) {
   for (const auto& pl : v.planes)
-    if (pl[0] * it.center.x + pl[1] * it.center.y + pl[2] * it.center.z + pl[3] < -it.radius) return false;
+    if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
   return true;
 }
 
@@ -547,7 +551,7 @@ void Renderer::DrawMeshes(const View& v) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (size_t k = opaque; k < visible_.size(); ++k) DrawInstances(k, 1);
+    for (size_t k = opaque; k < visible_.size(); ++k) DrawInstances(v, k, 1);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -630,20 +634,51 @@ void Renderer::UseMeshProgram(bool textured) {
   meshProgramInUse_ = want;
 }
 
-void Renderer::DrawInstances(size_t first, size_t count) {
-  const Item& head = items_[visible_[first]];
-  UseMeshProgram(head.textured);
-  const GpuMesh* g = head.mesh;
-  glBindVertexArray(g->vao);
+void Renderer::SetInstanceAttributes(size_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   size_t base = first * kInstanceFloats * sizeof(float);
   for (GLuint a = 0; a < MeshCache::kInstanceAttributes; ++a)
     glVertexAttribPointer(MeshCache::kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
                           reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+}
+
+void Renderer::DrawInstances(const View& v, size_t first, size_t count) {
+  const Item& head = items_[visible_[first]];
+  UseMeshProgram(head.textured);
+  const GpuMesh* g = head.mesh;
+  glBindVertexArray(g->vao);
   if (g->cull) glEnable(GL_CULL_FACE);
   else glDisable(GL_CULL_FACE);
+  if (!g->pieces.empty()) return DrawPieces(v, first, count);
+  SetInstanceAttributes(first);
   glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++stats_.drawCalls;
+  stats_.meshTriangles += g->indexCount / 3 * static_cast<int>(count);
+}
+
+// Only the pieces in view, one draw for each unbroken run of them. The frustum alone decides,
+// not the draw distance: its far plane already ends the view where the distance says, and a
+// piece cut by it must still show its near part.
+void Renderer::DrawPieces(const View& v, size_t first, size_t count) {
+  for (size_t k = first; k < first + count; ++k) {
+    const Item& it = items_[visible_[k]];
+    const std::vector<MeshPiece>& pieces = it.mesh->pieces;
+    SetInstanceAttributes(k);
+    for (size_t a = 0; a < pieces.size();) {
+      if (!InFrustum(v, it.model.TransformPoint(pieces[a].center), pieces[a].radius * it.scale)) {
+        ++a;
+        continue;
+      }
+      size_t b = a + 1;
+      while (b < pieces.size() && InFrustum(v, it.model.TransformPoint(pieces[b].center), pieces[b].radius * it.scale)) ++b;
+      GLsizei indices = pieces[b - 1].firstIndex + pieces[b - 1].indexCount - pieces[a].firstIndex;
+      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<size_t>(pieces[a].firstIndex) * sizeof(uint32_t)), 1);
+      ++stats_.drawCalls;
+      stats_.meshTriangles += indices / 3;
+      a = b;
+    }
+  }
 }
 
 // Near groups first, the ground last: the depth test then rejects what lies under the road
@@ -651,27 +686,30 @@ void Renderer::DrawInstances(size_t first, size_t count) {
 void Renderer::DrawOpaqueGroups(const View& v, size_t opaque) {
   struct Group {
     size_t first, count;
-    float key;
+    float key, radius;
   };
   std::vector<Group> groups;
   for (size_t a = 0; a < opaque;) {
     size_t b = a;
-    float key = kInf;
+    float key = kInf, radius = 0;
     const Item& head = items_[visible_[a]];
     for (; b < opaque && items_[visible_[b]].mesh == head.mesh && items_[visible_[b]].textured == head.textured; ++b) {
       const Item& it = items_[visible_[b]];
       key = std::fmin(key, it.radius > 300 ? 1e9f : std::fmax(0.f, Distance(it.center, v.eye) - it.radius));
+      radius = std::fmax(radius, it.radius);
     }
-    groups.push_back({a, b - a, key});
+    groups.push_back({a, b - a, key, radius});
     a = b;
   }
   // Plain meshes before textured ones: one program change a frame, and the cars and curbs then
-  // hide the road under them from the dearer program.
+  // hide the road under them from the dearer program. Of the meshes that span the stage, the
+  // largest (the ground) goes last, so the road above it hides it rather than painting over it.
   std::sort(groups.begin(), groups.end(), [this](const Group& x, const Group& y) {
     bool tx = items_[visible_[x.first]].textured, ty = items_[visible_[y.first]].textured;
-    return tx != ty ? ty : x.key < y.key;
+    if (tx != ty) return ty;
+    return x.key != y.key ? x.key < y.key : x.radius < y.radius;
   });
-  for (const Group& g : groups) DrawInstances(g.first, g.count);
+  for (const Group& g : groups) DrawInstances(v, g.first, g.count);
 }
 
 void Renderer::DrawShadows(const View& v) {

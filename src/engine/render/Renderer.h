@@ -25,6 +25,7 @@ struct RenderStats {
   int items = 0;      // mesh renderers seen
   int drawn = 0;      // of those, drawn by at least one camera
   int drawCalls = 0;
+  int meshTriangles = 0;  // sent to the driver, counting each instance
   int shadows = 0;
   int particles = 0;
 };
@@ -49,6 +50,7 @@ class Renderer {
     bool unlit;
     Vec3 center;
     float radius;
+    float scale;  // the model's largest axis scale, for the radii of a mesh's pieces
     int node;  // scene walk index, for shadow casters
     SurfaceTexture texture;
     bool textureLocal;
@@ -99,6 +101,7 @@ class Renderer {
   void DrawCamera(const Camera& cam, int width, int height);
   View MakeView(const Camera& cam, float aspect) const;
   bool Visible(const View& v, const Item& it) const;
+  static bool InFrustum(const View& v, Vec3 center, float radius);
   void CreateSkyDome();
   void DrawSky(const View& v);
   Color SkyColor(Vec3 direction) const;
@@ -107,7 +110,9 @@ class Renderer {
   void UploadInstances();
   void BeginMeshPass(const View& v);
   void UseMeshProgram(bool textured);
-  void DrawInstances(size_t first, size_t count);
+  void SetInstanceAttributes(size_t first);
+  void DrawInstances(const View& v, size_t first, size_t count);
+  void DrawPieces(const View& v, size_t first, size_t count);
   void DrawOpaqueGroups(const View& v, size_t opaque);
   void DrawShadows(const View& v);
   void DrawParticles(const View& v);
