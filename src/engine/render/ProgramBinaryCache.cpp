@@ -1,5 +1,6 @@
 #include "engine/render/ProgramBinaryCache.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +79,14 @@ uint64_t ProgramBinaryCache::Key(const char* header, const char* vertex, const c
   uint64_t h = Fnv(14695981039346656037ull, header);
   for (GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION})
     h = Fnv(h, reinterpret_cast<const char*>(glGetString(what)));
+#if defined(__linux__)
+  // llvmpipe keys its binaries by the number of processors the process may use, so a binary
+  // linked under `taskset -c 0,1` is refused by a run on all cores. Each gets its own file, or
+  // runs on different core sets would keep replacing each other's.
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) h = Fnv(h, std::to_string(CPU_COUNT(&cpus)).c_str());
+#endif
   return Fnv(Fnv(h, vertex), fragment);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneParseJob.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scenefile/BuildList.h"
 #include "platform/Scenes.h"
@@ -14,7 +15,6 @@
 namespace sr {
 
 struct SceneDesc;
-class SceneParseJob;
 
 class Runtime {
  public:
@@ -76,7 +76,7 @@ class Runtime {
   const LoadTimes& lastLoadTimes() const { return loadTimes_; }
 
  private:
-  std::unique_ptr<SceneParseJob> StartParse(int buildIndex);
+  std::unique_ptr<SceneParseJob> StartParse(int buildIndex, SceneParseJob::Priority priority);
   void DestroyScene();
   void CarryKeptInto(Scene& next);
   bool ActivateScene(int index, const SceneDesc& desc, std::string& error);

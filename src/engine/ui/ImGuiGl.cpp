@@ -24,12 +24,20 @@ void main() {
 }
 )";
 
+// Built twice: llvmpipe pays for a texture fetch on every pixel it is in, and most of the UI's
+// pixels (panels, buttons, their soft edges) read only the atlas's white texel.
 const char* kUiFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUV); }
+void main() {
+#ifdef PLAIN
+  fragColor = vColor;
+#else
+  fragColor = vColor * texture(uTexture, vUV);
+#endif
+}
 )";
 
 }  // namespace
@@ -47,12 +55,14 @@ ImGuiGl::~ImGuiGl() {
 bool ImGuiGl::Init(UiContext& ui, std::string& error) {
   ui.MakeCurrent();
   std::string err;
-  if (!program_.Build(kUiVertex, kUiFragment, err)) {
+  if (!program_.Build(kUiVertex, kUiFragment, err) ||
+      !plainProgram_.Build(kUiVertex, (std::string("#define PLAIN\n") + kUiFragment).c_str(), err)) {
     error = "the UI's shaders did not build: " + err;
     return false;
   }
   ui_ = &ui;
   projection_ = program_.Uniform("uProjection");
+  plainProjection_ = plainProgram_.Uniform("uProjection");
   program_.Use();
   glUniform1i(program_.Uniform("uTexture"), 0);
   glUseProgram(0);
@@ -106,11 +116,28 @@ void ImGuiGl::SetState(const ImDrawData& data, int fbWidth, int fbHeight) {
   // Display coordinates (y down) to clip space.
   float l = data.DisplayPos.x, r = l + data.DisplaySize.x, t = data.DisplayPos.y, b = t + data.DisplaySize.y;
   const float ortho[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+  plainProgram_.Use();
+  glUniformMatrix4fv(plainProjection_, 1, GL_FALSE, ortho);
   program_.Use();
   glUniformMatrix4fv(projection_, 1, GL_FALSE, ortho);
+  plainBound_ = false;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+bool ImGuiGl::PlainTriangle(const ImDrawList& list, const ImDrawCmd& cmd, unsigned at) const {
+  for (unsigned k = at; k < at + 3; ++k) {
+    const ImDrawVert& v = list.VtxBuffer[static_cast<int>(cmd.VtxOffset + list.IdxBuffer[static_cast<int>(k)])];
+    if (v.uv.x != whiteU_ || v.uv.y != whiteV_) return false;
+  }
+  return true;
+}
+
+void ImGuiGl::UsePlain(bool plain) {
+  if (plain == plainBound_) return;
+  (plain ? plainProgram_ : program_).Use();
+  plainBound_ = plain;
 }
 
 void ImGuiGl::Draw(ImDrawData& data) {
@@ -119,6 +146,8 @@ void ImGuiGl::Draw(ImDrawData& data) {
   int fbHeight = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
   if (fbWidth <= 0 || fbHeight <= 0) return;
   ui_->MakeCurrent();
+  whiteU_ = ImGui::GetIO().Fonts->TexUvWhitePixel.x;
+  whiteV_ = ImGui::GetIO().Fonts->TexUvWhitePixel.y;
   SetState(data, fbWidth, fbHeight);
   const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   ImVec2 off = data.DisplayPos, scale = data.FramebufferScale;
@@ -137,11 +166,23 @@ void ImGuiGl::Draw(ImDrawData& data) {
       if (x1 <= x0 || y1 <= y0) continue;
       glScissor(static_cast<int>(x0), static_cast<int>(fbHeight - y1), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-      void* first = reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx)));
-      if (baseVertex_)
-        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, first, static_cast<GLint>(cmd.VtxOffset));
-      else
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, first);
+      // Runs of triangles that read only the white texel go to the program without the fetch;
+      // in order, so what overlaps still blends as drawn.
+      bool font = cmd.GetTexID() == reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_));
+      unsigned end = cmd.IdxOffset + cmd.ElemCount;
+      for (unsigned at = cmd.IdxOffset; at < end;) {
+        bool plain = font && PlainTriangle(*list, cmd, at);
+        unsigned next = at + 3;
+        while (next < end && (font && PlainTriangle(*list, cmd, next)) == plain) next += 3;
+        UsePlain(plain);
+        void* first = reinterpret_cast<void*>(static_cast<intptr_t>(at * sizeof(ImDrawIdx)));
+        GLsizei count = static_cast<GLsizei>(next - at);
+        if (baseVertex_)
+          glDrawElementsBaseVertex(GL_TRIANGLES, count, indexType, first, static_cast<GLint>(cmd.VtxOffset));
+        else
+          glDrawElements(GL_TRIANGLES, count, indexType, first);
+        at = next;
+      }
     }
   }
   // Back to the state the scene renderer leaves and expects: a clear must not be clipped.

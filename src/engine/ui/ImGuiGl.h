@@ -9,6 +9,8 @@
 #include "engine/render/GlProgram.h"
 
 struct ImDrawData;
+struct ImDrawList;
+struct ImDrawCmd;
 
 namespace sr {
 
@@ -25,10 +27,14 @@ class ImGuiGl {
 
  private:
   void SetState(const ImDrawData& data, int fbWidth, int fbHeight);
+  bool PlainTriangle(const ImDrawList& list, const ImDrawCmd& cmd, unsigned at) const;
+  void UsePlain(bool plain);
 
   UiContext* ui_ = nullptr;
-  GlProgram program_;
-  GLint projection_ = -1;
+  GlProgram program_, plainProgram_;  // with the font texture, and without any
+  GLint projection_ = -1, plainProjection_ = -1;
+  bool plainBound_ = false;
+  float whiteU_ = 0, whiteV_ = 0;
   GLuint font_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   bool baseVertex_ = false;  // glDrawElementsBaseVertex: desktop GL and GLES 3.2
 };
