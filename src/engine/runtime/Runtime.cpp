@@ -453,6 +453,7 @@ void Runtime::ApplySceneChanges() {
   }
   for (size_t i = 0; i < impl_->jobs.size(); ++i) {
     AsyncJob& j = *impl_->jobs[i];
+    if (waitForLoads_ && !j.stale) j.parse->Wait();
     if (!j.acknowledged) EngineAccess::SetProgress(*j.op, std::clamp(j.parse->progress(), 0.f, 1.f) * 0.9f * 0.999f);
     if (!j.parse->ready()) continue;
     if (j.stale) {

@@ -59,6 +59,10 @@ class Runtime {
   void RequestScene(int buildIndex);
   std::shared_ptr<AsyncSceneLoad> RequestSceneAsync(int buildIndex);
   void PrepareScene(int buildIndex);
+  // Runs that replay frame for frame (headless, screenshots) set this: a load behind the loading
+  // screen is then waited for in the frame after it was asked for, so it always takes the same
+  // frames, however fast the worker was.
+  void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
   SceneObject* Instantiate(const Template& t, Vec3 pos, Quat rot, SceneObject* parent);
   void KeepOnSceneChange(SceneObject& o);
 
@@ -96,6 +100,7 @@ class Runtime {
   std::string fatalError_;
   LoadTimes loadTimes_;
   bool quit_ = false;
+  bool waitForLoads_ = false;
 };
 
 }  // namespace sr
