@@ -114,7 +114,14 @@ int BenchProbe::Startup() {
   Print(Stamp(Clock::now()), "@first frame");
   Print(first, "first menu frame");
   Print(session.lastRenderMs(), "  of it draw and present");
-  Print(Step(session), "second menu frame");
+  // The render warm-up runs a pass a frame from the second frame on: none of them may stand out.
+  double second = Step(session), worst = second;
+  for (int i = 3; i <= 10; ++i) worst = std::max(worst, Step(session));
+  FrameStats steady;
+  for (int i = 11; i <= 30; ++i) steady.Add(Step(session));
+  Print(second, "second menu frame");
+  Print(worst, "worst of menu frames 2-10");
+  Print(steady.Summary().medianMs, "median of menu frames 11-30");
   return 0;
 }
 

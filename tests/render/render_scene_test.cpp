@@ -380,10 +380,17 @@ TEST_F(RenderScene, ALongMeshSendsOnlyThePiecesInViewAndStillShowsWhole) {
 TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
   Renderer renderer;
   RenderWarmup warmup;
-  warmup.Run(renderer);
-  EXPECT_EQ(renderer.stats().cameras, 1);
-  EXPECT_EQ(renderer.stats().items, 4);
-  EXPECT_EQ(renderer.stats().drawn, 4);
+  int drawn = 0, shadows = 0;
+  for (size_t i = 0; i < warmup.steps(); ++i) {
+    EXPECT_EQ(warmup.Step(renderer), i + 1 == warmup.steps()) << "step " << i;
+    EXPECT_EQ(renderer.stats().cameras, 1) << "step " << i;
+    EXPECT_EQ(renderer.stats().drawn, renderer.stats().items) << "step " << i;
+    drawn += renderer.stats().drawn;
+    shadows += renderer.stats().shadows;
+  }
+  EXPECT_EQ(drawn, 5);  // plain, shadowed, textured, see-through, see-through textured
+  EXPECT_EQ(shadows, 1);
+  EXPECT_TRUE(warmup.Step(renderer)) << "a finished warm-up stays finished";
 }
 
 // A see-through button is drawn in bands, each layer cut to its band; down the face no row may

@@ -11,15 +11,29 @@
 namespace sr {
 namespace {
 
-SceneObject* Add(std::vector<std::unique_ptr<SceneObject>>& roots, const char* name, Vec3 pos) {
+using Roots = std::vector<std::unique_ptr<SceneObject>>;
+
+SceneObject* Add(Roots& roots, const char* name, Vec3 pos) {
   auto o = std::make_unique<SceneObject>(name);
   o->transform().SetLocalPosition(pos);
   roots.push_back(std::move(o));
   return roots.back().get();
 }
 
-void Box(SceneObject* o, Color c, const char* texture, bool shadow) {
-  auto* m = o->AddComponent<MeshRenderer>();
+// A camera looking at the origin, under a sky of the default lighting. Only a camera that
+// clears to the sky draws it, so the sky's two programs are built in a pass of their own.
+Roots View(bool sky) {
+  Roots roots;
+  Add(roots, "Sky", {})->AddComponent<SceneLighting>();
+  SceneObject* o = Add(roots, "Camera", {0, 2, -6});
+  o->transform().LookAt({0, 0.5f, 0});
+  auto* cam = o->AddComponent<Camera>();
+  cam->clearFlags = sky ? "sky" : "color";
+  return roots;
+}
+
+void Box(Roots& roots, const char* name, Vec3 pos, Color c, const char* texture, bool shadow) {
+  auto* m = Add(roots, name, pos)->AddComponent<MeshRenderer>();
   m->shape = "box";
   m->color = c;
   m->texture = texture;
@@ -28,23 +42,31 @@ void Box(SceneObject* o, Color c, const char* texture, bool shadow) {
 
 }  // namespace
 
-RenderWarmup::RenderWarmup() : scene_(std::make_unique<Scene>(-1, "render warm-up")) {
-  // Components are added before the objects go into the scene: out of a scene an object is
-  // inactive, so no lifecycle runs, and placing it runs none either.
-  std::vector<std::unique_ptr<SceneObject>> roots;
-  Add(roots, "Sky", {})->AddComponent<SceneLighting>();
-  SceneObject* cam = Add(roots, "Camera", {0, 2, -6});
-  cam->transform().LookAt({0, 0.5f, 0});
-  cam->AddComponent<Camera>();
-  Box(Add(roots, "Opaque", {-1, 0.5f, 0}), {1, 1, 1, 1}, "", true);
-  Box(Add(roots, "Textured", {0, 0.5f, 2}), {1, 1, 1, 1}, "asphalt", false);
-  Box(Add(roots, "Glass", {1, 0.5f, 0}), {1, 1, 1, 0.5f}, "", false);
-  Box(Add(roots, "Ice", {2, 0.5f, 1}), {1, 1, 1, 0.5f}, "snow", false);
-  for (auto& r : roots) scene_->AddRoot(std::move(r));
+RenderWarmup::RenderWarmup() {
+  // A pass a program, or a pipeline state of one, as far as the scene can choose them.
+  std::vector<Roots> passes(6);
+  Box(passes[0], "Opaque", {-1, 0.5f, 0}, {1, 1, 1, 1}, "", false);
+  Box(passes[1], "Shadow", {-1, 0.5f, 0}, {1, 1, 1, 1}, "", true);
+  Box(passes[3], "Textured", {0, 0.5f, 2}, {1, 1, 1, 1}, "asphalt", false);
+  Box(passes[4], "Glass", {1, 0.5f, 0}, {1, 1, 1, 0.5f}, "", false);
+  Box(passes[5], "Ice", {2, 0.5f, 1}, {1, 1, 1, 0.5f}, "snow", false);
+  const size_t skyPass = 2;  // nothing but the sky
+  for (size_t i = 0; i < passes.size(); ++i) {
+    auto scene = std::make_unique<Scene>(-1, "render warm-up");
+    // Components are added before the objects go into the scene: out of a scene an object is
+    // inactive, so no lifecycle runs, and placing it runs none either.
+    Roots roots = View(i == skyPass);
+    for (auto& o : passes[i]) roots.push_back(std::move(o));
+    for (auto& r : roots) scene->AddRoot(std::move(r));
+    scenes_.push_back(std::move(scene));
+  }
 }
 
 RenderWarmup::~RenderWarmup() = default;
 
-void RenderWarmup::Run(Renderer& renderer) { renderer.Render(scene_->roots(), 1, 1); }
+bool RenderWarmup::Step(Renderer& renderer) {
+  if (next_ < scenes_.size()) renderer.Render(scenes_[next_++]->roots(), 1, 1);
+  return next_ >= scenes_.size();
+}
 
 }  // namespace sr

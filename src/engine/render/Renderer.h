@@ -39,6 +39,9 @@ class Renderer {
 
   bool Init(std::string& error);  // needs a current GL context
   void Render(const std::vector<std::unique_ptr<SceneObject>>& roots, int width, int height);
+  // Uploads the meshes the scene draws, drawing nothing: a new scene's first picture then
+  // costs what any other does.
+  void Prepare(const std::vector<std::unique_ptr<SceneObject>>& roots) { Collect(roots); }
   const RenderStats& stats() const { return stats_; }
   void FinishLoading() { textures_.Finish(); }  // before a picture that must not depend on timing
 

@@ -38,10 +38,11 @@ struct GameWindow::Impl {
     Impl* owner = nullptr;
     long long loadedInFrame = -1;
     // The frame that builds a new scene shows the old picture a moment longer: building and a
-    // first draw together made the longest frame of a scene change.
+    // first draw together made the longest frame of a scene change. It uploads the new
+    // scene's meshes instead, which would otherwise lengthen that first draw.
     void AfterSceneLoad() override { loadedInFrame = Time::frameCount(); }
     void Render() override {
-      if (loadedInFrame == Time::frameCount()) return;
+      if (loadedInFrame == Time::frameCount()) return owner->PrepareScene();
       owner->RenderFrame(true);
     }
   };
@@ -62,7 +63,7 @@ struct GameWindow::Impl {
   bool audioOpen = false;
   RenderHook renderHook;
   std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<RenderWarmup> warmup;  // until it has run, on the second frame shown
+  std::unique_ptr<RenderWarmup> warmup;  // until it has run, a pass a frame from the second shown
   int framesShown = 0;
   std::unique_ptr<UiContext> uiContext;
   std::unique_ptr<UiPainter> painter;
@@ -88,6 +89,7 @@ struct GameWindow::Impl {
   bool WindowEvent(const SDL_Event& e);
   void UpdateDrawableSize();
   void RenderFrame(bool present);
+  void PrepareScene();
   void RenderScene(int w, int h);
   void RenderUi(int w, int h);
   void DrawOverlay(ImDrawList& dl);
@@ -272,6 +274,14 @@ bool GameWindow::Impl::WindowEvent(const SDL_Event& e) {
 
 // [4] Drawing a frame.
 
+void GameWindow::Impl::PrepareScene() {
+  Runtime* rt = Runtime::Current();
+  Scene* scene = rt ? rt->activeScene() : nullptr;
+  if (headless || !gl || !scene) return;
+  SDL_GL_MakeCurrent(window, gl);
+  renderer->Prepare(scene->roots());
+}
+
 void GameWindow::Impl::RenderScene(int w, int h) {
   static const std::vector<std::unique_ptr<SceneObject>> none;
   Runtime* rt = Runtime::Current();
@@ -279,10 +289,7 @@ void GameWindow::Impl::RenderScene(int w, int h) {
   const auto& roots = scene ? scene->roots() : none;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // Not on the first frame: that one is the start-up the player waits for.
-  if (warmup && framesShown == 1) {
-    warmup->Run(*renderer);
-    warmup.reset();
-  }
+  if (warmup && framesShown >= 1 && warmup->Step(*renderer)) warmup.reset();
   renderer->Render(roots, w, h);
 }
 
