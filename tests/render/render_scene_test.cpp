@@ -382,8 +382,8 @@ TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
   RenderWarmup warmup;
   warmup.Run(renderer);
   EXPECT_EQ(renderer.stats().cameras, 1);
-  EXPECT_EQ(renderer.stats().items, 4);
-  EXPECT_EQ(renderer.stats().drawn, 4);
+  EXPECT_EQ(renderer.stats().items, 3);  // opaque, textured and see-through
+  EXPECT_EQ(renderer.stats().drawn, 3);
 }
 
 TEST_F(RenderScene, QualityLevelsApplyAtOnce) {

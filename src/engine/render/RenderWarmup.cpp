@@ -38,8 +38,9 @@ RenderWarmup::RenderWarmup() : scene_(std::make_unique<Scene>(-1, "render warm-u
   cam->AddComponent<Camera>();
   Box(Add(roots, "Opaque", {-1, 0.5f, 0}), {1, 1, 1, 1}, "", true);
   Box(Add(roots, "Textured", {0, 0.5f, 2}), {1, 1, 1, 1}, "asphalt", false);
+  // See-through meshes are plain: a ghost car is the only one any scene has. A textured one
+  // would be one more shader variant resident for the whole game (about 0.5 MB).
   Box(Add(roots, "Glass", {1, 0.5f, 0}), {1, 1, 1, 0.5f}, "", false);
-  Box(Add(roots, "Ice", {2, 0.5f, 1}), {1, 1, 1, 0.5f}, "snow", false);
   for (auto& r : roots) scene_->AddRoot(std::move(r));
 }
 
