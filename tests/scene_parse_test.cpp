@@ -99,5 +99,23 @@ TEST(SceneParse, ABrokenFileFailsTheChangeNamingFileObjectAndFieldOnEveryWay) {
   }
 }
 
+// Headless runs replay frame for frame: a load behind the loading screen then always takes the
+// frame it was asked in, one frame showing the full bar, and the change.
+TEST(SceneParse, AWaitedLoadTakesTheSameFramesHoweverFastTheWorkerIs) {
+  Runtime rt;
+  rt.SetWaitForLoads(true);
+  std::string error;
+  ASSERT_TRUE(rt.LoadBuildList(STAGERUSH_SCENES_DIR, error)) << error;
+  ASSERT_TRUE(rt.OpenScene(rt.IndexOf("MAPPING"), error)) << error;
+  auto load = Scenes::LoadAsync(rt.IndexOf("Circuit 1"));
+  rt.Frame(1.0 / 60);
+  EXPECT_EQ(Scenes::activeName(), "MAPPING");
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  rt.Frame(1.0 / 60);
+  ASSERT_FALSE(rt.failed()) << rt.fatalError();
+  EXPECT_EQ(Scenes::activeName(), "Circuit 1");
+  EXPECT_TRUE(load->isDone());
+}
+
 }  // namespace
 }  // namespace sr

@@ -5,6 +5,7 @@ cards, their covers and markers, and the free-ride layouts of each environment.
 from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
 
 from mainmenu import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
+import menubackdrop
 
 C = "MapCanvas"
 MAP = "@Map"
@@ -114,8 +115,8 @@ def arrow(name, direction, sprite, r):
     return obj(name, [r, {"type": "Button", "color": [0.05, 0.08, 0.15, 0.7], "onClick": [],
                           "onPointerDown": [binding(me, "CameraMoveMapSect", "OnPointerDown")],
                           "onPointerUp": [binding(me, "CameraMoveMapSect", "OnPointerUp")]},
-                      {"type": "CameraMoveMapSect", "pressbuttonsection": direction, "mapp": "@MapCamera",
-                       "cameratrans": "@MapCamera"}],
+                      {"type": "CameraMoveMapSect", "pressbuttonsection": direction, "mapp": "@MapWorld/MapCamera",
+                       "cameratrans": "@MapWorld/MapCamera"}],
                [obj("Icon", [stretch(14), {"type": "Image", "sprite": sprite, "color": [1, 1, 1, 1],
                                            "raycastTarget": False}])])
 
@@ -210,4 +211,8 @@ def scene():
                  "hidingobject": [f"@{C}/StagePanel{e}" for e in range(1, 6)]}
     ui = canvas(C, [environment_map()] + panels + [mode_panel()])
     logic = obj("Map", [selection, manager, {"type": "LevelSelection"}, {"type": "PLay"}])
-    return {"objects": world() + [logic, ui] + loading_page()}
+    loading = loading_page()
+    # The loading screen is opaque and fills the screen: while it shows, the map's 3D view under
+    # it is hidden rather than drawn for nobody (on two cores a full-screen layer is 9 ms).
+    hidden = obj("MapWorld", [{"type": "HiddenWhileCovered", "covers": menubackdrop.covers(loading)}], world())
+    return {"objects": [hidden, logic, ui] + loading}

@@ -155,6 +155,8 @@ bool GameSession::Start(std::string& error) {
   for (const GameWindow::Phase& p : services_->window.openPhases()) phases_.push_back({p.name, p.ms});
   t0 = std::chrono::steady_clock::now();
   services_->window.AddTo(rt);
+  // Fixed frame steps replay a run exactly; a load finishing a frame sooner or later would not.
+  rt.SetWaitForLoads(services_->window.headless() || !options_.screenshot.empty());
   if (!options_.inputScript.empty() && !services_->window.LoadInputScript(options_.inputScript, error))
     return false;
   if (options_.autoplay) {

@@ -386,6 +386,39 @@ TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
   EXPECT_EQ(renderer.stats().drawn, 3);
 }
 
+// A see-through button is drawn in bands, each layer cut to its band; down the face no row may
+// jump from the one above it where a band or a cut meets the next (the face's own gradient and
+// its light top edge aside).
+TEST_F(RenderScene, ASeeThroughButtonShowsNoSeamWhereItsBandsMeet) {
+  Camera* cam = kit.MainCamera({0, 4, -10}, {0, 0, 0});
+  cam->clearFlags = "color";
+  cam->backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+  SceneObject* canvas = kit.Canvas("Canvas");
+  Button* b = kit.LabelledButton("Ghost", canvas, {0.5f, 0.5f}, {0, 0}, {320, 200}, "", {0.2f, 0.5f, 0.9f, 0.6f});
+  Frames(2);
+  Picture p = window.Capture();
+  Keep(p, "see-through-button.png");
+  auto* rt = b->object().GetComponent<RectTransform>();
+  int top = static_cast<int>(rt->rectMin().y * Screen::scale()), bottom = static_cast<int>(rt->rectMax().y * Screen::scale());
+  int shine = top + static_cast<int>((bottom - top) * 0.42f);  // the light top edge ends here
+  // Down the middle, below the lip's and shadow's top edges; and down the left edge, between
+  // the rounded corners of every layer (the lip and shadow hang 9 px lower).
+  struct Column {
+    int x, from, to;
+  };
+  int r = static_cast<int>(b->cornerRadius * Screen::scale());
+  int left = static_cast<int>(rt->rectMin().x * Screen::scale()) + 1;
+  for (Column c : {Column{640, top + 12, bottom - 3}, Column{left, top + 9 + r + 2, bottom - r - 2}}) {
+    int x = c.x;
+    for (int y = c.from; y < c.to; ++y) {
+      if (std::abs(y - shine) < 3) continue;
+      Rgb a = At(p, x, y), c = At(p, x, y + 1);
+      int jump = std::max({std::abs(a.r - c.r), std::abs(a.g - c.g), std::abs(a.b - c.b)});
+      EXPECT_LE(jump, 3) << "seam at x " << x << ", y " << y;
+    }
+  }
+}
+
 TEST_F(RenderScene, QualityLevelsApplyAtOnce) {
   BuildFixture();
   panel->SetActive(false);

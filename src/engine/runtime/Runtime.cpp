@@ -385,12 +385,12 @@ void Runtime::RequestScene(int buildIndex) {
   // next frame waits for whatever is left of it and then builds.
   impl_->Drop(impl_->pendingParse);
   impl_->pendingScene = buildIndex;
-  impl_->pendingParse = StartParse(buildIndex);
+  impl_->pendingParse = StartParse(buildIndex, SceneParseJob::Priority::Now);
 }
 
-std::unique_ptr<SceneParseJob> Runtime::StartParse(int buildIndex) {
+std::unique_ptr<SceneParseJob> Runtime::StartParse(int buildIndex, SceneParseJob::Priority priority) {
   if (impl_->prepared && impl_->prepared->buildIndex() == buildIndex) return std::move(impl_->prepared);
-  return std::make_unique<SceneParseJob>(buildIndex, scenesDir_ + "/" + build_[buildIndex].file, scenesDir_);
+  return std::make_unique<SceneParseJob>(buildIndex, scenesDir_ + "/" + build_[buildIndex].file, scenesDir_, priority);
 }
 
 void Runtime::PrepareScene(int buildIndex) {
@@ -412,8 +412,9 @@ std::shared_ptr<AsyncSceneLoad> Runtime::RequestSceneAsync(int buildIndex) {
   }
   auto job = std::make_unique<AsyncJob>();
   job->op = op;
-  // The file is read and parsed off the frame; objects are built on the main thread.
-  job->parse = StartParse(buildIndex);
+  // The file is read and parsed off the frame, behind the frames of the loading screen, which
+  // must stay smooth; objects are built on the main thread.
+  job->parse = StartParse(buildIndex, SceneParseJob::Priority::Background);
   impl_->jobs.push_back(std::move(job));
   return op;
 }
@@ -452,6 +453,7 @@ void Runtime::ApplySceneChanges() {
   }
   for (size_t i = 0; i < impl_->jobs.size(); ++i) {
     AsyncJob& j = *impl_->jobs[i];
+    if (waitForLoads_ && !j.stale) j.parse->Wait();
     if (!j.acknowledged) EngineAccess::SetProgress(*j.op, std::clamp(j.parse->progress(), 0.f, 1.f) * 0.9f * 0.999f);
     if (!j.parse->ready()) continue;
     if (j.stale) {

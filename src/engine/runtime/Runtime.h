@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneParseJob.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scenefile/BuildList.h"
 #include "platform/Scenes.h"
@@ -14,7 +15,6 @@
 namespace sr {
 
 struct SceneDesc;
-class SceneParseJob;
 
 class Runtime {
  public:
@@ -59,6 +59,10 @@ class Runtime {
   void RequestScene(int buildIndex);
   std::shared_ptr<AsyncSceneLoad> RequestSceneAsync(int buildIndex);
   void PrepareScene(int buildIndex);
+  // Runs that replay frame for frame (headless, screenshots) set this: a load behind the loading
+  // screen is then waited for in the frame after it was asked for, so it always takes the same
+  // frames, however fast the worker was.
+  void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
   SceneObject* Instantiate(const Template& t, Vec3 pos, Quat rot, SceneObject* parent);
   void KeepOnSceneChange(SceneObject& o);
 
@@ -76,7 +80,7 @@ class Runtime {
   const LoadTimes& lastLoadTimes() const { return loadTimes_; }
 
  private:
-  std::unique_ptr<SceneParseJob> StartParse(int buildIndex);
+  std::unique_ptr<SceneParseJob> StartParse(int buildIndex, SceneParseJob::Priority priority);
   void DestroyScene();
   void CarryKeptInto(Scene& next);
   bool ActivateScene(int index, const SceneDesc& desc, std::string& error);
@@ -96,6 +100,7 @@ class Runtime {
   std::string fatalError_;
   LoadTimes loadTimes_;
   bool quit_ = false;
+  bool waitForLoads_ = false;
 };
 
 }  // namespace sr

@@ -34,12 +34,15 @@ void SceneParseJob::Run(const std::string& path, const std::string& scenesDir, P
   ready_.store(true, std::memory_order_release);
 }
 
+void SceneParseJob::Wait() {
+  if (!worker_.joinable()) return;
+  auto t0 = Clock::now();
+  worker_.join();
+  waitedMs_ = MsSince(t0);
+}
+
 std::shared_ptr<SceneDesc> SceneParseJob::Take(LoadError& err) {
-  if (worker_.joinable()) {
-    auto t0 = Clock::now();
-    worker_.join();
-    waitedMs_ = MsSince(t0);
-  }
+  Wait();
   err = error_;
   return std::move(desc_);
 }

@@ -27,6 +27,7 @@ class SceneParseJob {
   // Waits for the worker if it is still busy. Null, with err naming file, object and field,
   // when the file is broken.
   std::shared_ptr<SceneDesc> Take(LoadError& err);
+  void Wait();
   double parseMs() const { return parseMs_; }    // the worker's time; once ready
   double waitedMs() const { return waitedMs_; }  // how long Take waited for it
 

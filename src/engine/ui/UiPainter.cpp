@@ -311,15 +311,38 @@ void UiPainter::PaintButton(const UiNode& n, Vec2 mn, Vec2 mx, const NodeLook& l
   Color faceBottom = im && im->color2.a > 0 ? im->color2 : Shade(base, 0.86f);
   faceBottom.a = base.a;  // the gradient shades colour only
   Vec2 shadowMax = mx + lip + Vec2{0, 3 * s};
-  auto face = [&](Color top, Color bottom) {
+  // Each layer may be cut to the rows [keepTop, keepBottom): a band's clip hides the rest, and
+  // corners nobody sees are triangles the driver still sets up.
+  struct Rows {
+    float keepTop = -FLT_MAX, keepBottom = FLT_MAX;
+  };
+  auto layer = [&](Vec2 a, Vec2 b, Color top, Color bottom, Rows rows) {
     int first = dl.VtxBuffer.Size;
-    dl.AddRectFilled(V(mn), V(mx), Col({top.r, top.g, top.b, top.a}), r);
-    Gradient(dl, first, mn, mx, top, bottom);
+    if (r < 0.5f) {  // square: ImGui draws it without a soft edge, and there are no corners to save
+      dl.AddRectFilled(V(a), V(b), Col(top));
+      if (top.r != bottom.r || top.g != bottom.g || top.b != bottom.b) Gradient(dl, first, a, b, top, bottom);
+      return first;
+    }
+    ImDrawFlags corners = ImDrawFlags_RoundCornersAll;
+    float pad = 2;  // beyond the clip, so the cut's soft edge never shows
+    Vec2 ca = a, cb = b;
+    if (rows.keepTop > a.y + r + pad) {
+      ca.y = rows.keepTop - pad;
+      corners &= ~ImDrawFlags_RoundCornersTop;
+    }
+    if (rows.keepBottom < b.y - r - pad) {
+      cb.y = rows.keepBottom + pad;
+      corners &= ~ImDrawFlags_RoundCornersBottom;
+    }
+    dl.PathRect(V(ca), V(cb), corners ? r : 0, corners ? corners : ImDrawFlags_RoundCornersAll);
+    dl.PathFillConvex(Col(top));
+    if (top.r != bottom.r || top.g != bottom.g || top.b != bottom.b) Gradient(dl, first, a, b, top, bottom);
     return first;
   };
-  auto underlays = [&] {
-    dl.AddRectFilled(V(shadowMin), V(shadowMax), Col(shadow), r);
-    dl.AddRectFilled(V(lipMin), V(mx + lip), Col(lipColor), r);
+  auto face = [&](Color top, Color bottom, Rows rows = {}) { return layer(mn, mx, top, bottom, rows); };
+  auto underlays = [&](Rows rows = {}) {
+    layer(shadowMin, shadowMax, shadow, shadow, rows);
+    layer(lipMin, mx + lip, lipColor, lipColor, rows);
   };
   // A see-through face over its see-through lip and shadow is three blended layers. Between the
   // bands where their edges and corners lie, it is drawn once in the colour the three make
@@ -330,15 +353,15 @@ void UiPainter::PaintButton(const UiNode& n, Vec2 mn, Vec2 mx, const NodeLook& l
     ImVec2 c0(mn.x - 1, mn.y - 1), c1(mx.x + 1, shadowMax.y + 1);
     auto clip = [&](float y0, float y1) { dl.PushClipRect(ImVec2(c0.x, y0), ImVec2(c1.x, y1), true); };
     clip(c0.y, midTop);
-    underlays();
-    face(faceTop, faceBottom);
+    underlays({-FLT_MAX, midTop});
+    face(faceTop, faceBottom, {-FLT_MAX, midTop});
     dl.PopClipRect();
     clip(midTop, midBottom);
-    start = face(Over(faceTop, lipColor, shadow), Over(faceBottom, lipColor, shadow));
+    start = face(Over(faceTop, lipColor, shadow), Over(faceBottom, lipColor, shadow), {midTop, midBottom});
     dl.PopClipRect();
     clip(midBottom, c1.y);
-    underlays();
-    face(faceTop, faceBottom);
+    underlays({midBottom, FLT_MAX});
+    face(faceTop, faceBottom, {midBottom, FLT_MAX});
     dl.PopClipRect();
   } else {
     underlays();
