@@ -388,7 +388,7 @@ TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
     drawn += renderer.stats().drawn;
     shadows += renderer.stats().shadows;
   }
-  EXPECT_EQ(drawn, 5);  // plain, shadowed, textured, see-through, see-through textured
+  EXPECT_EQ(drawn, 4);  // plain, shadowed, textured and see-through
   EXPECT_EQ(shadows, 1);
   EXPECT_TRUE(warmup.Step(renderer)) << "a finished warm-up stays finished";
 }

@@ -47,7 +47,6 @@ bool AudioMixer::Open(std::string& error) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!device_) {
     error = std::string("no audio device: ") + SDL_GetError();
-    Close();  // a failed start keeps no audio back end loaded
     return false;
   }
   deviceRate_ = have.freq;

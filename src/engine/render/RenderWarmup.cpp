@@ -44,12 +44,13 @@ void Box(Roots& roots, const char* name, Vec3 pos, Color c, const char* texture,
 
 RenderWarmup::RenderWarmup() {
   // A pass a program, or a pipeline state of one, as far as the scene can choose them.
-  std::vector<Roots> passes(6);
+  std::vector<Roots> passes(5);
   Box(passes[0], "Opaque", {-1, 0.5f, 0}, {1, 1, 1, 1}, "", false);
   Box(passes[1], "Shadow", {-1, 0.5f, 0}, {1, 1, 1, 1}, "", true);
   Box(passes[3], "Textured", {0, 0.5f, 2}, {1, 1, 1, 1}, "asphalt", false);
+  // See-through meshes are plain: a ghost car is the only one any scene has. A textured one
+  // would be one more shader variant resident for the whole game (about 0.5 MB).
   Box(passes[4], "Glass", {1, 0.5f, 0}, {1, 1, 1, 0.5f}, "", false);
-  Box(passes[5], "Ice", {2, 0.5f, 1}, {1, 1, 1, 0.5f}, "snow", false);
   const size_t skyPass = 2;  // nothing but the sky
   for (size_t i = 0; i < passes.size(); ++i) {
     auto scene = std::make_unique<Scene>(-1, "render warm-up");
