@@ -169,7 +169,9 @@ void main() {
   float a = vColor.a * (1.0 - smoothstep(uHardness, 1.0, length(vUV)));
   float f = vFog;
   vec3 c = mix(vColor.rgb, uFogColor, f * (1.0 - uAdditive));
-  fragColor = vec4(c, a * mix(1.0, 1.0 - f, uAdditive));
+  a *= mix(1.0, 1.0 - f, uAdditive);
+  // Premultiplied, so one blend state serves both kinds: an additive quad covers nothing.
+  fragColor = vec4(c * a, a * (1.0 - uAdditive));
 }
 )";
 
@@ -806,7 +808,7 @@ void Renderer::DrawBillboards(const View& v, const std::vector<BillboardVertex>&
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // each blend state is one more resident llvmpipe shader
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
   glDisable(GL_BLEND);
