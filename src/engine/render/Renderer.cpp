@@ -332,6 +332,18 @@ float Renderer::Walk(SceneObject& o, const Mat4& parent, int parentNode) {
   return minY;
 }
 
+void Renderer::Prepare(const std::vector<std::unique_ptr<SceneObject>>& roots) {
+  for (auto& r : roots) Upload(*r);
+}
+
+// What Walk would upload, without placing anything.
+void Renderer::Upload(SceneObject& o) {
+  if (!o.activeInHierarchy()) return;
+  for (auto& c : o.components())
+    if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && mr->enabled()) meshes_.Get(*mr);
+  for (auto& ch : o.children()) Upload(*ch);
+}
+
 void Renderer::ChooseLighting() {
   if (!defaultLighting_) defaultLighting_ = std::make_unique<SceneLighting>();  // a clear midday
   const SceneLighting& s = sceneLighting_ ? *sceneLighting_ : *defaultLighting_;

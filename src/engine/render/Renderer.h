@@ -41,7 +41,7 @@ class Renderer {
   void Render(const std::vector<std::unique_ptr<SceneObject>>& roots, int width, int height);
   // Uploads the meshes the scene draws, drawing nothing: a new scene's first picture then
   // costs what any other does.
-  void Prepare(const std::vector<std::unique_ptr<SceneObject>>& roots) { Collect(roots); }
+  void Prepare(const std::vector<std::unique_ptr<SceneObject>>& roots);
   const RenderStats& stats() const { return stats_; }
   void FinishLoading() { textures_.Finish(); }  // before a picture that must not depend on timing
 
@@ -95,6 +95,7 @@ class Renderer {
 
   void Collect(const std::vector<std::unique_ptr<SceneObject>>& roots);
   float Walk(SceneObject& o, const Mat4& parent, int parentNode);
+  void Upload(SceneObject& o);
   void ChooseLighting();
   struct PixelRect {
     int x0 = 0, x1 = 0, yTop = 0, yBottom = 0;
