@@ -14,15 +14,20 @@
 namespace sr {
 namespace {
 
-int AllowedCores() {
+std::vector<int> AllowedCores() {
   cpu_set_t s;
   CPU_ZERO(&s);
   sched_getaffinity(0, sizeof s, &s);
-  return CPU_COUNT(&s);
+  std::vector<int> cores;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &s)) cores.push_back(c);
+  return cores;
 }
 
 TEST(RasterThreadPlacementTest, EachRasteriserThreadGetsItsOwnCoreAndOtherThreadsAreLeftAlone) {
-  if (AllowedCores() < 2) GTEST_SKIP() << "needs two cores";
+  std::vector<int> allowed = AllowedCores();
+  if (allowed.size() < 2) GTEST_SKIP() << "needs two cores";
+  std::vector<int> two(allowed.begin(), allowed.begin() + 2);
   std::atomic<bool> done{false};
   std::atomic<int> ready{0};
   std::vector<std::thread> threads;
@@ -35,8 +40,8 @@ TEST(RasterThreadPlacementTest, EachRasteriserThreadGetsItsOwnCoreAndOtherThread
     });
   }
   while (ready < 3) std::this_thread::yield();
-  EXPECT_EQ(RasterThreadPlacement::Spread("AMD Radeon"), 0);  // a GPU driver: nothing to do
-  EXPECT_GE(RasterThreadPlacement::Spread("llvmpipe (LLVM 15.0.6, 256 bits)"), 2);
+  EXPECT_EQ(RasterThreadPlacement::SpreadOver("AMD Radeon", two), 0);  // a GPU driver: nothing to do
+  EXPECT_GE(RasterThreadPlacement::SpreadOver("llvmpipe (LLVM 15.0.6, 256 bits)", two), 2);
   std::set<int> cores;
   std::vector<int> counts;
   for (std::thread& t : threads) {
@@ -49,8 +54,8 @@ TEST(RasterThreadPlacementTest, EachRasteriserThreadGetsItsOwnCoreAndOtherThread
   }
   EXPECT_EQ(counts[0], 1);
   EXPECT_EQ(counts[1], 1);
-  EXPECT_EQ(cores.size(), 2u);  // two different cores
-  EXPECT_EQ(counts[2], AllowedCores());
+  EXPECT_EQ(cores, std::set<int>(two.begin(), two.end()));  // two different cores
+  EXPECT_EQ(counts[2], static_cast<int>(allowed.size()));
   done = true;
   for (std::thread& t : threads) t.join();
 }

@@ -16,7 +16,12 @@ int RasterThreadPlacement::Spread(const std::string& renderer) {
   std::vector<int> cores;
   for (int c = 0; c < CPU_SETSIZE; ++c)
     if (CPU_ISSET(c, &allowed)) cores.push_back(c);
-  if (cores.size() < 2) return 0;
+  if (cores.size() > static_cast<size_t>(kMostCores)) return 0;
+  return SpreadOver(renderer, cores);
+}
+
+int RasterThreadPlacement::SpreadOver(const std::string& renderer, const std::vector<int>& cores) {
+  if (renderer.find("llvmpipe") == std::string::npos || cores.size() < 2) return 0;
   int placed = 0;
   std::error_code ec;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
