@@ -50,16 +50,19 @@ bool Readable(uint32_t format) {
   return false;
 }
 
-uint64_t Fnv(uint64_t h, const char* s) {
-  for (; s && *s; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 1099511628211ull;
-  return (h ^ 0xffu) * 1099511628211ull;  // a separator, so "ab"+"c" and "a"+"bc" differ
-}
+constexpr uint64_t kFnvBasis = 14695981039346656037ull;
 
-uint64_t Sum(const char* p, size_t n) {
-  uint64_t h = 14695981039346656037ull;
+uint64_t Mix(uint64_t h, const char* p, size_t n) {
   for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
   return h;
 }
+
+uint64_t Fnv(uint64_t h, const char* s) {
+  h = s ? Mix(h, s, std::strlen(s)) : h;
+  return (h ^ 0xffu) * 1099511628211ull;  // a separator, so "ab"+"c" and "a"+"bc" differ
+}
+
+uint64_t Sum(const char* p, size_t n) { return Mix(kFnvBasis, p, n); }
 
 }  // namespace
 
@@ -76,7 +79,7 @@ void ProgramBinaryCache::SetFolder(std::string folder) { Folder() = std::move(fo
 const std::string& ProgramBinaryCache::folder() { return Folder(); }
 
 uint64_t ProgramBinaryCache::Key(const char* header, const char* vertex, const char* fragment) {
-  uint64_t h = Fnv(14695981039346656037ull, header);
+  uint64_t h = Fnv(kFnvBasis, header);
   for (GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION})
     h = Fnv(h, reinterpret_cast<const char*>(glGetString(what)));
 #if defined(__linux__)

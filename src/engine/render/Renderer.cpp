@@ -678,19 +678,20 @@ void Renderer::DrawPieces(const View& v, size_t first, size_t count) {
     const Item& it = items_[visible_[k]];
     const std::vector<MeshPiece>& pieces = it.mesh->pieces;
     SetInstanceAttributes(k);
+    auto seen = [&](size_t i) { return InFrustum(v, it.model.TransformPoint(pieces[i].center), pieces[i].radius * it.scale); };
     for (size_t a = 0; a < pieces.size();) {
-      if (!InFrustum(v, it.model.TransformPoint(pieces[a].center), pieces[a].radius * it.scale)) {
+      if (!seen(a)) {
         ++a;
         continue;
       }
       size_t b = a + 1;
-      while (b < pieces.size() && InFrustum(v, it.model.TransformPoint(pieces[b].center), pieces[b].radius * it.scale)) ++b;
+      while (b < pieces.size() && seen(b)) ++b;
       GLsizei indices = pieces[b - 1].firstIndex + pieces[b - 1].indexCount - pieces[a].firstIndex;
       glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(static_cast<size_t>(pieces[a].firstIndex) * sizeof(uint32_t)), 1);
       ++stats_.drawCalls;
       stats_.meshTriangles += indices / 3;
-      a = b;
+      a = b + 1;  // b is out of view, or past the end: no need to test it again
     }
   }
 }
