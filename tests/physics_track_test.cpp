@@ -6,6 +6,7 @@
 
 #include "engine/physics/ShapeFactory.h"
 #include "physics_fixture.h"
+#include "platform/Mesh.h"
 #include "platform/Physics.h"
 #include "platform/RoadBuilder.h"
 #include "platform/RoadPlacer.h"
@@ -102,6 +103,51 @@ TEST_F(TrackTest, TheBuiltRoadIsDrawnAndCollidesWhereItsCentreLineSays) {
   // Off the road, well outside: the ground below the lowest road point.
   EXPECT_NEAR(DownTo({-100, 50, 0}, hit), -road->groundBelow, 0.01f);
   EXPECT_EQ(hit.collider->object().name(), "Ground");
+}
+
+// Far away the road and its barriers are drawn from a coarse copy. It must cover the ground of
+// its section (or a crack or a floating piece shows where the two copies meet), keep every kerb
+// band (a mixed colour showed as a pink kerb on a bend seen side-on) and cost far less.
+TEST_F(TrackTest, TheRoadsFarCopyLiesOnItsSectionsAndKeepsTheKerbBands) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "circuit" : "open road");
+    RoadBuilder* road = Road({{0, 0, 0}, {0, 6, 150}, {80, 6, 300}, {80, 0, 451}}, closed);
+    for (const char* part : {"RoadSurface", "Barriers"}) {
+      SCOPED_TRACE(part);
+      const MeshData& near = *road->object().Find(part)->GetComponent<MeshRenderer>()->mesh;
+      ASSERT_NE(near.far, nullptr);
+      const MeshData& far = *near.far;
+      ASSERT_GE(near.sections.size(), 10u);
+      ASSERT_EQ(far.sections.size(), near.sections.size());
+      EXPECT_LT(far.indices.size(), near.indices.size() * (part[0] == 'B' ? 0.3 : 0.5));
+      EXPECT_GT(near.farFrom, 0);
+      auto section = [](const MeshData& m, size_t i) {
+        return std::pair<size_t, size_t>{m.sections[i], i + 1 < m.sections.size() ? m.sections[i + 1] : m.indices.size()};
+      };
+      auto kerbBands = [&](const MeshData& m, size_t first, size_t end) {
+        int n = 0;
+        for (size_t k = first; k < end; k += 3) n += m.colors[m.indices[k]] == road->kerbColor2;
+        return n;
+      };
+      for (size_t i = 0; i < near.sections.size(); ++i) {
+        auto [nf, ne] = section(near, i);
+        auto [ff, fe] = section(far, i);
+        Vec3 lo = near.positions[near.indices[nf]], hi = lo;
+        for (size_t k = nf; k < ne; ++k) {
+          const Vec3& p = near.positions[near.indices[k]];
+          lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+          hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+        }
+        for (size_t k = ff; k < fe; ++k) {
+          const Vec3& p = far.positions[far.indices[k]];
+          ASSERT_TRUE(p.x >= lo.x - 1e-3f && p.y >= lo.y - 1e-3f && p.z >= lo.z - 1e-3f && p.x <= hi.x + 1e-3f &&
+                      p.y <= hi.y + 1e-3f && p.z <= hi.z + 1e-3f)
+              << "section " << i;
+        }
+        EXPECT_EQ(kerbBands(far, ff, fe), kerbBands(near, nf, ne)) << "section " << i;
+      }
+    }
+  }
 }
 
 TEST_F(TrackTest, PlacersPutObjectsByDistanceAlongTheRoad) {

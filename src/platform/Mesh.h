@@ -30,6 +30,13 @@ struct MeshData {
   std::vector<uint32_t> indices;
   std::vector<SurfaceTexture> textures;  // per vertex; None or missing: the renderer's texture
   unsigned version = 0;       // bump after editing so GPU copies refresh
+  // A mesh as long as a stage may come in sections (the first index of each), with a coarser
+  // copy drawn instead where a section lies farther than farFrom metres from the eye (in a
+  // 720-line view of 60 degrees: the renderer scales it to the view's pixels); section i of far
+  // covers the ground of section i here. Only for drawing: colliders use this mesh.
+  std::vector<uint32_t> sections;
+  std::shared_ptr<const MeshData> far;
+  float farFrom = 0;
 };
 
 // Draws a primitive ("box", "cylinder", "sphere", "plane", "cone", "capsule") or a mesh.

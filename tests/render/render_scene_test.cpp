@@ -376,6 +376,51 @@ TEST_F(RenderScene, ALongMeshSendsOnlyThePiecesInViewAndStillShowsWhole) {
   }
 }
 
+// A long mesh with a coarse copy sends the copy for its far sections and still shows whole;
+// a copy that doesn't pair up with the sections is ignored. A 500 m strip ahead of the eye,
+// sections of 20 m; the copy has 4 m quads.
+TEST_F(RenderScene, ALongMeshSendsItsCoarseCopyFarAway) {
+  kit.Lighting();
+  kit.MainCamera({0, 6, 0}, {0, 0, 40});
+  auto strip = [](int step, int sections) {
+    auto m = std::make_shared<MeshData>();
+    constexpr int kLength = 500;
+    for (int z = 0; z <= kLength; z += step) m->positions.insert(m->positions.end(), {{-1, 0, float(z - 20)}, {1, 0, float(z - 20)}});
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kLength / step); ++i) {
+      if (i % (20 / step) == 0 && m->sections.size() < static_cast<size_t>(sections)) m->sections.push_back(static_cast<uint32_t>(m->indices.size()));
+      uint32_t a = 2 * i;
+      m->indices.insert(m->indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+    }
+    return m;
+  };
+  MeshRenderer* r = kit.Mesh(kit.Obj("Strip", nullptr, {0, 0, 0}), "box", {1, 0.9f, 0, 1});
+  r->unlit = true;
+  auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 60; };
+  struct Case {
+    const char* what;
+    int farSections;
+    int sentAtMost, sentAtLeast;
+  };
+  // 25 sections (the first behind the eye): within 100 m and a section 40 triangles each, beyond 10.
+  for (Case c : {Case{"paired", 25, 8 * 40 + 17 * 10, 4 * 40 + 18 * 10}, Case{"unpaired", 24, 1000, 24 * 40}}) {
+    SCOPED_TRACE(c.what);
+    auto near = strip(1, 25);
+    near->far = strip(4, c.farSections);
+    near->farFrom = 100;
+    r->mesh = near;
+    Frames(1);
+    int sent = window.renderStats().meshTriangles;
+    EXPECT_LE(sent, c.sentAtMost);
+    EXPECT_GE(sent, c.sentAtLeast);
+    Picture p = window.Capture();
+    EXPECT_EQ(Count(p, 600, 620, 680, 720, yellow), 80 * 100);
+    int top = 0;
+    while (top < 720 && !yellow(At(p, 640, top))) ++top;
+    EXPECT_LT(top, 300) << "the far part of the strip is missing";
+    for (int y = top; y < 720; ++y) ASSERT_TRUE(yellow(At(p, 640, y))) << "a gap at row " << y;
+  }
+}
+
 // The warm-up must really draw its passes, or the first race frame compiles them instead.
 TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
   Renderer renderer;

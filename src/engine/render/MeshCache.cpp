@@ -22,19 +22,67 @@ struct Vertex {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f); }
 
+// Bounds of the triangles indices[first, end) of positions.
+MeshPiece PieceOf(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices, size_t first, size_t end) {
+  Vec3 lo = positions[indices[first]], hi = lo;
+  for (size_t i = first; i < end; ++i) {
+    const Vec3& p = positions[indices[i]];
+    lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+    hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+  }
+  return {static_cast<GLsizei>(first), static_cast<GLsizei>(end - first), (lo + hi) * 0.5f, Length(hi - lo) * 0.5f};
+}
+
 std::vector<MeshPiece> SplitIntoPieces(const MeshData& m) {
   std::vector<MeshPiece> pieces;
   size_t per = MeshCache::kPieceTriangles * 3;
   if (m.indices.size() < 2 * per) return pieces;
-  for (size_t first = 0; first < m.indices.size(); first += per) {
-    size_t end = std::min(m.indices.size(), first + per);
-    Vec3 lo = m.positions[m.indices[first]], hi = lo;
-    for (size_t i = first; i < end; ++i) {
-      const Vec3& p = m.positions[m.indices[i]];
-      lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
-      hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
-    }
-    pieces.push_back({static_cast<GLsizei>(first), static_cast<GLsizei>(end - first), (lo + hi) * 0.5f, Length(hi - lo) * 0.5f});
+  for (size_t first = 0; first < m.indices.size(); first += per)
+    pieces.push_back(PieceOf(m.positions, m.indices, first, std::min(m.indices.size(), first + per)));
+  return pieces;
+}
+
+// Ends of the sections a builder marked, or nothing when they don't cut the indices into
+// whole, rising runs of triangles.
+std::vector<size_t> SectionEnds(const MeshData& m) {
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < m.sections.size(); ++i) {
+    size_t first = m.sections[i], end = i + 1 < m.sections.size() ? m.sections[i + 1] : m.indices.size();
+    if (first % 3 || end % 3 || end <= first || end > m.indices.size() || (i == 0 && first != 0)) return {};
+    ends.push_back(end);
+  }
+  return ends;
+}
+
+// A triangle naming a vertex the mesh lacks would make the driver read past the buffer.
+bool IndicesValid(const MeshData& m) {
+  if (m.indices.size() % 3) return false;
+  for (uint32_t i : m.indices)
+    if (i >= m.positions.size()) return false;
+  return true;
+}
+
+void DropBadTriangles(MeshData& m) {
+  std::vector<uint32_t> kept;
+  kept.reserve(m.indices.size());
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    if (m.indices[i] < m.positions.size() && m.indices[i + 1] < m.positions.size() && m.indices[i + 2] < m.positions.size())
+      kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+  m.indices.swap(kept);
+  m.sections.clear();  // they no longer match the triangles
+}
+
+// The sections of near and far as pieces, far's indices following near's; empty when the two
+// don't pair up section for section.
+std::vector<MeshPiece> PairedPieces(const MeshData& near, const MeshData& far) {
+  std::vector<size_t> nearEnds = SectionEnds(near), farEnds = SectionEnds(far);
+  if (nearEnds.size() < 2 || nearEnds.size() != farEnds.size()) return {};
+  std::vector<MeshPiece> pieces;
+  for (size_t i = 0; i < nearEnds.size(); ++i) {
+    MeshPiece p = PieceOf(near.positions, near.indices, near.sections[i], nearEnds[i]);
+    p.farFirstIndex = static_cast<GLsizei>(near.indices.size() + far.sections[i]);
+    p.farIndexCount = static_cast<GLsizei>(farEnds[i] - far.sections[i]);
+    pieces.push_back(p);
   }
   return pieces;
 }
@@ -60,14 +108,29 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
   EnsureNormals(m);
   if (m.indices.empty())
     for (uint32_t i = 0; i < m.positions.size() / 3 * 3; ++i) m.indices.push_back(i);
-  // A bad index from a mesh builder must not make the driver read past the buffer.
-  std::vector<uint32_t> kept;
-  kept.reserve(m.indices.size());
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
-    if (m.indices[i] < m.positions.size() && m.indices[i + 1] < m.positions.size() && m.indices[i + 2] < m.positions.size())
-      kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
-  m.indices.swap(kept);
+  if (!IndicesValid(m)) DropBadTriangles(m);
   if (m.indices.empty()) return g;
+  // The far copy shares the buffers, after the near one, only when it is whole and pairs up.
+  MeshData far;
+  if (src.far && !src.far->positions.empty() && !src.far->indices.empty()) {
+    far = *src.far;
+    EnsureNormals(far);
+    if (IndicesValid(far)) g.pieces = PairedPieces(m, far);
+  }
+  if (g.pieces.empty()) {
+    far = MeshData{};
+    g.pieces = SplitIntoPieces(m);
+  } else {
+    g.farFrom = src.farFrom;
+    uint32_t base = static_cast<uint32_t>(m.positions.size());
+    for (uint32_t i : far.indices) m.indices.push_back(base + i);
+    m.positions.insert(m.positions.end(), far.positions.begin(), far.positions.end());
+    m.normals.insert(m.normals.end(), far.normals.begin(), far.normals.end());
+    m.colors.resize(base, Color{1, 1, 1, 1});
+    m.colors.insert(m.colors.end(), far.colors.begin(), far.colors.end());
+    m.textures.resize(base, SurfaceTexture::None);
+    m.textures.insert(m.textures.end(), far.textures.begin(), far.textures.end());
+  }
   std::vector<Vertex> verts(m.positions.size());
   for (size_t i = 0; i < verts.size(); ++i) {
     Vertex& v = verts[i];
@@ -81,10 +144,9 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
     v.texture[0] = i < m.textures.size() ? static_cast<uint8_t>(m.textures[i]) : 0;
     if (v.texture[0]) g.textured = true;
   }
-  g.bounds = ComputeBounds(m);
+  g.bounds = ComputeBounds(src);
   g.cull = cull;
-  g.indexCount = static_cast<GLsizei>(m.indices.size());
-  g.pieces = SplitIntoPieces(m);
+  g.indexCount = static_cast<GLsizei>(m.indices.size() - far.indices.size());
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);

@@ -20,6 +20,7 @@ struct MeshPiece {
   GLsizei firstIndex = 0, indexCount = 0;
   Vec3 center;
   float radius = 0;
+  GLsizei farFirstIndex = 0, farIndexCount = 0;  // its coarse copy, when the mesh has one
 };
 
 struct GpuMesh {
@@ -29,6 +30,7 @@ struct GpuMesh {
   bool cull = false;  // closed shapes of known winding; built meshes are drawn two-sided
   bool textured = false;  // some vertex names its own surface texture
   std::vector<MeshPiece> pieces;  // in index order; empty for a mesh drawn whole
+  float farFrom = 0;  // m to a piece beyond which its far copy is drawn, when pieces have one
 };
 
 class MeshCache {

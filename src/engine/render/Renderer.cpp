@@ -433,7 +433,7 @@ void Renderer::DrawCamera(const Camera& cam, int w, int h) {
     glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  View v = MakeView(cam, static_cast<float>(vw) / vh);
+  View v = MakeView(cam, vw, vh);
   bool sky = clear == "sky" || clear.empty();
   if (sky && v.orthographic) {
     Color c = SkyColor(v.forward);
@@ -450,7 +450,8 @@ void Renderer::DrawCamera(const Camera& cam, int w, int h) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-Renderer::View Renderer::MakeView(const Camera& cam, float aspect) const {
+Renderer::View Renderer::MakeView(const Camera& cam, int width, int height) const {
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
   View v;
   v.eye = cam.transform().position();
   Quat q = cam.transform().rotation();
@@ -466,6 +467,10 @@ Renderer::View Renderer::MakeView(const Camera& cam, float aspect) const {
                ? Mat4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize, znear, zfar)
                : Mat4::Perspective(Clamp(cam.fieldOfView, 1, 179) * kRadians, aspect, znear, zfar);
   v.viewProj = v.proj * v.view;
+  // Pixels a metre spans at one metre, against a 720-line view of 60 degrees: where a mesh's
+  // far copy starts scales with it, so a bigger window keeps its detail as far out on screen.
+  constexpr float kReferencePixels = 360.f * 1.7320508f;
+  v.farScale = cam.orthographic ? kInf : v.proj.at(1, 1) * static_cast<float>(height) * 0.5f / kReferencePixels;
   const Mat4& m = v.viewProj;
   // Frustum planes straight from the combined matrix (Gribb and Hartmann).
   for (int p = 0; p < 6; ++p) {
@@ -670,28 +675,41 @@ void Renderer::DrawInstances(const View& v, size_t first, size_t count) {
   stats_.meshTriangles += g->indexCount / 3 * static_cast<int>(count);
 }
 
-// Only the pieces in view, one draw for each unbroken run of them. The frustum alone decides,
-// not the draw distance: its far plane already ends the view where the distance says, and a
-// piece cut by it must still show its near part.
+// Only the pieces in view, one draw for each unbroken run of them at one level of detail. The
+// frustum alone decides what is seen, not the draw distance: its far plane already ends the view
+// where the distance says, and a piece cut by it must still show its near part.
 void Renderer::DrawPieces(const View& v, size_t first, size_t count) {
   for (size_t k = first; k < first + count; ++k) {
     const Item& it = items_[visible_[k]];
     const std::vector<MeshPiece>& pieces = it.mesh->pieces;
     SetInstanceAttributes(k);
-    auto seen = [&](size_t i) { return InFrustum(v, it.model.TransformPoint(pieces[i].center), pieces[i].radius * it.scale); };
+    // 0 out of view, 1 near, 2 far
+    auto level = [&](size_t i) {
+      Vec3 c = it.model.TransformPoint(pieces[i].center);
+      float r = pieces[i].radius * it.scale;
+      if (!InFrustum(v, c, r)) return 0;
+      return pieces[i].farIndexCount > 0 && Distance(c, v.eye) - r > it.mesh->farFrom * v.farScale ? 2 : 1;
+    };
+    int at = level(0);
     for (size_t a = 0; a < pieces.size();) {
-      if (!seen(a)) {
-        ++a;
+      if (!at) {
+        at = ++a < pieces.size() ? level(a) : 0;
         continue;
       }
       size_t b = a + 1;
-      while (b < pieces.size() && seen(b)) ++b;
-      GLsizei indices = pieces[b - 1].firstIndex + pieces[b - 1].indexCount - pieces[a].firstIndex;
-      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<size_t>(pieces[a].firstIndex) * sizeof(uint32_t)), 1);
+      int next = 0;
+      while (b < pieces.size() && (next = level(b)) == at) ++b;
+      if (b == pieces.size()) next = 0;
+      bool far = at == 2;
+      GLsizei from = far ? pieces[a].farFirstIndex : pieces[a].firstIndex;
+      GLsizei to = far ? pieces[b - 1].farFirstIndex + pieces[b - 1].farIndexCount
+                       : pieces[b - 1].firstIndex + pieces[b - 1].indexCount;
+      glDrawElementsInstanced(GL_TRIANGLES, to - from, GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<size_t>(from) * sizeof(uint32_t)), 1);
       ++stats_.drawCalls;
-      stats_.meshTriangles += indices / 3;
-      a = b + 1;  // b is out of view, or past the end: no need to test it again
+      stats_.meshTriangles += (to - from) / 3;
+      a = b;
+      at = next;
     }
   }
 }

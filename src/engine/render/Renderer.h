@@ -79,6 +79,7 @@ class Renderer {
     Vec3 eye, right, up, forward;
     float planes[6][4];
     float drawDistance;
+    float farScale;  // of a mesh's farFrom
     bool orthographic;
   };
   struct Lighting {
@@ -103,7 +104,7 @@ class Renderer {
   static PixelRect RectOf(const Camera& cam, int width, int height);
   void DropHiddenCameras(int width, int height);
   void DrawCamera(const Camera& cam, int width, int height);
-  View MakeView(const Camera& cam, float aspect) const;
+  View MakeView(const Camera& cam, int width, int height) const;
   bool Visible(const View& v, const Item& it) const;
   static bool InFrustum(const View& v, Vec3 center, float radius);
   void CreateSkyDome();

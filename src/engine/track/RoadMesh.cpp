@@ -29,6 +29,7 @@ class MeshWriter {
     }
     mesh_->indices.insert(mesh_->indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
   }
+  void Section() { mesh_->sections.push_back(static_cast<uint32_t>(mesh_->indices.size())); }
   std::shared_ptr<MeshData> Take() {
     mesh_->version++;
     // The mesh lives as long as the stage: it keeps what it holds, not what growing left over.
@@ -37,6 +38,7 @@ class MeshWriter {
     mesh_->colors.shrink_to_fit();
     mesh_->textures.shrink_to_fit();
     mesh_->indices.shrink_to_fit();
+    mesh_->sections.shrink_to_fit();
     return std::move(mesh_);
   }
 
@@ -56,17 +58,60 @@ int Intervals(const RoadPath& p) {
   return p.closed() ? n : n - 1;
 }
 
-const RoadSample& Next(const RoadPath& p, int i) {
-  return p.samples()[(i + 1) % p.samples().size()];
+const RoadSample& Sample(const RoadPath& p, int i) {
+  return p.samples()[i % p.samples().size()];
 }
 
-// One side (sign -1 left, +1 right) of the surface between two cross-sections.
-void SurfaceSide(MeshWriter& w, const RoadSample& a, const RoadSample& b, float sign, int band,
-                 const RoadStyle& st) {
+// Far away the road is drawn from every kFarStep-th cross-section, its kerb bands kept. Sections
+// hold a whole number of far steps, so both copies meet their neighbours at the same
+// cross-sections and no crack opens between them.
+constexpr int kFarStep = 4;
+constexpr int kSectionIntervals = 4 * kFarStep;
+
+// Calls quad(a, b, i, n) for each stretch between cross-sections `step` apart (from sample i, n
+// intervals long), marking the sections; wall(first) adds what stands at an open road's ends.
+template <typename Quad, typename Wall>
+std::shared_ptr<MeshData> WriteSections(const RoadPath& path, int step, MeshWriter& w, Quad quad, Wall wall) {
+  int intervals = Intervals(path);
+  for (int s = 0; s < intervals; s += kSectionIntervals) {
+    w.Section();
+    if (s == 0) wall(true);
+    int end = std::min(intervals, s + kSectionIntervals);
+    for (int i = s; i < end; i += step) {
+      int n = std::min(step, end - i);
+      quad(Sample(path, i), Sample(path, i + n), i, n);
+    }
+    if (end == intervals) wall(false);
+  }
+  return w.Take();
+}
+
+// Both copies of a long mesh: the near one as drawn and collided with, and the far one.
+template <typename Build>
+std::shared_ptr<MeshData> WithFarCopy(Build build, const RoadStyle& st) {
+  std::shared_ptr<MeshData> near = build(1);
+  near->far = build(kFarStep);
+  near->farFrom = st.farFrom;
+  return near;
+}
+
+Color KerbAt(const RoadSample& s, const RoadStyle& st) {
+  int band = static_cast<int>(std::floor(s.distance / std::max(0.5f, st.kerbStripe)));
+  return band % 2 ? st.kerb2 : st.kerb;
+}
+
+// One side (sign -1 left, +1 right) of the surface between two cross-sections, samples i to
+// i + n of the path: the kerb keeps one band of colour for each of them.
+void SurfaceSide(MeshWriter& w, const RoadPath& path, const RoadSample& a, const RoadSample& b, int i, int n,
+                 float sign, const RoadStyle& st) {
   float ha = a.width * 0.5f, hb = b.width * 0.5f;
-  Color kerb = band % 2 ? st.kerb2 : st.kerb;
-  w.Quad(Across(a, sign * ha, 0), Across(b, sign * hb, 0), Across(a, sign * (ha + st.kerbWidth), st.kerbRaise),
-         Across(b, sign * (hb + st.kerbWidth), st.kerbRaise), a.up, kerb);
+  Vec3 in0 = Across(a, sign * ha, 0), in1 = Across(b, sign * hb, 0);
+  Vec3 out0 = Across(a, sign * (ha + st.kerbWidth), st.kerbRaise), out1 = Across(b, sign * (hb + st.kerbWidth), st.kerbRaise);
+  for (int j = 0; j < n; ++j) {
+    float t0 = static_cast<float>(j) / n, t1 = static_cast<float>(j + 1) / n;
+    w.Quad(Lerp(in0, in1, t0), Lerp(in0, in1, t1), Lerp(out0, out1, t0), Lerp(out0, out1, t1), a.up,
+           KerbAt(Sample(path, i + j), st));
+  }
   float ka = ha + st.kerbWidth, kb = hb + st.kerbWidth;
   float oa = RoadOuterEdge(a, st), ob = RoadOuterEdge(b, st);
   Vec3 va = Across(a, sign * oa, st.kerbRaise), vb = Across(b, sign * ob, st.kerbRaise);
@@ -112,32 +157,28 @@ float RoadOuterEdge(const RoadSample& s, const RoadStyle& st) {
 }
 
 std::shared_ptr<MeshData> BuildRoadSurface(const RoadPath& path, const RoadStyle& st) {
-  MeshWriter w;
-  for (int i = 0; i < Intervals(path); ++i) {
-    const RoadSample& a = path.samples()[i];
-    const RoadSample& b = Next(path, i);
-    w.Quad(Across(a, -a.width * 0.5f), Across(b, -b.width * 0.5f), Across(a, a.width * 0.5f),
-           Across(b, b.width * 0.5f), a.up, st.road, st.roadTexture);
-    int band = static_cast<int>(std::floor(a.distance / std::max(0.5f, st.kerbStripe)));
-    SurfaceSide(w, a, b, -1, band, st);
-    SurfaceSide(w, a, b, 1, band, st);
-  }
-  return w.Take();
+  return WithFarCopy([&](int step) {
+    MeshWriter w;
+    return WriteSections(path, step, w, [&](const RoadSample& a, const RoadSample& b, int i, int n) {
+      w.Quad(Across(a, -a.width * 0.5f), Across(b, -b.width * 0.5f), Across(a, a.width * 0.5f),
+             Across(b, b.width * 0.5f), a.up, st.road, st.roadTexture);
+      SurfaceSide(w, path, a, b, i, n, -1, st);
+      SurfaceSide(w, path, a, b, i, n, 1, st);
+    }, [](bool) {});
+  }, st);
 }
 
 std::shared_ptr<MeshData> BuildRoadBarriers(const RoadPath& path, const RoadStyle& st) {
-  MeshWriter w;
-  for (int i = 0; i < Intervals(path); ++i) {
-    const RoadSample& a = path.samples()[i];
-    const RoadSample& b = Next(path, i);
-    BarrierSide(w, a, b, -1, st);
-    BarrierSide(w, a, b, 1, st);
-  }
-  if (!path.closed() && !path.empty()) {
-    EndWall(w, path.samples().front(), -1, st);
-    EndWall(w, path.samples().back(), 1, st);
-  }
-  return w.Take();
+  bool ends = !path.closed() && !path.empty();
+  return WithFarCopy([&](int step) {
+    MeshWriter w;
+    return WriteSections(path, step, w, [&](const RoadSample& a, const RoadSample& b, int, int) {
+      BarrierSide(w, a, b, -1, st);
+      BarrierSide(w, a, b, 1, st);
+    }, [&](bool first) {
+      if (ends) EndWall(w, first ? path.samples().front() : path.samples().back(), first ? -1.f : 1.f, st);
+    });
+  }, st);
 }
 
 std::shared_ptr<MeshData> BuildCentreLine(const RoadPath& path, const RoadStyle& st) {

@@ -19,6 +19,7 @@ struct RoadStyle {
   float barrierThickness = 0.4f;
   float embankmentSlope = 1.5f;  // m outwards per m down
   float groundY = -0.4f;
+  float farFrom = 100;  // m in a 720-line view of 60 degrees; beyond, a section is drawn coarse
   Color road, kerb, kerb2, verge, barrier, line;
   SurfaceTexture roadTexture = SurfaceTexture::None, vergeTexture = SurfaceTexture::None;
 };
