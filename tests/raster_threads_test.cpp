@@ -1,4 +1,5 @@
-// The software rasteriser's threads are spread one per core the process may use.
+// The software rasteriser's threads: spread one per core the process may use on a few cores,
+// handed part of a frame early on many.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
@@ -58,6 +59,31 @@ TEST(RasterThreadPlacementTest, EachRasteriserThreadGetsItsOwnCoreAndOtherThread
   EXPECT_EQ(counts[2], static_cast<int>(allowed.size()));
   done = true;
   for (std::thread& t : threads) t.join();
+}
+
+// Handing llvmpipe part of a frame early pays only with cores to spare for its threads.
+TEST(RasterThreadPlacementTest, AnEarlyFlushIsForLlvmpipeOnManyCores) {
+  std::vector<int> allowed = AllowedCores();
+  const std::string llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
+  struct Case {
+    size_t cores;
+    bool pays;
+  };
+  for (Case c : {Case{1, false}, Case{2, false}, Case{RasterThreadPlacement::kMostCores, false},
+                 Case{RasterThreadPlacement::kMostCores + 1, true}}) {
+    if (c.cores > allowed.size()) continue;
+    bool pays = !c.pays, gpu = true;
+    std::thread([&] {
+      cpu_set_t s;
+      CPU_ZERO(&s);
+      for (size_t i = 0; i < c.cores; ++i) CPU_SET(allowed[i], &s);
+      pthread_setaffinity_np(pthread_self(), sizeof s, &s);
+      pays = RasterThreadPlacement::EarlyFlushPays(llvmpipe);
+      gpu = RasterThreadPlacement::EarlyFlushPays("AMD Radeon");
+    }).join();
+    EXPECT_EQ(pays, c.pays) << c.cores << " cores";
+    EXPECT_FALSE(gpu) << c.cores << " cores";
+  }
 }
 
 }  // namespace

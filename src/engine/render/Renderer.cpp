@@ -443,6 +443,7 @@ void Renderer::DrawCamera(const Camera& cam, int w, int h) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   DrawMeshes(v);
+  if (flushEarly_) glFlush();  // the meshes are rasterised while the rest is binned
   // After the meshes, so the depth test skips every pixel they already cover.
   if (sky && !v.orthographic) DrawSky(v);
   if (QualityProfileFor(Quality::level()).shadows) DrawShadows(v);

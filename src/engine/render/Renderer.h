@@ -43,6 +43,8 @@ class Renderer {
   // costs what any other does.
   void Prepare(const std::vector<std::unique_ptr<SceneObject>>& roots);
   const RenderStats& stats() const { return stats_; }
+  // Flush after each view's meshes, for a driver that rasterises on other threads meanwhile.
+  void SetFlushEarly(bool on) { flushEarly_ = on; }
   void FinishLoading() { textures_.Finish(); }  // before a picture that must not depend on timing
 
  private:
@@ -126,6 +128,7 @@ class Renderer {
 
   GlProgram meshProgram_, plainMeshProgram_, skyProgram_, sunProgram_, billboardProgram_;
   const GlProgram* meshProgramInUse_ = nullptr;
+  bool flushEarly_ = false;
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0, sunVao_ = 0, sunVbo_ = 0;
   GLsizei skyIndexCount_ = 0;
   GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0, billboardIbo_ = 0;

@@ -71,6 +71,7 @@ struct GameWindow::Impl {
   Runtime* runtime = nullptr;
 
   bool screenshotRequested = false;
+  bool flushEarly = false;  // see RasterThreadPlacement::EarlyFlushPays
   bool overlay = false;
   std::string notice;
   Uint64 lastFrame = 0, lastPresent = 0;
@@ -167,7 +168,9 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
 bool GameWindow::Impl::OpenGraphics(std::string& message) {
   const char* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   RasterThreadPlacement::Spread(driver ? driver : "");
+  flushEarly = RasterThreadPlacement::EarlyFlushPays(driver ? driver : "");
   renderer = std::make_unique<Renderer>();
+  renderer->SetFlushEarly(flushEarly);
   warmup = std::make_unique<RenderWarmup>();
   if (!uiContext) uiContext = std::make_unique<UiContext>();
   painter = std::make_unique<UiPainter>(uiContext->fonts());
@@ -342,6 +345,7 @@ void GameWindow::Impl::RenderFrame(bool present) {
   UpdateDrawableSize();
   int w = drawableW, h = drawableH;
   RenderScene(w, h);
+  if (flushEarly) glFlush();  // the scene is rasterised while the UI is binned
   RenderUi(w, h);
   if (!present) return;
   if (screenshotRequested) {

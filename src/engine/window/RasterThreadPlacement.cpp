@@ -8,16 +8,27 @@
 
 namespace sr {
 
-int RasterThreadPlacement::Spread(const std::string& renderer) {
-  if (renderer.find("llvmpipe") == std::string::npos) return 0;
+namespace {
+std::vector<int> AllowedCores() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
   std::vector<int> cores;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return cores;
   for (int c = 0; c < CPU_SETSIZE; ++c)
     if (CPU_ISSET(c, &allowed)) cores.push_back(c);
-  if (cores.size() > static_cast<size_t>(kMostCores)) return 0;
+  return cores;
+}
+}  // namespace
+
+int RasterThreadPlacement::Spread(const std::string& renderer) {
+  if (renderer.find("llvmpipe") == std::string::npos) return 0;
+  std::vector<int> cores = AllowedCores();
+  if (cores.empty() || cores.size() > static_cast<size_t>(kMostCores)) return 0;
   return SpreadOver(renderer, cores);
+}
+
+bool RasterThreadPlacement::EarlyFlushPays(const std::string& renderer) {
+  return renderer.find("llvmpipe") != std::string::npos && AllowedCores().size() > static_cast<size_t>(kMostCores);
 }
 
 int RasterThreadPlacement::SpreadOver(const std::string& renderer, const std::vector<int>& cores) {

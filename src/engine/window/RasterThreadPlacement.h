@@ -18,6 +18,13 @@ class RasterThreadPlacement {
   // The placement itself, over the given cores.
   static int SpreadOver(const std::string& renderer, const std::vector<int>& cores);
 
+  // llvmpipe sets up and bins every triangle on the thread that draws and rasterises only what
+  // a flush hands over. Handing over part of a frame early lets its threads rasterise while the
+  // game thread bins the rest: a millisecond of a 6 ms frame on fifteen cores. On a few cores
+  // they would only take turns with it, and every batch in flight holds its bins (3 MB more at
+  // the peak on two).
+  static bool EarlyFlushPays(const std::string& renderer);
+
   static constexpr int kMostCores = 4;  // above this, the scheduler does better
 };
 
