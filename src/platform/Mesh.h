@@ -35,8 +35,11 @@ struct MeshData {
   // 720-line view of 60 degrees: the renderer scales it to the view's pixels); section i of far
   // covers the ground of section i here. Only for drawing: colliders use this mesh.
   std::vector<uint32_t> sections;
-  std::shared_ptr<const MeshData> far;
+  std::shared_ptr<MeshData> far;
   float farFrom = 0;
+  // False for a mesh only ever drawn: once the renderer holds its copy it frees the arrays here,
+  // so nothing (a collider, an edit) may read this mesh after its first frame.
+  bool readable = true;
 };
 
 // Draws a primitive ("box", "cylinder", "sphere", "plane", "cone", "capsule") or a mesh.

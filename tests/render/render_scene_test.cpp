@@ -421,6 +421,26 @@ TEST_F(RenderScene, ALongMeshSendsItsCoarseCopyFarAway) {
   }
 }
 
+// A mesh marked as not readable gives its arrays up once the renderer has its copy, and is
+// drawn on as before.
+TEST_F(RenderScene, AMeshNotReadableIsFreedOnceUploadedAndStillDrawn) {
+  kit.Lighting();
+  kit.MainCamera({0, 6, 0}, {0, 0, 40});
+  auto quad = std::make_shared<MeshData>();
+  quad->positions = {{-1, 0, 0}, {1, 0, 0}, {-1, 0, 200}, {1, 0, 200}};
+  quad->indices = {0, 1, 2, 2, 1, 3};
+  quad->readable = false;
+  MeshRenderer* r = kit.Mesh(kit.Obj("Quad", nullptr, {0, 0, 0}), "box", {1, 0.9f, 0, 1});
+  r->unlit = true;
+  r->mesh = quad;
+  auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 60; };
+  for (int frame = 0; frame < 2; ++frame) {
+    Frames(1);
+    EXPECT_TRUE(quad->positions.empty() && quad->indices.empty()) << "frame " << frame;
+    EXPECT_EQ(Count(window.Capture(), 600, 620, 680, 720, yellow), 80 * 100) << "frame " << frame;
+  }
+}
+
 // The warm-up must really draw its passes, or the first race frame compiles them instead.
 TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
   Renderer renderer;

@@ -184,6 +184,8 @@ const GpuMesh* MeshCache::Get(const MeshRenderer& r) {
     if (it == data_.end()) {
       DataEntry e{r.mesh, r.mesh->version, Upload(*r.mesh, false)};
       it = data_.emplace(key, e).first;
+      if (r.mesh->far && !r.mesh->far->readable) Release(*r.mesh->far);
+      if (!r.mesh->readable) Release(*r.mesh);
     }
     return it->second.mesh.indexCount > 0 ? &it->second.mesh : nullptr;
   }
@@ -197,6 +199,13 @@ const GpuMesh* MeshCache::Get(const MeshRenderer& r) {
     return nullptr;
   }
   return &prims_.emplace(r.shape, Upload(m, true)).first->second;
+}
+
+void MeshCache::Release(MeshData& m) {
+  for (auto* v : {&m.positions, &m.normals}) std::vector<Vec3>().swap(*v);
+  std::vector<Color>().swap(m.colors);
+  std::vector<uint32_t>().swap(m.indices);
+  std::vector<SurfaceTexture>().swap(m.textures);
 }
 
 void MeshCache::Sweep() {

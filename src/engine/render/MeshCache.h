@@ -63,6 +63,7 @@ class MeshCache {
   };
   static GpuMesh Upload(const MeshData& m, bool cull);
   static void Free(GpuMesh& g);
+  static void Release(MeshData& m);  // of a mesh that is not readable, once uploaded
 
   std::map<std::string, GpuMesh, std::less<>> prims_;
   std::map<std::string, bool, std::less<>> unknown_;

@@ -141,6 +141,7 @@ void RoadBuilder::AddBarrierObject() {
   rails->SetTag(barrierTag);
   auto* r = rails->AddComponent<MeshRenderer>();
   r->mesh = BuildRoadBarriers(path(), style);
+  r->mesh->readable = false;  // the blocks below collide, not the mesh
   r->color = {1, 1, 1, 1};
   const auto& samples = path().samples();
   const int n = static_cast<int>(samples.size());

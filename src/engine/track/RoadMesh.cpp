@@ -86,11 +86,13 @@ std::shared_ptr<MeshData> WriteSections(const RoadPath& path, int step, MeshWrit
   return w.Take();
 }
 
-// Both copies of a long mesh: the near one as drawn and collided with, and the far one.
+// Both copies of a long mesh: the near one as drawn (and maybe collided with) and the far one,
+// which only the renderer reads.
 template <typename Build>
 std::shared_ptr<MeshData> WithFarCopy(Build build, const RoadStyle& st) {
   std::shared_ptr<MeshData> near = build(1);
   near->far = build(kFarStep);
+  near->far->readable = false;
   near->farFrom = st.farFrom;
   return near;
 }
