@@ -101,39 +101,26 @@ void MeshCache::Free(GpuMesh& g) {
   g = GpuMesh{};
 }
 
-GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
-  GpuMesh g;
-  if (src.positions.empty()) return g;
-  MeshData m = src;
-  EnsureNormals(m);
-  if (m.indices.empty())
-    for (uint32_t i = 0; i < m.positions.size() / 3 * 3; ++i) m.indices.push_back(i);
-  if (!IndicesValid(m)) DropBadTriangles(m);
-  if (m.indices.empty()) return g;
-  // The far copy shares the buffers, after the near one, only when it is whole and pairs up.
-  MeshData far;
-  if (src.far && !src.far->positions.empty() && !src.far->indices.empty()) {
-    far = *src.far;
-    EnsureNormals(far);
-    if (IndicesValid(far)) g.pieces = PairedPieces(m, far);
-  }
-  if (g.pieces.empty()) {
-    far = MeshData{};
-    g.pieces = SplitIntoPieces(m);
-  } else {
-    g.farFrom = src.farFrom;
-    uint32_t base = static_cast<uint32_t>(m.positions.size());
-    for (uint32_t i : far.indices) m.indices.push_back(base + i);
-    m.positions.insert(m.positions.end(), far.positions.begin(), far.positions.end());
-    m.normals.insert(m.normals.end(), far.normals.begin(), far.normals.end());
-    m.colors.resize(base, Color{1, 1, 1, 1});
-    m.colors.insert(m.colors.end(), far.colors.begin(), far.colors.end());
-    m.textures.resize(base, SurfaceTexture::None);
-    m.textures.insert(m.textures.end(), far.textures.begin(), far.textures.end());
-  }
-  std::vector<Vertex> verts(m.positions.size());
-  for (size_t i = 0; i < verts.size(); ++i) {
-    Vertex& v = verts[i];
+namespace {
+
+// A mesh as its builder made it, or a mended copy when it lacks normals or indices or names a
+// vertex it lacks: a road's arrays are megabytes, so a whole one is not copied.
+const MeshData& Whole(const MeshData& m, MeshData& mended) {
+  if (m.normals.size() == m.positions.size() && !m.indices.empty() && IndicesValid(m)) return m;
+  mended = m;
+  mended.far = nullptr;
+  EnsureNormals(mended);
+  if (mended.indices.empty())
+    for (uint32_t i = 0; i < mended.positions.size() / 3 * 3; ++i) mended.indices.push_back(i);
+  if (!IndicesValid(mended)) DropBadTriangles(mended);
+  return mended;
+}
+
+void AppendVertices(const MeshData& m, std::vector<Vertex>& verts, bool& textured) {
+  size_t first = verts.size();
+  verts.resize(first + m.positions.size());
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    Vertex& v = verts[first + i];
     std::memcpy(v.pos, &m.positions[i], sizeof v.pos);
     std::memcpy(v.normal, &m.normals[i], sizeof v.normal);
     Color c = i < m.colors.size() ? m.colors[i] : Color{1, 1, 1, 1};
@@ -142,11 +129,44 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
     v.color[2] = Byte(c.b);
     v.color[3] = Byte(c.a);
     v.texture[0] = i < m.textures.size() ? static_cast<uint8_t>(m.textures[i]) : 0;
-    if (v.texture[0]) g.textured = true;
+    if (v.texture[0]) textured = true;
   }
+}
+
+}  // namespace
+
+GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
+  GpuMesh g;
+  if (src.positions.empty()) return g;
+  MeshData mendedNear, mendedFar;
+  const MeshData& m = Whole(src, mendedNear);
+  if (m.indices.empty()) return g;
+  // The far copy shares the buffers, after the near one, only when it is whole and pairs up.
+  const MeshData* far = nullptr;
+  if (src.far && !src.far->positions.empty() && !src.far->indices.empty()) {
+    far = &Whole(*src.far, mendedFar);
+    g.pieces = PairedPieces(m, *far);
+  }
+  if (g.pieces.empty()) {
+    far = nullptr;
+    g.pieces = SplitIntoPieces(m);
+  }
+  std::vector<Vertex> verts;
+  verts.reserve(m.positions.size() + (far ? far->positions.size() : 0));
+  AppendVertices(m, verts, g.textured);
+  std::vector<uint32_t> joined;
+  if (far) {
+    g.farFrom = src.farFrom;
+    AppendVertices(*far, verts, g.textured);
+    joined.reserve(m.indices.size() + far->indices.size());
+    joined = m.indices;
+    uint32_t base = static_cast<uint32_t>(m.positions.size());
+    for (uint32_t i : far->indices) joined.push_back(base + i);
+  }
+  const std::vector<uint32_t>& indices = far ? joined : m.indices;
   g.bounds = ComputeBounds(src);
   g.cull = cull;
-  g.indexCount = static_cast<GLsizei>(m.indices.size() - far.indices.size());
+  g.indexCount = static_cast<GLsizei>(m.indices.size());
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);
@@ -154,7 +174,7 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
   glEnableVertexAttribArray(1);
