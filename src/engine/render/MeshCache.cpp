@@ -159,7 +159,7 @@ GpuMesh MeshCache::Upload(const MeshData& src, bool cull) {
     g.farFrom = src.farFrom;
     AppendVertices(*far, verts, g.textured);
     joined.reserve(m.indices.size() + far->indices.size());
-    joined = m.indices;
+    joined.insert(joined.end(), m.indices.begin(), m.indices.end());
     uint32_t base = static_cast<uint32_t>(m.positions.size());
     for (uint32_t i : far->indices) joined.push_back(base + i);
   }

@@ -45,6 +45,7 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   // Flush after each view's meshes, for a driver that rasterises on other threads meanwhile.
   void SetFlushEarly(bool on) { flushEarly_ = on; }
+  bool flushEarly() const { return flushEarly_; }
   void FinishLoading() { textures_.Finish(); }  // before a picture that must not depend on timing
 
  private:

@@ -109,11 +109,11 @@ void SurfaceSide(MeshWriter& w, const RoadPath& path, const RoadSample& a, const
   float ha = a.width * 0.5f, hb = b.width * 0.5f;
   Vec3 in0 = Across(a, sign * ha, 0), in1 = Across(b, sign * hb, 0);
   Vec3 out0 = Across(a, sign * (ha + st.kerbWidth), st.kerbRaise), out1 = Across(b, sign * (hb + st.kerbWidth), st.kerbRaise);
-  for (int j = 0; j < n; ++j) {
-    float t0 = static_cast<float>(j) / n, t1 = static_cast<float>(j + 1) / n;
-    w.Quad(Lerp(in0, in1, t0), Lerp(in0, in1, t1), Lerp(out0, out1, t0), Lerp(out0, out1, t1), a.up,
+  // The ends exactly, so the kerb meets the road and verge quads without a rounding gap.
+  auto along = [n](Vec3 p, Vec3 q, int k) { return k == 0 ? p : k == n ? q : Lerp(p, q, static_cast<float>(k) / n); };
+  for (int j = 0; j < n; ++j)
+    w.Quad(along(in0, in1, j), along(in0, in1, j + 1), along(out0, out1, j), along(out0, out1, j + 1), a.up,
            KerbAt(Sample(path, i + j), st));
-  }
   float ka = ha + st.kerbWidth, kb = hb + st.kerbWidth;
   float oa = RoadOuterEdge(a, st), ob = RoadOuterEdge(b, st);
   Vec3 va = Across(a, sign * oa, st.kerbRaise), vb = Across(b, sign * ob, st.kerbRaise);

@@ -71,7 +71,6 @@ struct GameWindow::Impl {
   Runtime* runtime = nullptr;
 
   bool screenshotRequested = false;
-  bool flushEarly = false;  // see RasterThreadPlacement::EarlyFlushPays
   bool overlay = false;
   std::string notice;
   Uint64 lastFrame = 0, lastPresent = 0;
@@ -168,9 +167,8 @@ bool GameWindow::Impl::OpenWindow(std::string& message) {
 bool GameWindow::Impl::OpenGraphics(std::string& message) {
   const char* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   RasterThreadPlacement::Spread(driver ? driver : "");
-  flushEarly = RasterThreadPlacement::EarlyFlushPays(driver ? driver : "");
   renderer = std::make_unique<Renderer>();
-  renderer->SetFlushEarly(flushEarly);
+  renderer->SetFlushEarly(RasterThreadPlacement::EarlyFlushPays(driver ? driver : ""));
   warmup = std::make_unique<RenderWarmup>();
   if (!uiContext) uiContext = std::make_unique<UiContext>();
   painter = std::make_unique<UiPainter>(uiContext->fonts());
@@ -345,7 +343,7 @@ void GameWindow::Impl::RenderFrame(bool present) {
   UpdateDrawableSize();
   int w = drawableW, h = drawableH;
   RenderScene(w, h);
-  if (flushEarly) glFlush();  // the scene is rasterised while the UI is binned
+  if (renderer->flushEarly()) glFlush();  // the scene is rasterised while the UI is binned
   RenderUi(w, h);
   if (!present) return;
   if (screenshotRequested) {
