@@ -84,7 +84,7 @@ TEST_F(RacesE2E, ARivalRaceWonOnStageSevenPaysTheFixedPrizeAndSavesTheStopwatch)
   EXPECT_EQ(Get("PlayerProfileLevel"), "7");
   // Minutes, seconds and tenths as the stopwatch showed them; a lap takes about a minute.
   std::string timing = Get("playerTiming");
-  EXPECT_TRUE(std::regex_match(timing, std::regex("[01]:[0-9]{1,2}:[0-9]{1,2}"))) << timing;
+  EXPECT_TRUE(std::regex_match(timing, std::regex("[01]:[0-5][0-9]\\.[0-9]"))) << timing;
 }
 
 TEST(RacesParked, AParkedCarLosesOnTheClockWhichThenReadsZeroAndKeepsNoBest) {
@@ -106,7 +106,7 @@ TEST(RacesParked, AParkedCarLosesOnTheClockWhichThenReadsZeroAndKeepsNoBest) {
   for (int f = 0; f < 60; ++f) session.Step();
   EXPECT_TRUE(gm->failpanel->activeSelf());
   EXPECT_FALSE(gm->WinningPanel->activeSelf());
-  EXPECT_EQ(clock->Timetext->text, "0 : 0");
+  EXPECT_EQ(clock->Timetext->text, "0:00");
   EXPECT_FALSE(sr::ProgressStore::HasFloat("BestCourse3Level3")) << "a lost race kept a best time";
 }
 

@@ -1,5 +1,7 @@
 #include "mechanics/WatchTimer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/ComponentRegistry.h"
@@ -14,7 +16,7 @@ void WatchTimer::Awake() { time = this; }
 
 void WatchTimer::Update() {
   Tick(Time::deltaTime());
-  timers = std::to_string(minute) + ":" + std::to_string(second) + ":" + WholeNumberText(millisecond);
+  timers = ClockText(Seconds(), true);
   if (TextLabel* t = Minutetext.get()) t->SetText(timers);
 }
 
@@ -30,7 +32,7 @@ void WatchTimer::Tick(float dt) {
 }
 
 float WatchTimer::Seconds() const {
-  const double tenths = std::stod(WholeNumberText(millisecond));  // the digit the display shows
+  const double tenths = std::floor(std::clamp(millisecond, 0.f, 9.f));  // the digit the display shows
   return static_cast<float>((minute * 600.0 + second * 10.0 + tenths) / 10);
 }
 

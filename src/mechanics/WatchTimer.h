@@ -1,5 +1,5 @@
 #pragma once
-// The rival race's stopwatch: counts up in minutes, seconds and tenths and, on request, keeps
+// The rival race's stopwatch: counts up in minutes, seconds and tenths ("1:03.6") and, on request, keeps
 // its reading in the store for the result panel.
 #include <string>
 
@@ -24,7 +24,7 @@ class WatchTimer : public Component {
   void Update();
 
   void Timesave();
-  // The reading as the display shows it, in seconds: "1:3:6" is 63.6 and "0:4:10" is 5.0.
+  // The reading as the display shows it, in seconds: "1:03.6" is 63.6.
   float Seconds() const;
 
  private:
