@@ -366,6 +366,7 @@ TEST_F(RivalRace, AWinPaysTheFixedPrizeThreeSecondsLaterAndSetsTheStage) {
   EXPECT_EQ(gm->outcome().gold, 10);
   EXPECT_EQ(time->text, "1:07.4");
   EXPECT_EQ(ProgressStore::GetString("playerTiming"), "1:07.4");
+  EXPECT_EQ(watch->timers, "1:07.4") << "the stopwatch ticks on behind the result";
   EXPECT_EQ(BestTime::Text(gm->outcome().time), "1:07.4") << "the best line would read another time than TIME";
   EXPECT_EQ(money->text, "5");
   EXPECT_EQ(gold->text, "10");

@@ -98,7 +98,8 @@ def finish_line(ref, rivals):
                                "FinishingCamera": "@FinishLine/FinishCamera",
                                "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)],
                                "gameManager": "@GameManager"},
-                              {"type": "TriggerEvents", "tagFilter": "Player", "onEnter": save}], children=[
+                              {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": save}],
+               children=[
         box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
         box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
         obj("Banner", [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",

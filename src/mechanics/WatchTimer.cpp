@@ -8,14 +8,21 @@
 #include "platform/ProgressStore.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
+#include "shared/RaceController.h"
 #include "shared/RaceNumbers.h"
 
 namespace sr {
 
 void WatchTimer::Awake() { time = this; }
 
+void WatchTimer::Start() {
+  if (!gamemanager) gamemanager = RaceController::On("GameManager");
+}
+
+// Once the race is over the watch stands at its end, behind the result panel too.
 void WatchTimer::Update() {
-  Tick(Time::deltaTime());
+  RaceController* race = RaceController::Of(gamemanager.get());
+  if (!race || !race->raceOver()) Tick(Time::deltaTime());
   timers = ClockText(Seconds(), true);
   if (TextLabel* t = Minutetext.get()) t->SetText(timers);
 }
@@ -41,6 +48,7 @@ void WatchTimer::Timesave() { ProgressStore::SetString(kPlayerTiming, timers); }
 SR_REGISTER_COMPONENT(WatchTimer) {
   r.Field("Minutetext", &WatchTimer::Minutetext);
   r.Field("SecondText", &WatchTimer::SecondText);
+  r.Field("gamemanager", &WatchTimer::gamemanager);
   r.Field("millisecond", &WatchTimer::millisecond);
   r.Field("second", &WatchTimer::second);
   r.Field("minute", &WatchTimer::minute);

@@ -15,12 +15,14 @@ class WatchTimer : public Component {
 
   Ref<TextLabel> Minutetext;
   Ref<TextLabel> SecondText;  // on the display, but the reading goes to Minutetext whole
+  Ref<Component> gamemanager;  // the race controller; empty: the one on "GameManager"
   float millisecond = 0;
   int second = 0;
   int minute = 0;
   std::string timers;
 
   void Awake() override;
+  void Start() override;
   void Update();
 
   void Timesave();
