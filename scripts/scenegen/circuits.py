@@ -5,10 +5,11 @@ import math
 
 import cars
 from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
-from racecanvas import wrong_way_notice
-from racekit import GREEN, ORANGE, RED, camera, clock_box, countdown, dashboard, rival, sounds, spawner
-from stages import box, placer
-from ui import binding, button, centered, label, loading_page, obj, panel, rect, stretch
+from palette import GREEN, ORANGE, RED
+from racehud import wrong_way_notice
+from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
+from ui import binding, button, centered, label, loading_page, obj, panel, rect
+from worldkit import box, placer
 
 # look, radius (m), seed; rivals: (car, pace km/h, share of its tyres' grip it dares in bends, lane)
 CIRCUITS = [
@@ -187,7 +188,7 @@ def circuit(n):
     zs = [p[2] for p in pts]
     centre = [(min(xs) + max(xs)) / 2, min(ys) - 0.4, (min(zs) + max(zs)) / 2]
     size = max(max(xs) - min(xs), max(zs) - min(zs))
-    objects = ([lighting(look), manager, distance] + sounds() + camera() + [ui] + loading_page()
+    objects = ([lighting(look), manager, distance] + sounds() + cameras() + [ui] + loading_page()
                + [track, start, finish_line(ref, rivals), marks, fall] + rivals + backdrop(look, centre, size))
     return {"objects": objects}
 
