@@ -2,10 +2,13 @@
 // reports once) and the rival race's stopwatch (reading, carry, saving).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "mechanics/TimeLeft.h"
 #include "mechanics/WatchTimer.h"
 #include "race/GameManagerForChapter.h"
 #include "race_fixture.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr::racetest {
 namespace {
@@ -112,6 +115,26 @@ TEST_F(TimeLeftTest, APauseFreezesTheLimit) {
   Time::SetTimeScale(1);
   Frames(1);
   EXPECT_NEAR(clock->timesecond, before - 1.0f / 60, 1e-4);
+}
+
+// Every clock reads through these: m:ss, m:ss.t, cut rather than rounded; a countdown counts a
+// started second whole.
+TEST(ClockText, ReadsMinutesSecondsAndTenthsWithoutEverShowingSixtyOrTen) {
+  struct Case { float seconds; const char* plain; const char* tenths; const char* countdown; };
+  const Case cases[] = {
+      {0, "0:00", "0:00.0", "0:00"},          {0.05f, "0:00", "0:00.0", "0:01"},
+      {7, "0:07", "0:07.0", "0:07"},          {59.96f, "0:59", "0:59.9", "1:00"},
+      {60, "1:00", "1:00.0", "1:00"},         {63.6f, "1:03", "1:03.6", "1:04"},
+      {92.6f, "1:32", "1:32.6", "1:33"},      {-3, "0:00", "0:00.0", "0:00"},
+      {3661.2f, "61:01", "61:01.2", "61:02"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(ClockText(c.seconds), c.plain);
+    EXPECT_EQ(ClockText(c.seconds, true), c.tenths);
+    EXPECT_EQ(CountdownText(c.seconds), c.countdown);
+  }
+  EXPECT_EQ(ClockText(std::numeric_limits<float>::quiet_NaN(), true), "0:00.0");
 }
 
 struct WatchTimerTest : RaceScene {
