@@ -40,8 +40,8 @@ Options:
   --verify-stages       drive every chapter stage headless and report the margins on the
                         limits; fails unless the bot keeps 20-35 % (with --driver human: the
                         player model at least 5 %, the bot's margin shown beside it)
-  --verify-races        drive every checkpoint course (levels 0, 1, 5, 10), free layout and circuit
-                        headless with the bot and the player model; fails unless the bot wins all
+  --verify-races        drive every level of the level list, free layout and circuit headless
+                        with the bot and the player model; fails unless the bot wins all
   --assist NAME         with --verify-stages --driver human: drive each stage again with the
                         assist on (steering or auto-accelerate, which keeps the model's foot
                         off the throttle; repeat for both) and compare the margins

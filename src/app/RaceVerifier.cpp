@@ -20,6 +20,7 @@
 #include "platform/UI.h"
 #include "platform/VehicleController.h"
 #include "platform/WaypointDriver.h"
+#include "progress/CheckpointLevel.h"
 #include "progress/StoreKeys.h"
 #include "shared/PlayerCar.h"
 
@@ -28,7 +29,7 @@ namespace sr {
 namespace {
 
 constexpr int kFirstEnvironmentScene = 2, kFirstCircuitScene = 9;
-constexpr int kLevels[] = {0, 1, 5, 10};
+constexpr int kListLevels = 10;  // the level list's buttons
 constexpr int kFreeLayouts = 6;
 constexpr int kCircuitStage = 7;
 constexpr double kMaxRaceSeconds = 420;
@@ -65,9 +66,9 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   row.race = mode == 2 ? "course " + std::to_string(environment) + " level " + std::to_string(level)
                        : "free " + std::to_string(environment) + " layout " + std::to_string(level);
   Options o = Headless(base_, kFirstEnvironmentScene + environment - 1, driver);
-  // The map's hand-over, before the scene's components read it.
-  o.presetInts = {{kPlayerMode, mode}, {kLocation, environment}, {EnvironmentLevelKey(environment), level}};
-  if (mode == 2) o.presetInts.push_back({kGamelevel, level});
+  // What the level's button, or the stage panel's layout button, writes before the scene loads.
+  if (mode == 2) o.presetInts = CheckpointLevel::HandOver(level);
+  else o.presetInts = {{kLocation, environment}, {kPlayerMode, mode}, {EnvironmentLevelKey(environment), level}};
   GameSession session(o);
   if (!session.Start(row.error)) return row;
   GameManagerFly* gm = Scenes::FindComponent<GameManagerFly>();
@@ -200,7 +201,8 @@ int RaceVerifier::Run() {
   for (const char* driver : {"bot", "human"}) {
     for (int env = 1; env <= 5; ++env) {
       if (!wanted(kFirstEnvironmentScene + env - 1)) continue;
-      for (int level : kLevels) report(DriveCourse(env, 2, level, driver));
+      for (int level = 1; level <= kListLevels; ++level)
+        if (CheckpointLevel::EnvironmentOf(level) == env) report(DriveCourse(env, 2, level, driver));
       for (int layout = 0; layout < kFreeLayouts; ++layout) report(DriveCourse(env, 1, layout, driver));
     }
     for (int c = 1; c <= 3; ++c)

@@ -1,6 +1,6 @@
 #pragma once
-// --verify-races: drives, headless, every checkpoint course at levels 0, 1, 5 and 10, every
-// free-mode layout and every circuit, with the bot and with the player model, and prints one
+// --verify-races: drives, headless, every level of the level list (reached through the keys its
+// buttons store), every free-mode layout and every circuit, with the bot and with the player model, and prints one
 // row per race. Fails unless the bot wins every one.
 #include <string>
 
