@@ -14,6 +14,7 @@
 #include "modes/GameManagerFly.h"
 #include "engine/runtime/Runtime.h"
 #include "frontend_fixture.h"
+#include "mechanics_fixture.h"
 #include "platform/ProgressStore.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
@@ -202,6 +203,34 @@ TEST_F(ArrowTest, HeldArrowsStopOneStepPastTheirBounds) {
     EXPECT_LE(c.sign * (end - c.bound), step + 1e-3f) << "by at most one step";
     EXPECT_FLOAT_EQ(At().y, 10.f);
   }
+}
+
+TEST_F(ArrowTest, HeldPanKeysStopOneStepPastTheArrowsBounds) {
+  const float step = 20.f / 60.f;
+  struct Case {
+    Key key;
+    Vec3 start;
+    float Vec3::*axis;
+    float bound;
+    int sign;
+  };
+  test::TestKeyboard keyboard;
+  for (Case c : {Case{Key::W, {600, 10, 89.9f}, &Vec3::z, 90, 1}, Case{Key::S, {600, 10, 50.2f}, &Vec3::z, 50, -1},
+                 Case{Key::D, {799.9f, 10, 70}, &Vec3::x, 800, 1}, Case{Key::A, {485.2f, 10, 70}, &Vec3::x, 485, -1}}) {
+    SetUp();
+    InputState::Get().Reset();
+    rt.AddSubsystem(&keyboard);
+    Arrow(pressbutton::UP, c.start);  // the arrow stays unpressed: the key pans
+    keyboard.Press(c.key);
+    Frames(30);
+    keyboard.Release(c.key);
+    Frames(1);
+    const float end = At().*c.axis;
+    EXPECT_GT(c.sign * (end - c.bound), 0.f) << "past the bound";
+    EXPECT_LE(c.sign * (end - c.bound), step + 1e-3f) << "by at most one step";
+    rt.RemoveSubsystem(&keyboard);
+  }
+  InputState::Get().Reset();
 }
 
 TEST_F(ArrowTest, ReleasingOrHidingTheArrowStopsThePan) {
