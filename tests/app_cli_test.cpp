@@ -110,6 +110,15 @@ TEST_F(AppTest, AGameThatCannotSaveExitsNonZeroNamingWhatWasLost) {
   EXPECT_EQ(RunGame("store --store " + Store() + " get spawnpoint").output, "3\n");
 }
 
+TEST_F(AppTest, AStageWithoutASceneOpensItsChapter) {
+  for (auto [stage, scene] : {std::pair{3, "scene 7 RACE 01"}, std::pair{18, "scene 8 Race 02"}}) {
+    Result r = RunGame("--headless --ads off --store :memory: --stage " + std::to_string(stage) + " --frames 3");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find(scene), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("scene 0 mainmenu"), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
   fs::create_directories(dir / "script.txt");
   fs::create_directories(dir / "scenes/build.json");

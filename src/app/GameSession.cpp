@@ -19,6 +19,7 @@
 #include "engine/store/GhostDatabase.h"
 #include "engine/store/StoreService.h"
 #include "engine/window/GameWindow.h"
+#include "frontend/PLay.h"
 #include "mechanics/TimeLeft.h"
 #include "platform/DriveAssist.h"
 #include "platform/Scenes.h"
@@ -112,8 +113,10 @@ bool GameSession::ResolveScene(int& index, std::string& error) const {
   const Runtime& rt = services_->runtime;
   const std::string& s = options_.scene;
   if (s.empty()) {
-    index = 0;
-    return true;
+    // --stage alone opens the chapter that holds it, as a stage card would.
+    index = options_.stage ? rt.IndexOf(PLay::ChapterOf(*options_.stage)) : 0;
+    if (index < 0) error = std::string("no scene named '") + PLay::ChapterOf(*options_.stage) + "' in the build list";
+    return index >= 0;
   }
   int n = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), n);
