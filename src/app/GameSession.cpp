@@ -73,7 +73,11 @@ bool GameSession::OpenStore(std::string& error) {
   // (already logged) says why, and the window says so for as long as it lasts.
   services_->store.Open(path, report);
   if (services_->store.inUse()) {
-    error = "the progress store " + path + " is in use by another running game";
+    error = "the progress store " + services_->store.inUseBy();
+    return false;
+  }
+  if (services_->store.notAFile()) {
+    error = report.substr(report.find(':') + 2);
     return false;
   }
   services_->store.Install();
