@@ -2,6 +2,7 @@
 // restarts, a damaged store, and a broken scene file.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -113,6 +114,18 @@ TEST_F(AppTest, AGameThatCannotSaveExitsNonZeroNamingWhatWasLost) {
 TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
   fs::create_directories(dir / "script.txt");
   fs::create_directories(dir / "scenes/build.json");
+  // Scene folders whose files are not files: a folder, a FIFO (reading it would wait forever).
+  for (const char* kind : {"folder", "fifo", "ads"}) {
+    const fs::path scenes = dir / (std::string("scenes_") + kind);
+    fs::create_directories(scenes);
+    std::ofstream(scenes / "build.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}]})";
+    if (std::string(kind) == "folder") fs::create_directories(scenes / "m.json");
+    else if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo((scenes / "m.json").c_str(), 0644), 0);
+    else std::ofstream(scenes / "m.json") << R"({"objects": []})";
+    if (std::string(kind) == "ads") fs::create_directories(scenes / "ads.json");
+  }
+  fs::path fifoStore = dir / "fifo.db";
+  ASSERT_EQ(mkfifo(fifoStore.c_str(), 0644), 0);
   struct Case {
     std::string args;
     int code;
@@ -129,6 +142,14 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
        "it is a folder"},
       {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes").string() + "'", 1,
        "cannot open the build list (it is a folder)"},
+      {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_folder").string() + "'", 1,
+       "m.json: it is a folder, not a file"},
+      {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_fifo").string() + "'", 1,
+       "m.json: it is a FIFO, not a file"},
+      // The ad settings are optional: a bad one turns ads off and says why, as it always has.
+      {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_ads").string() + "'", 0,
+       "ads.json: it is a folder, not a file; ads are off"},
+      {"--headless --frames 1 --store '" + fifoStore.string() + "'", 1, "fifo.db is a FIFO, not a store file"},
   };
   for (const Case& c : cases) {
     Result r = RunGame(c.args);
@@ -136,6 +157,15 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
   EXPECT_FALSE(fs::exists(dir / "progress.db"));
+}
+
+// The generated scenes are for every user of the machine: a game started by another user must
+// read them (the generator builds them in a private temporary folder first).
+TEST(GeneratedScenes, AreReadableByEveryUserTheUmaskAllows) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const auto perms = static_cast<mode_t>(fs::status(STAGERUSH_SCENES_DIR).permissions()) & 0777;
+  EXPECT_EQ(perms, 0777 & ~mask) << std::oct << perms;
 }
 
 TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {

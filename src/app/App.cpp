@@ -21,7 +21,11 @@ namespace sr {
 namespace fs = std::filesystem;
 
 std::string FindScenesDir(const std::string& requested) {
-  auto ok = [](const fs::path& p) { return fs::exists(p / "build.json"); };
+  // A folder this user may not look into is simply not the one: no exception, no abort.
+  auto ok = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p / "build.json", ec);
+  };
   if (!requested.empty()) return requested;
   if (const char* env = std::getenv("STAGERUSH_SCENES"); env && *env) return env;
   std::error_code ec;
