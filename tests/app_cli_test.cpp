@@ -168,6 +168,20 @@ TEST(GeneratedScenes, AreReadableByEveryUserTheUmaskAllows) {
   EXPECT_EQ(perms, 0777 & ~mask) << std::oct << perms;
 }
 
+// A full disk is named as such, not as SQLite's "disk I/O error".
+TEST_F(AppTest, AFullDiskIsReportedAsAFullDisk) {
+  const std::string store = (dir / "progress.db").string();
+  ASSERT_EQ(RunGame("store --store '" + store + "' set Money 1 --kind int").code, 0);
+  const std::string real = fs::canonical(store).string();
+  Result r = RunGame("store --store '" + store + "' set Money 5 --kind int",
+                     std::string("LD_PRELOAD=") + STORE_FAULTS_LIB + " STORE_FAULTS_PATH='" + real +
+                         "' STORE_FAULTS_KIND=write-enospc STORE_FAULTS_AT=1 ASAN_OPTIONS=verify_asan_link_order=0 ");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("(the disk is full)"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("disk I/O error"), std::string::npos) << r.output;
+  EXPECT_EQ(RunGame("store --store '" + store + "' get Money").output, "1\n");
+}
+
 TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
   fs::path scenes = dir / "scenes";
   fs::create_directories(scenes);

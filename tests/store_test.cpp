@@ -567,6 +567,36 @@ TEST(StoreFile, OneGamePerStoreWhileTheToolMayRead) {
   EXPECT_EQ(game.table().GetInt("Money"), 360);
 }
 
+// Two store tools at once: the second waits for the first to let go instead of saying a game
+// holds the store.
+TEST(StoreTool, ASecondWriterWaitsBrieflyForTheFirst) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    StoreService first;
+    std::string report;
+    if (!first.Open(path, report)) _exit(3);
+    if (write(ready[1], "x", 1) != 1) _exit(4);
+    usleep(300 * 1000);  // a first tool in the middle of its write
+    _exit(0);
+  }
+  char b;
+  ASSERT_EQ(read(ready[0], &b, 1), 1);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunStoreTool({"--store", path, "set", "Gold", "7", "--kind", "int"}, out, err), 0) << err.str();
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ostringstream got, err2;
+  EXPECT_EQ(RunStoreTool({"--store", path, "get", "Gold"}, got, err2), 0) << err2.str();
+  EXPECT_EQ(got.str(), "7\n");
+  close(ready[0]);
+  close(ready[1]);
+}
+
 TEST(StoreFile, RowsThatFailTheirChecksAreDroppedAndNamedWhileTheRestLoads) {
   struct Case {
     const char* sql;

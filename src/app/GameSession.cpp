@@ -195,7 +195,8 @@ bool GameSession::Step() {
   // moment on a fast machine and a slow one.
   if (!options_.screenshot.empty()) dt = 1.0 / 60.0;
   rt.Frame(dt);
-  services_->window.SetNotice(services_->store.notice());
+  services_->window.SetNotice(services_->store.notice(),
+                              services_->ads ? services_->ads->BannerHeight(BannerPosition::Top) : 0.f);
   ++framesRun_;
   if (rt.failed()) return false;
   if (rt.quitRequested() || services_->window.closeRequested()) return false;

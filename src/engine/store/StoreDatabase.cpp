@@ -34,9 +34,10 @@ bool IsMemoryPath(const std::string& path) { return path == ":memory:"; }
 
 // SQLite says "disk I/O error" for a full disk too; the player is better told the disk is full.
 std::string ErrorText(sqlite3* db) {
-  const int code = sqlite3_extended_errcode(db);
-  if (code == SQLITE_FULL || (sqlite3_system_errno(db) == ENOSPC && (code & 0xff) == SQLITE_IOERR))
-    return "the disk is full";
+  const int code = sqlite3_extended_errcode(db), err = sqlite3_system_errno(db);
+  if ((code & 0xff) == SQLITE_FULL || err == ENOSPC) return "the disk is full";
+  if (err == EFBIG) return "the store has grown to the largest file this system allows";
+  if (err == EDQUOT) return "the disk quota is used up";
   return sqlite3_errmsg(db);
 }
 

@@ -61,7 +61,8 @@ class GameWindow {
   bool SaveScreenshot(const std::string& path, std::string& error);
   Picture Capture();  // the current frame's pixels, for tests
   // One line shown over everything while not empty: what the player must know even mid-race.
-  void SetNotice(const std::string& text);
+  // topInset: canvas pixels taken at the top edge (a banner), which the notice sits below.
+  void SetNotice(const std::string& text, float topInset = 0);
   const std::string& notice() const;
   void SetFullscreen(bool on);
   bool fullscreen() const;
