@@ -329,12 +329,16 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
   painter->Text(dl, line, {18 * k, 8 * k}, {700 * k, 44 * k}, 20 * k, {0.6f, 1, 0.6f, 1}, 0, 1, false, false, false);
 }
 
-// Above every scene's UI, so no panel can hide it, in the strip above the titles; below a
-// banner at the top, whose title it would otherwise cover.
+NoticeStrip NoticeStripBelow(float topInset) {
+  const float top = topInset > 0 ? topInset + 2 : 4;
+  return {top, top + 28};
+}
+
+// Above every scene's UI, so no panel can hide it.
 void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w) {
   float k = Screen::scale();
-  const float top = (noticeInset > 0 ? noticeInset + 2 : 4) * k;
-  Vec2 mn{w * 0.5f - 440 * k, top}, mx{w * 0.5f + 440 * k, top + 28 * k};
+  const NoticeStrip strip = NoticeStripBelow(noticeInset);
+  Vec2 mn{w * 0.5f - 440 * k, strip.top * k}, mx{w * 0.5f + 440 * k, strip.bottom * k};
   dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
   painter->Text(dl, notice, mn, mx, 18 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
 }

@@ -89,4 +89,11 @@ class GameWindow {
   std::unique_ptr<Impl> impl_;
 };
 
+// The not-saving strip's top and bottom in canvas pixels: in the strip above the titles, or
+// below a banner taking topInset at the top edge, whose title it must not cover.
+struct NoticeStrip {
+  float top, bottom;
+};
+NoticeStrip NoticeStripBelow(float topInset);
+
 }  // namespace sr
