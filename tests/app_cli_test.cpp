@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/App.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,6 +168,34 @@ TEST(GeneratedScenes, AreReadableByEveryUserTheUmaskAllows) {
   ::umask(mask);
   const auto perms = static_cast<mode_t>(fs::status(STAGERUSH_SCENES_DIR).permissions()) & 0777;
   EXPECT_EQ(perms, 0777 & ~mask) << std::oct << perms;
+}
+
+// Another user's game beside a scenes folder it may not look into passes over it instead of
+// aborting on the exception the check would throw.
+TEST_F(AppTest, AScenesFolderThisUserCannotReadIsPassedOver) {
+  const fs::path locked = dir / "locked";
+  fs::create_directories(locked / "scenes");
+  std::ofstream(locked / "scenes/build.json") << "{}";
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(locked, fs::perms::owner_all);
+  const bool root = geteuid() == 0;  // root reads through any permission: play an ordinary user
+  if (!root) fs::permissions(locked, fs::perms::none);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    unsetenv("STAGERUSH_SCENES");
+    try {
+      _exit(sr::FindScenesDir("", (locked / "stagerush").string()) == STAGERUSH_SCENES_DIR ? 0 : 4);
+    } catch (...) {
+      _exit(5);
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(locked, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "5: the check threw";
 }
 
 // A full disk is named as such, not as SQLite's "disk I/O error".

@@ -63,8 +63,10 @@ class StoreService : public Subsystem {
   void Failed(const std::string& why);
 
   StoreTable table_;
-  StoreDatabase db_;
+  // Before the database, so it is let go last: closing its descriptor on the store would drop
+  // SQLite's own locks on the file, which belong to the whole process.
   StoreLock lock_;
+  StoreDatabase db_;
   bool inUse_ = false;
   bool notAFile_ = false;
   std::string inUseBy_;
