@@ -75,7 +75,11 @@ bool GameSession::OpenStore(std::string& error) {
   // (already logged) says why, and the window says so for as long as it lasts.
   services_->store.Open(path, report);
   if (services_->store.inUse()) {
-    error = "the progress store " + path + " is in use by another running game";
+    error = "the progress store " + services_->store.inUseBy();
+    return false;
+  }
+  if (services_->store.notAFile()) {
+    error = report.substr(report.find(':') + 2);
     return false;
   }
   services_->store.Install();
@@ -196,7 +200,8 @@ bool GameSession::Step() {
   // moment on a fast machine and a slow one.
   if (!options_.screenshot.empty()) dt = 1.0 / 60.0;
   rt.Frame(dt);
-  services_->window.SetNotice(services_->store.notice());
+  services_->window.SetNotice(services_->store.notice(),
+                              services_->ads ? services_->ads->BannerHeight(BannerPosition::Top) : 0.f);
   ++framesRun_;
   if (rt.failed()) return false;
   if (rt.quitRequested() || services_->window.closeRequested()) return false;

@@ -73,6 +73,7 @@ struct GameWindow::Impl {
   bool screenshotRequested = false;
   bool overlay = false;
   std::string notice;
+  float noticeInset = 0;  // canvas pixels
   Uint64 lastFrame = 0, lastPresent = 0;
   float frameMs[60] = {};
   int frameIndex = 0;
@@ -328,10 +329,16 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
   painter->Text(dl, line, {18 * k, 8 * k}, {700 * k, 44 * k}, 20 * k, {0.6f, 1, 0.6f, 1}, 0, 1, false, false, false);
 }
 
-// Above every scene's UI, so no panel can hide it, in the strip above the titles.
+NoticeStrip NoticeStripBelow(float topInset) {
+  const float top = topInset > 0 ? topInset + 2 : 4;
+  return {top, top + 28};
+}
+
+// Above every scene's UI, so no panel can hide it.
 void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w) {
   float k = Screen::scale();
-  Vec2 mn{w * 0.5f - 440 * k, 4 * k}, mx{w * 0.5f + 440 * k, 32 * k};
+  const NoticeStrip strip = NoticeStripBelow(noticeInset);
+  Vec2 mn{w * 0.5f - 440 * k, strip.top * k}, mx{w * 0.5f + 440 * k, strip.bottom * k};
   dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
   painter->Text(dl, notice, mn, mx, 18 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
 }
@@ -460,7 +467,10 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   return WritePng(Capture(), path, error);
 }
 
-void GameWindow::SetNotice(const std::string& text) { impl_->notice = text; }
+void GameWindow::SetNotice(const std::string& text, float topInset) {
+  impl_->notice = text;
+  impl_->noticeInset = topInset;
+}
 const std::string& GameWindow::notice() const { return impl_->notice; }
 
 void GameWindow::SetFullscreen(bool on) {
