@@ -65,7 +65,8 @@ Options:
                         pointer-down and pointer-up bindings
   --quality N           graphics quality 0-5 (default 3)
   --bench KIND          measure, in fresh processes with the frame cap and vsync off:
-                        race (an autoplayed race of --stage, default 7), startup (start to
+                        race (an autoplayed race of --stage, default 7, or with --scene of a
+                        circuit, 9-11, or an environment's checkpoint course, 2-6), startup (start to
                         the first menu frame) or scene-change (map to stage: the card of
                         --stage, or with --scene 2-6 a free-ride layout of that scene, behind
                         the loading screen); see README
