@@ -1,7 +1,5 @@
 // The game's ad managers over the local network: menu pacing, who pays for which video, the
 // fallback to the second service, quitting, and managers across scene changes.
-#include <filesystem>
-
 #include "ads/Freemoniads.h"
 #include "ads/MenuAdPacing.h"
 #include "ads/MobileAdsManager.h"
@@ -11,6 +9,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "progress/StoreKeys.h"
+#include "temp_folder.h"
 
 namespace sr::adstest {
 namespace {
@@ -33,9 +32,8 @@ struct AdsManagers : AdsRun {
 };
 
 TEST_F(AdsManagers, SevenCountedPressesShowNothingTheEighthAsksAndTheCountSurvivesARestart) {
-  namespace fs = std::filesystem;
-  const std::string path = ::testing::TempDir() + "/ads_pacing.db";
-  fs::remove(path);
+  testkit::TempFolder dir;
+  const std::string path = dir / "progress.db";
   {
     StoreService store;
     std::string report;
