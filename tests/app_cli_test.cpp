@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -36,14 +37,8 @@ Result RunGame(const std::string& args, const std::string& shellPrefix = "") {
 }
 
 struct AppTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("stagerush_app_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  sr::testkit::TempFolder folder;
+  const fs::path& dir = folder.path();
   std::string Store() const { return "'" + (dir / "progress.db").string() + "'"; }
 };
 

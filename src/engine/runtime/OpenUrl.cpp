@@ -6,12 +6,23 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
+#include "engine/runtime/UrlOpener.h"
 #include "platform/Log.h"
 
 extern char** environ;
 
 namespace sr {
+
+namespace {
+UrlOpener& Opener() {
+  static UrlOpener opener;
+  return opener;
+}
+}  // namespace
+
+UrlOpener SetUrlOpener(UrlOpener opener) { return std::exchange(Opener(), std::move(opener)); }
 
 bool OpenUrl(const char* url) {
   std::string_view u = url ? url : "";
@@ -19,9 +30,10 @@ bool OpenUrl(const char* url) {
     Log::Write("refused to open a link that is not http or https");
     return false;
   }
+  std::string arg(u);
+  if (Opener()) return Opener()(arg);
   // Straight to the opener, no shell: the address can never become a command.
   char prog[] = "xdg-open";
-  std::string arg(u);
   char* argv[] = {prog, arg.data(), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
