@@ -1,7 +1,11 @@
 #include "platform/OpenUrl.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <string>
 #include <string_view>
@@ -9,7 +13,9 @@
 
 #include "platform/Log.h"
 
+#if !defined(__EMSCRIPTEN__)
 extern char** environ;
+#endif
 
 namespace sr {
 
@@ -19,9 +25,15 @@ bool OpenUrl(const char* url) {
     Log::Write("refused to open a link that is not http or https");
     return false;
   }
+  std::string arg(u);
+#if defined(__EMSCRIPTEN__)
+  // A new browsing context that cannot reach back into the game's page.
+  int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer') ? 1 : 0; }, arg.c_str());
+  (void)opened;  // with noopener, browsers return null even when the tab opened
+  return true;
+#else
   // Straight to the opener, no shell: the address can never become a command.
   char prog[] = "xdg-open";
-  std::string arg(u);
   char* argv[] = {prog, arg.data(), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
@@ -31,6 +43,7 @@ bool OpenUrl(const char* url) {
   // The opener returns once the browser has the address; reap it without holding the frame.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
+#endif
 }
 
 }  // namespace sr
