@@ -19,6 +19,7 @@
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Background.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/ImGuiGl.h"
 #include "engine/ui/UiContext.h"
@@ -406,7 +407,7 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
   // The font atlas and the sound clips are made on worker threads while SDL and the driver open
   // the window: the first frame then waits on whichever of them is slowest, not on their sum.
   impl_->uiContext = std::make_unique<UiContext>();
-  auto clips = std::async(std::launch::async, [] { ClipLibrary::Get(); });
+  auto clips = StartBackground([] { ClipLibrary::Get(); });
   if (!impl_->OpenWindow(message)) return false;
   impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
   std::string audioError;
