@@ -32,9 +32,9 @@ def clocks(n):
     if os.path.exists(CLOCKS_FILE):
         with open(CLOCKS_FILE) as f:
             c = json.load(f)[str(n)]
-        return c["level0"], c["levels"], c["free"]
+        return c["level0"], c["levels"], c["free"], c.get("freeLayouts", [])
     guess = course_length(n) / 26.0 + 6 - BONUS * CHECKPOINTS * 0.75
-    return round(guess * 1.5), [round(guess * (1.45 - 0.02 * k)) for k in range(1, LEVELS + 1)], 150
+    return round(guess * 1.5), [round(guess * (1.45 - 0.02 * k)) for k in range(1, LEVELS + 1)], 150, []
 
 
 def fly(method):
@@ -190,7 +190,7 @@ def race_panels():
 
 
 def controller(n):
-    level0, levels, free = clocks(n)
+    level0, levels, free, free_layouts = clocks(n)
     p = "@DriveCanvas/"
     face = lambda panel_name, b: f"{p}{panel_name}/{b}/Face"
     gm = {"type": "GameManagerFly", "pausepanel": p + "PausePanel", "WinningPanel": p + "WinningPanel",
@@ -204,7 +204,7 @@ def controller(n):
           "Green": list(GREEN), "Pink": list(PINK)}
     clock = {"type": "TimeOUt", "Timetext": p + "Clock/Text", "min": level0 // 60, "sec": level0 % 60}
     manager = {"type": "TimeManager", "min": [t // 60 for t in levels], "sec": [t % 60 for t in levels],
-               "startingcheckmin": free // 60, "startingchecksec": free % 60}
+               "startingcheckmin": free // 60, "startingchecksec": free % 60, "freeLayoutClocks": free_layouts}
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly",
              "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
              "levels": "@Levels:LevelManager"}

@@ -85,6 +85,7 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
     if (TimeManager* m = Scenes::FindComponent<TimeManager>()) {
       for (int& v : m->min) v += 60;
       m->startingcheckmin += 60;
+      for (int& v : m->freeLayoutClocks) v += 60;
     }
   }
   bool over = false;
