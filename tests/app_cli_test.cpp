@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -36,14 +37,8 @@ Result RunGame(const std::string& args, const std::string& shellPrefix = "") {
 }
 
 struct AppTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("stagerush_app_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  sr::testkit::TempFolder folder;
+  const fs::path& dir = folder.path();
   std::string Store() const { return "'" + (dir / "progress.db").string() + "'"; }
 };
 
@@ -58,7 +53,7 @@ TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
   EXPECT_EQ(RunGame("--frames lots").code, 2);
   Result driver = RunGame("--driver robot");
   EXPECT_EQ(driver.code, 2);
-  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot or human"), std::string::npos) << driver.output;
+  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot, human, reverse, parked, gas, barrier or cut"), std::string::npos) << driver.output;
 }
 
 TEST_F(AppTest, AStoredValueSurvivesARestartOfTheGame) {
@@ -111,6 +106,15 @@ TEST_F(AppTest, AGameThatCannotSaveExitsNonZeroNamingWhatWasLost) {
   r = RunGame("--headless --store " + Store() + " --stage 3 --frames 5");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(RunGame("store --store " + Store() + " get spawnpoint").output, "3\n");
+}
+
+TEST_F(AppTest, AStageWithoutASceneOpensItsChapter) {
+  for (auto [stage, scene] : {std::pair{3, "scene 7 RACE 01"}, std::pair{18, "scene 8 Race 02"}}) {
+    Result r = RunGame("--headless --ads off --store :memory: --stage " + std::to_string(stage) + " --frames 3");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find(scene), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("scene 0 mainmenu"), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
@@ -227,8 +231,8 @@ TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
 
 TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
   EXPECT_EQ(RunGame("--bench lap").code, 2);
-  // The tests run with SDL's dummy video driver: no window can open.
-  Result r = RunGame("--bench race --runs 1 --seconds 1");
+  // SDL's dummy video driver: no window can open, whether or not the machine has a display.
+  Result r = RunGame("--bench race --runs 1 --seconds 1", "SDL_VIDEODRIVER=dummy ");
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("the benchmark needs a window"), std::string::npos) << r.output;
 }

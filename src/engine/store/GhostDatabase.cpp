@@ -68,7 +68,9 @@ bool GhostDatabase::Open(const std::string& path) {
     return false;
   }
   stopping_ = false;
+#if !defined(__EMSCRIPTEN__)  // one thread there: each save is written as it comes
   worker_ = std::thread([this] { Worker(); });
+#endif
   return true;
 }
 
@@ -137,7 +139,17 @@ void GhostDatabase::Save(const std::string& key, uint64_t layout, std::vector<ui
   memory_[key] = {layout, data};
   if (!db_) return;
   queue_.push_back({key, {layout, std::move(data)}});
+  if (!worker_.joinable()) {
+    std::vector<Job> jobs;
+    jobs.swap(queue_);
+    WriteAll(jobs);
+  }
   wake_.notify_all();
+}
+
+void GhostDatabase::WriteAll(const std::vector<Job>& jobs) {
+  for (const Job& j : jobs)
+    if (!Write(j)) Log::Write("ghost '" + j.key + "' not saved: " + sqlite3_errmsg(db_));
 }
 
 bool GhostDatabase::Write(const Job& job) {
@@ -163,8 +175,7 @@ void GhostDatabase::Worker() {
     jobs.swap(queue_);
     busy_ = true;
     lock.unlock();
-    for (const Job& j : jobs)
-      if (!Write(j)) Log::Write("ghost '" + j.key + "' not saved: " + sqlite3_errmsg(db_));
+    WriteAll(jobs);
     lock.lock();
     busy_ = false;
     idle_.notify_all();

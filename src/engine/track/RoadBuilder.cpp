@@ -109,7 +109,8 @@ SceneObject* NewChild(SceneObject& parent, const std::string& name) {
 
 // collider: the shape cars meet, when it differs from the one drawn; null for none.
 void AddMeshObject(SceneObject& parent, const std::string& name, std::shared_ptr<MeshData> mesh,
-                   const std::string& tag, std::shared_ptr<MeshData> collider, float friction) {
+                   const std::string& tag, std::shared_ptr<MeshData> collider, float friction,
+                   const std::string& surface = "") {
   SceneObject* o = NewChild(parent, name);
   o->SetTag(tag);
   auto* r = o->AddComponent<MeshRenderer>();
@@ -119,6 +120,7 @@ void AddMeshObject(SceneObject& parent, const std::string& name, std::shared_ptr
     auto* c = o->AddComponent<MeshCollider>();
     c->mesh = std::move(collider);
     c->friction = friction;
+    c->surface = surface;
   }
   o->SetActive(true);
 }
@@ -175,9 +177,10 @@ float LowestLocalY(const RoadPath& p) {
 
 void RoadBuilder::AddRoadObject() {
   float groundY = LowestLocalY(path()) - groundBelow;
-  // Asphalt grips; the verges are part of the same mesh, which is fine for a raycast car.
+  // The verges are part of the same mesh: a wheel on it is told road from verge by where it
+  // stands across the road (SurfaceAcross).
   auto mesh = BuildRoadSurface(path(), StyleOf(*this, groundY));
-  AddMeshObject(object(), "RoadSurface", mesh, "Untagged", mesh, 0.9f);
+  AddMeshObject(object(), "RoadSurface", mesh, "Untagged", mesh, 0.9f, "road");
 }
 
 // The rails are drawn from the mesh but collide as solid blocks, high and thick: a car that
@@ -276,6 +279,7 @@ void RoadBuilder::AddGroundObject() {
   auto* c = g->AddComponent<MeshCollider>();
   c->mesh = std::move(mesh);
   c->friction = 0.7f;
+  c->surface = groundTexture.empty() ? "grass" : groundTexture;
   g->SetActive(true);
 }
 
@@ -305,6 +309,11 @@ Vec2 RoadBuilder::OffsetFromCentre(Vec3 worldPoint, float distance) const {
 
 float RoadBuilder::HalfDrivableWidth(float distance) const {
   return path().At(distance).width * 0.5f + kerbWidth;
+}
+
+std::string RoadBuilder::SurfaceAcross(float distance, float lateral) const {
+  if (std::fabs(lateral) <= HalfDrivableWidth(distance)) return "road";
+  return vergeTexture.empty() ? "grass" : vergeTexture;
 }
 
 float RoadBuilder::SurfaceHeight(float distance, float lateral) const {

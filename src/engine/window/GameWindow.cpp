@@ -16,8 +16,10 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Background.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/ImGuiGl.h"
 #include "engine/ui/UiContext.h"
@@ -64,6 +66,9 @@ struct GameWindow::Impl {
   RenderHook renderHook;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<RenderWarmup> warmup;  // until it has run, a pass a frame from the second shown
+  // A driver without a shader cache compiles each pass for 20-70 ms on every start, more than a
+  // frame may take: its warm-up waits for the first scene change, whose frame draws nothing.
+  bool warmOnSceneChange = false;
   int framesShown = 0;
   std::unique_ptr<UiContext> uiContext;
   std::unique_ptr<UiPainter> painter;
@@ -171,6 +176,10 @@ bool GameWindow::Impl::OpenGraphics(std::string& message) {
   renderer = std::make_unique<Renderer>();
   renderer->SetFlushEarly(RasterThreadPlacement::EarlyFlushPays(driver ? driver : ""));
   warmup = std::make_unique<RenderWarmup>();
+  warmOnSceneChange = !ProgramBinaryCache::DriverKeepsBinaries();
+  if (warmOnSceneChange)
+    Log::Write("the GL driver keeps no program binaries (its shader cache is off): every start compiles the "
+               "shaders, and the race passes are warmed at the first scene change");
   if (!uiContext) uiContext = std::make_unique<UiContext>();
   painter = std::make_unique<UiPainter>(uiContext->fonts());
   uiGl = std::make_unique<ImGuiGl>();
@@ -281,6 +290,10 @@ void GameWindow::Impl::PrepareScene() {
   Scene* scene = rt ? rt->activeScene() : nullptr;
   if (headless || !gl || !scene) return;
   SDL_GL_MakeCurrent(window, gl);
+  if (warmup && warmOnSceneChange) {
+    warmup->Finish(*renderer);
+    warmup.reset();
+  }
   renderer->Prepare(scene->roots());
 }
 
@@ -291,7 +304,7 @@ void GameWindow::Impl::RenderScene(int w, int h) {
   const auto& roots = scene ? scene->roots() : none;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // Not on the first frame: that one is the start-up the player waits for.
-  if (warmup && framesShown >= 1 && warmup->Step(*renderer)) warmup.reset();
+  if (warmup && !warmOnSceneChange && framesShown >= 1 && warmup->Step(*renderer)) warmup.reset();
   renderer->Render(roots, w, h);
 }
 
@@ -394,7 +407,7 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
   // The font atlas and the sound clips are made on worker threads while SDL and the driver open
   // the window: the first frame then waits on whichever of them is slowest, not on their sum.
   impl_->uiContext = std::make_unique<UiContext>();
-  auto clips = std::async(std::launch::async, [] { ClipLibrary::Get(); });
+  auto clips = StartBackground([] { ClipLibrary::Get(); });
   if (!impl_->OpenWindow(message)) return false;
   impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
   std::string audioError;
