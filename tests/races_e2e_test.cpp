@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_process.h"
+#include "temp_folder.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -25,15 +26,8 @@ namespace fs = std::filesystem;
 using sr::testkit::RunGame;
 
 struct RacesE2E : ::testing::Test {
-  std::string store;
-  void SetUp() override {
-    store = (fs::temp_directory_path() /
-             ("stagerush_races_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
-                .string();
-    Remove();
-  }
-  void TearDown() override { Remove(); }
+  sr::testkit::TempFolder folder;
+  const std::string store = folder / "progress.db";
   void Remove() {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
   }

@@ -19,6 +19,7 @@
 #include "engine/store/GhostDatabase.h"
 #include "engine/store/StoreService.h"
 #include "engine/window/GameWindow.h"
+#include "frontend/PLay.h"
 #include "mechanics/TimeLeft.h"
 #include "platform/DriveAssist.h"
 #include "platform/Scenes.h"
@@ -74,7 +75,11 @@ bool GameSession::OpenStore(std::string& error) {
   // (already logged) says why, and the window says so for as long as it lasts.
   services_->store.Open(path, report);
   if (services_->store.inUse()) {
-    error = "the progress store " + path + " is in use by another running game";
+    error = "the progress store " + services_->store.inUseBy();
+    return false;
+  }
+  if (services_->store.notAFile()) {
+    error = report.substr(report.find(':') + 2);
     return false;
   }
   services_->store.Install();
@@ -112,8 +117,10 @@ bool GameSession::ResolveScene(int& index, std::string& error) const {
   const Runtime& rt = services_->runtime;
   const std::string& s = options_.scene;
   if (s.empty()) {
-    index = 0;
-    return true;
+    // --stage alone opens the chapter that holds it, as a stage card would.
+    index = options_.stage ? rt.IndexOf(PLay::ChapterOf(*options_.stage)) : 0;
+    if (index < 0) error = std::string("no scene named '") + PLay::ChapterOf(*options_.stage) + "' in the build list";
+    return index >= 0;
   }
   int n = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), n);
@@ -193,7 +200,8 @@ bool GameSession::Step() {
   // moment on a fast machine and a slow one.
   if (!options_.screenshot.empty()) dt = 1.0 / 60.0;
   rt.Frame(dt);
-  services_->window.SetNotice(services_->store.notice());
+  services_->window.SetNotice(services_->store.notice(),
+                              services_->ads ? services_->ads->BannerHeight(BannerPosition::Top) : 0.f);
   ++framesRun_;
   if (rt.failed()) return false;
   if (rt.quitRequested() || services_->window.closeRequested()) return false;

@@ -44,8 +44,8 @@ Options:
   --verify-stages       drive every chapter stage headless and report the margins on the
                         limits; fails unless the bot keeps 20-35 % (with --driver human: the
                         player model at least 5 %, the bot's margin shown beside it)
-  --verify-races        drive every checkpoint course (levels 0, 1, 5, 10), free layout and circuit
-                        headless with the bot and the player model; fails unless the bot wins all.
+  --verify-races        drive every level of the level list, free layout and circuit headless
+                        with the bot and the player model; fails unless the bot wins all.
                         Both verifiers then race the drivers reverse, parked, gas, barrier and cut
                         and fail if one wins or is paid more than a loss (gas wins: a known gap)
   --assist NAME         with --verify-stages --driver human: drive each stage again with the
@@ -65,7 +65,8 @@ Options:
                         pointer-down and pointer-up bindings
   --quality N           graphics quality 0-5 (default 3)
   --bench KIND          measure, in fresh processes with the frame cap and vsync off:
-                        race (an autoplayed race of --stage, default 7), startup (start to
+                        race (an autoplayed race of --stage, default 7, or with --scene of a
+                        circuit, 9-11, or an environment's checkpoint course, 2-6), startup (start to
                         the first menu frame) or scene-change (map to stage: the card of
                         --stage, or with --scene 2-6 a free-ride layout of that scene, behind
                         the loading screen); see README

@@ -21,6 +21,7 @@
 #include "platform/UI.h"
 #include "platform/VehicleController.h"
 #include "platform/WaypointDriver.h"
+#include "progress/CheckpointLevel.h"
 #include "progress/StoreKeys.h"
 #include "race/CheckPointTrigger.h"
 #include "race/TriggerEnaDis.h"
@@ -31,7 +32,7 @@ namespace sr {
 namespace {
 
 constexpr int kFirstEnvironmentScene = 2, kFirstCircuitScene = 9;
-constexpr int kLevels[] = {0, 1, 5, 10};
+constexpr int kListLevels = 10;  // the level list's buttons
 constexpr int kFreeLayouts = 6;
 constexpr int kCircuitStage = 7;
 constexpr double kMaxRaceSeconds = 420;
@@ -67,9 +68,9 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   row.race = mode == 2 ? "course " + std::to_string(environment) + " level " + std::to_string(level)
                        : "free " + std::to_string(environment) + " layout " + std::to_string(level);
   Options o = Headless(base_, kFirstEnvironmentScene + environment - 1, driver);
-  // The map's hand-over, before the scene's components read it.
-  o.presetInts = {{kPlayerMode, mode}, {kLocation, environment}, {EnvironmentLevelKey(environment), level}};
-  if (mode == 2) o.presetInts.push_back({kGamelevel, level});
+  // What the level's button, or the stage panel's layout button, writes before the scene loads.
+  if (mode == 2) o.presetInts = CheckpointLevel::HandOver(level);
+  else o.presetInts = {{kLocation, environment}, {kPlayerMode, mode}, {EnvironmentLevelKey(environment), level}};
   GameSession session(o);
   if (!session.Start(row.error)) return row;
   GameManagerFly* gm = Scenes::FindComponent<GameManagerFly>();
@@ -234,9 +235,14 @@ int RaceVerifier::Run() {
     const bool adversary = driver != "bot" && driver != "human";
     for (int env = 1; env <= 5; ++env) {
       if (!wanted(kFirstEnvironmentScene + env - 1)) continue;
-      // The levels share one course and differ only in clock and prize: one is enough to cheat on.
-      for (int level : kLevels)
-        if (!adversary || level == kLevels[0]) report(DriveCourse(env, 2, level, driver));
+      // The levels of one place share a course and differ only in clock and prize: the first is
+      // enough to cheat on.
+      bool first = true;
+      for (int level = 1; level <= kListLevels; ++level) {
+        if (CheckpointLevel::EnvironmentOf(level) != env) continue;
+        if (!adversary || first) report(DriveCourse(env, 2, level, driver));
+        first = false;
+      }
       for (int layout = 0; layout < kFreeLayouts; ++layout) report(DriveCourse(env, 1, layout, driver));
     }
     for (int c = 1; c <= 3; ++c)
