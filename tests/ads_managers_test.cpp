@@ -1,16 +1,17 @@
 // The game's ad managers over the local network: menu pacing, who pays for which video, the
 // fallback to the second service, quitting, and managers across scene changes.
-#include <filesystem>
-
 #include "ads/Freemoniads.h"
 #include "ads/MenuAdPacing.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/RaceVideoAd.h"
 #include "ads_fixture.h"
 #include "engine/store/StoreService.h"
+#include "modes/GameManager.h"
+#include "modes/GameManagerFly.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "progress/StoreKeys.h"
+#include "temp_folder.h"
 
 namespace sr::adstest {
 namespace {
@@ -33,9 +34,8 @@ struct AdsManagers : AdsRun {
 };
 
 TEST_F(AdsManagers, SevenCountedPressesShowNothingTheEighthAsksAndTheCountSurvivesARestart) {
-  namespace fs = std::filesystem;
-  const std::string path = ::testing::TempDir() + "/ads_pacing.db";
-  fs::remove(path);
+  testkit::TempFolder dir;
+  const std::string path = dir / "progress.db";
   {
     StoreService store;
     std::string report;
@@ -222,28 +222,32 @@ TEST_F(AdsManagers, QuittingStoresNextZero) {
   EXPECT_EQ(ProgressStore::GetInt(kNext), 0);
 }
 
-// A race controller's own hook: it logs each result and never pays.
-struct RaceHook : Component {
-  void AddverShow() { RaceVideoAd::ShowPlacement(*this, &RaceHook::HandleAdResult); }
-  void HandleAdResult(ShowResult r) { RaceVideoAd::LogResult(r); }
+struct AdsRaceHook : AdsManagers, ::testing::WithParamInterface<ServiceCase> {
+  SceneObject* Object(const char* name) { return rt.activeScene()->AddRoot(std::make_unique<SceneObject>(name)); }
 };
 
-struct AdsRaceHook : AdsManagers, ::testing::WithParamInterface<ServiceCase> {};
-
+// The rival and checkpoint controllers' own videos log each result and never pay.
 TEST_P(AdsRaceHook, ARaceControllersVideoNeverPays) {
   const ServiceCase c = GetParam();
   Network(c.mode);
   Open(0);  // even in the main menu
   Frames(2);
-  auto* hook = rt.activeScene()->FindPath("Freemoniads")->AddComponent<RaceHook>();
-  hook->AddverShow();
-  Seconds(AdNetwork::kVideoLength + 1);
+  // The rival race shows its video as its fail panel settles, 2 s after a loss.
+  Object("RivalRace")->AddComponent<GameManager>()->LossTheGame();
+  Seconds(2 + AdNetwork::kVideoLength + 1);
   EXPECT_EQ(Money(), 0);
   if (c.line) {
     EXPECT_EQ(log.Count(c.line), 1);
-  } else {
-    EXPECT_EQ(net->showing(), Kind::None);
   }
+  EXPECT_EQ(net->showing(), Kind::None);
+  // The checkpoint race's video button.
+  Object("CheckpointRace")->AddComponent<GameManagerFly>()->AddverShow();
+  Seconds(AdNetwork::kVideoLength + 1);
+  EXPECT_EQ(Money(), 0);
+  if (c.line) {
+    EXPECT_EQ(log.Count(c.line), 2);
+  }
+  EXPECT_EQ(net->showing(), Kind::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AdsRaceHook,
