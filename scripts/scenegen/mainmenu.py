@@ -6,6 +6,7 @@ Layouts keep to a 700-pixel-wide column so they fit a portrait phone (720 x 1280
 as the 1280 x 720 landscape one.
 """
 import adscene
+import environments
 import garage
 import menubackdrop
 from palette import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED, SELECTED
@@ -212,9 +213,13 @@ def level_button(level):
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
     best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
+    # The starting clock the course gives this level, from the same table the race reads.
+    seconds = environments.clocks(env)[1][level - 1]
+    clock = label("Clock", f"{seconds // 60}:{seconds % 60:02d}", rect((0, 0), (1, 0), (4, 4), (-4, 24)), size=15,
+                  color=(0.85, 0.95, 1, 0.9))
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
         lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
-        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[best])
+        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock, best])
 
 
 def race_panels():
