@@ -18,7 +18,7 @@ CIRCUITS = [
     dict(look="canyon", radius=380, seed=47,
          rivals=[(3, 165, 0.57, -2.5), (5, 160, 0.55, 2.5), (9, 150, 0.5, -2.5), (11, 140, 0.45, 2.5)]),
     dict(look="snow", radius=300, seed=58,
-         rivals=[(7, 160, 0.55, -2.5), (10, 155, 0.5, 2.5), (12, 150, 0.46, -2.5), (1, 150, 0.56, 2.5)]),
+         rivals=[(7, 140, 0.55, -2.5), (10, 136, 0.5, 2.5), (12, 132, 0.46, -2.5), (1, 130, 0.56, 2.5)]),
 ]
 OPAQUE = (0.06, 0.08, 0.14, 0.97)  # result panels hide the finish images behind them
 WAYPOINT_SPACING = 140.0

@@ -188,6 +188,11 @@ bool GameSession::Start(std::string& error) {
     services_->store.Flush();
   }
   for (const auto& [key, value] : options_.presetInts) ProgressStore::SetInt(key, value);
+  if (AdversaryDriver::Parse(options_.driver) == AdversaryDriver::Kind::HandsOff) {
+    // Both assists on, as a player would switch them on before letting go of the controls.
+    ProgressStore::SetInt(DriveAssist::kSteeringAssistKey, 1);
+    ProgressStore::SetInt(DriveAssist::kAutoAccelerateKey, 1);
+  }
   bool opened = rt.OpenScene(index, error);
   mark("first scene");
   return opened;
@@ -321,15 +326,14 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver, b
   return run;
 }
 
-// Every stage with each driver trying to win without racing: none may win a stage or be paid,
-// except the throttle-only driver, whose wins (barriers steer it round) are a known gap,
-// reported and not failed. The number of failures.
+// Every stage with each driver trying to win without racing: none may win a stage or be paid.
+// The number of failures.
 int VerifyAdversaries(const Options& options) {
   const std::vector<std::string>& names = AdversaryDriver::Names();
   std::printf("\ndrivers trying to win without racing\nstage");
   for (const std::string& n : names) std::printf("\t%s", n.c_str());
   std::printf("\tresult\n");
-  int failures = 0, gasWins = 0, runs = 0;
+  int failures = 0, runs = 0;
   for (int stage = 1; stage <= kStageCount; ++stage) {
     std::printf("%d", stage);
     std::string verdict;
@@ -338,11 +342,7 @@ int VerifyAdversaries(const Options& options) {
       ++runs;
       std::string cell = !r.error.empty() ? "error: " + r.error : r.won ? "WON" : "lost";
       if (r.overpaid) cell += " PAID";
-      const bool gap = r.error.empty() && r.won && n == "gas";  // and paid as a win
-      if (gap) {
-        cell = "won (known gap)";
-        ++gasWins;
-      } else if (!r.error.empty() || r.won || r.overpaid) {
+      if (!r.error.empty() || r.won || r.overpaid) {
         verdict += (verdict.empty() ? "" : ", ") + n + (r.won ? " won" : r.overpaid ? " paid" : " failed");
       }
       std::printf("\t%s", cell.c_str());
@@ -351,9 +351,8 @@ int VerifyAdversaries(const Options& options) {
     std::printf("\t%s\n", verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }
-  std::printf("%d runs by drivers trying to win without racing: %d stages where one won or was paid; the "
-              "throttle-only driver won %d (known gap: barriers steer it round, not failed)\n",
-              runs, failures, gasWins);
+  std::printf("%d runs by drivers trying to win without racing: %d stages where one won or was paid\n", runs,
+              failures);
   return failures;
 }
 

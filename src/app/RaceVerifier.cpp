@@ -189,13 +189,11 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
 }
 
 namespace {
-// A driver trying to win without racing wins nothing and is paid no more than a loss pays;
-// the throttle-only driver's wins are reported, not failed.
+// A driver trying to win without racing wins nothing and is paid no more than a loss pays.
 std::string AdversaryVerdict(const RaceVerifier::Row& r, bool& failed) {
   failed = false;
   if (!r.error.empty()) return (failed = true, "ERROR");
   const bool overpaid = r.gold > 0 || r.money > r.lossPays;
-  if (r.won && r.driver == "gas") return overpaid ? "known gap: won (barriers steer it round)" : "known gap: won";
   if (r.won) return (failed = true, "WON");
   if (overpaid) return (failed = true, "PAID MORE THAN A LOSS");
   return "ok";
@@ -205,7 +203,7 @@ std::string AdversaryVerdict(const RaceVerifier::Row& r, bool& failed) {
 int RaceVerifier::Run() {
   std::printf("race\tdriver\tresult\ttime\tclock left or position\tpayout\tverdict\n");
   int races = 0, botWins = 0, humanRaces = 0, humanWins = 0;
-  int cheats = 0, cheatFailures = 0, gasWins = 0;
+  int cheats = 0, cheatFailures = 0;
   auto report = [&](const Row& r) {
     const bool adversary = r.driver != "bot" && r.driver != "human";
     const bool won = r.error.empty() && r.won;
@@ -219,7 +217,6 @@ int RaceVerifier::Run() {
     if (adversary) {
       ++cheats;
       cheatFailures += failed;
-      gasWins += won && r.driver == "gas";
     } else if (r.driver == "bot") {
       ++races;
       botWins += won;
@@ -250,9 +247,7 @@ int RaceVerifier::Run() {
       if (wanted(kFirstCircuitScene + c - 1)) report(DriveCircuit(c, driver));
   }
   std::printf("player model: won %d of %d races\n", humanWins, humanRaces);
-  std::printf("drivers trying to win without racing: %d races, %d won or overpaid; the throttle-only driver won %d "
-              "(known gap, not failed)\n",
-              cheats, cheatFailures, gasWins);
+  std::printf("drivers trying to win without racing: %d races, %d won or overpaid\n", cheats, cheatFailures);
   std::printf("the bot won %d of %d races\n", botWins, races);
   return botWins == races && cheatFailures == 0 ? 0 : 1;
 }
