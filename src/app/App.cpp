@@ -20,6 +20,40 @@ namespace sr {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A field's kind as the scene generator reads it: it checks every reference before it writes.
+const char* KindToken(FieldKind k) {
+  switch (k) {
+    case FieldKind::Bool: return "bool";
+    case FieldKind::Int: return "int";
+    case FieldKind::Float: return "float";
+    case FieldKind::String: return "string";
+    case FieldKind::Vec2: return "vec2";
+    case FieldKind::Vec3: return "vec3";
+    case FieldKind::Color: return "color";
+    case FieldKind::ObjectRef: return "object";
+    case FieldKind::ComponentRef: return "component";
+    case FieldKind::Template: return "template";
+    case FieldKind::Event: return "event";
+    case FieldKind::List: return "list";
+  }
+  return "?";
+}
+
+void ListComponents(std::ostream& out) {
+  for (const TypeInfo* t : ComponentRegistry::Get().All()) {
+    out << t->name;
+    for (const FieldInfo& f : t->fields) {
+      out << ' ' << f.name << ':' << KindToken(f.kind);
+      if (f.kind == FieldKind::List) out << ':' << KindToken(f.element);
+    }
+    out << '\n';
+  }
+}
+
+}  // namespace
+
 std::string FindScenesDir(const std::string& requested) {
   auto ok = [](const fs::path& p) { return fs::exists(p / "build.json"); };
   if (!requested.empty()) return requested;
@@ -46,11 +80,7 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
   if (options.listComponents) {
-    for (const TypeInfo* t : ComponentRegistry::Get().All()) {
-      std::cout << t->name;
-      for (const FieldInfo& f : t->fields) std::cout << ' ' << f.name;
-      std::cout << '\n';
-    }
+    ListComponents(std::cout);
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);
