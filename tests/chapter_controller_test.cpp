@@ -86,12 +86,20 @@ TEST_F(ChapterTest, WinShowsFinishingPanelThreeSecondsLaterAndPaysOnce) {
   Seconds(2);
   gm->WintheGame();
   gm->WintheGame();
+  // The outcome is published at the finish, timed from the scene's start; the payout follows.
+  EXPECT_TRUE(gm->outcome().won());
+  EXPECT_NEAR(gm->outcome().time, 2.f, 0.02f);
+  EXPECT_FALSE(gm->outcome().settled());
   Seconds(2.9);
   EXPECT_FALSE(finish->activeSelf());
   gm->LossTheGame();  // the clock running out after the win
+  EXPECT_TRUE(gm->outcome().won());
   Seconds(0.2);
   EXPECT_TRUE(finish->activeSelf());
   EXPECT_FALSE(fail->activeSelf());
+  EXPECT_TRUE(gm->outcome().settled());
+  EXPECT_EQ(gm->outcome().money, 700);
+  EXPECT_EQ(gm->outcome().gold, 7);
   Seconds(5);
   EXPECT_EQ(ProgressStore::GetInt("Money"), 1700);
   EXPECT_EQ(ProgressStore::GetInt("Gold"), 17);
@@ -105,8 +113,12 @@ TEST_F(ChapterTest, LossShowsFailPanelAndAWinAfterItPaysNothing) {
   ProgressStore::SetInt("spawnpoint", 3);
   gm->LossTheGame();
   EXPECT_TRUE(fail->activeSelf());
+  EXPECT_TRUE(gm->outcome().lost());
+  EXPECT_TRUE(gm->outcome().settled());
   gm->WintheGame();
   Seconds(4);
+  EXPECT_TRUE(gm->outcome().lost());
+  EXPECT_EQ(gm->outcome().money, 0);
   EXPECT_FALSE(finish->activeSelf());
   EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
   EXPECT_EQ(ProgressStore::GetInt("Batches"), 0);

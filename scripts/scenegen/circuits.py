@@ -161,7 +161,7 @@ def circuit(n):
           "time": "@DriveCanvas/WinningPanel/Time", "pausepanel": "@DriveCanvas/PausePanel",
           "WinningPanel": "@DriveCanvas/WinningPanel", "failpanel": "@DriveCanvas/FailPanel",
           "gameobjecthide": hide, "audioman": ["@Music", "@CountdownSound", "@Winningsound"]}
-    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager", "failpanel": "@DriveCanvas/FailPanel",
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager",
              "bestLabel": "@DriveCanvas/WinningPanel/Best", "ghostTemplate": "template:ghost", "circuit": n}
     manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost])
     distance = obj("Distance", [{"type": "DistanceFormula",

@@ -204,7 +204,7 @@ def controller(n):
     clock = {"type": "TimeOUt", "Timetext": p + "Clock/Text", "min": level0 // 60, "sec": level0 % 60}
     manager = {"type": "TimeManager", "min": [t // 60 for t in levels], "sec": [t % 60 for t in levels],
                "startingcheckmin": free // 60, "startingchecksec": free % 60}
-    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly", "failpanel": p + "FailPanel",
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly",
              "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
              "levels": "@Levels:LevelManager"}
     return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost])

@@ -131,7 +131,7 @@ def controller(money, gold, limits):
     result = {"type": "StageResult", "gamemanager": "@GameManager:GameManagerForChapter",
               "stageLabel": "@DriveCanvas/FinishingPanel/Stage", "timeLabel": "@DriveCanvas/FinishingPanel/Time"}
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerForChapter",
-             "failpanel": "@DriveCanvas/FailPanel", "bestLabel": "@DriveCanvas/FinishingPanel/Best",
+             "bestLabel": "@DriveCanvas/FinishingPanel/Best",
              "ghostTemplate": "template:ghost"}
     return obj("GameManager", [chapter_controller(money, gold), clock, count, {"type": "PositionGameManager"},
                                wreck, result, ghost])

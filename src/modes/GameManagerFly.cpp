@@ -69,9 +69,13 @@ void GameManagerFly::WinMatch() {
   if (AudioSource* s = Winningsound.get()) s->Play();
   Invoke("GameFinishing", &GameManagerFly::GameFinishing, 1.f);
   iswin = true;
-  raceTime_ = static_cast<float>(Time::timeExact() - startedAt_) - kCarsReleasedAt;
+  PublishEnd(true, Elapsed());
   Log::Write("win the match");
   Invoke("WinningCollection", &GameManagerFly::WinningCollection, 6.f);
+}
+
+float GameManagerFly::Elapsed() const {
+  return std::max(0.f, static_cast<float>(Time::timeExact() - startedAt_) - kCarsReleasedAt);
 }
 
 void GameManagerFly::GameFinishing() {
@@ -82,7 +86,7 @@ void GameManagerFly::GameFinishing() {
 
 // The panel shows the time the race really took, not a made-up one.
 void GameManagerFly::WinningCollection() {
-  if (TextLabel* t = time.get()) t->SetText(MinutesSeconds(raceTime_));
+  if (TextLabel* t = time.get()) t->SetText(MinutesSeconds(outcome().time));
   SetShown(WinningPanel, true);
   CalltheFinishingrewardFunction();
   Invoke("Callingads", &GameManagerFly::Callingads, 2.f);
@@ -108,11 +112,13 @@ void GameManagerFly::Unlockedsystem() {
   ProgressStore::SetInt(kMoney, Money);
   ProgressStore::SetInt(kGold, Gold);
   if (level >= ProgressStore::GetInt(kUnlockedFunction)) ProgressStore::SetInt(kUnlockedFunction, level);
+  PublishPayout(money, gold);
 }
 
 void GameManagerFly::LossMatch() {
   if (iswin) return;
   iswin = true;
+  PublishEnd(false, Elapsed());
   Log::Write("Loss the match");
   SetShown(failpanel, true);
   Invoke("Callingads", &GameManagerFly::Callingads, 2.f);
