@@ -4,21 +4,13 @@ a stopwatch whose reading the finish line saves for the result panel."""
 import math
 
 import cars
+from content import CIRCUITS
 from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
 from palette import GREEN, ORANGE, RED
 from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
 from ui import binding, button, centered, label, loading_page, obj, panel, rect
 from worldkit import box, placer
 
-# look, radius (m), seed; rivals: (car, pace km/h, share of its tyres' grip it dares in bends, lane)
-CIRCUITS = [
-    dict(look="coast", radius=420, seed=31,
-         rivals=[(2, 175, 0.72, -2.5), (4, 165, 0.64, 2.5), (6, 155, 0.58, -2.5), (8, 145, 0.52, 2.5)]),
-    dict(look="canyon", radius=380, seed=47,
-         rivals=[(3, 165, 0.57, -2.5), (5, 160, 0.55, 2.5), (9, 150, 0.5, -2.5), (11, 140, 0.45, 2.5)]),
-    dict(look="snow", radius=300, seed=58,
-         rivals=[(7, 160, 0.55, -2.5), (10, 155, 0.5, 2.5), (12, 150, 0.46, -2.5), (1, 150, 0.56, 2.5)]),
-]
 OPAQUE = (0.06, 0.08, 0.14, 0.97)  # result panels hide the finish images behind them
 WAYPOINT_SPACING = 140.0
 MARKER_SPACING = 250.0
@@ -191,5 +183,5 @@ def circuit(n):
 
 
 def all_scenes():
-    for n in range(1, 4):
+    for n in range(1, len(CIRCUITS) + 1):
         yield f"circuit{n}.json", circuit(n)

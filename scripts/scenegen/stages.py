@@ -6,12 +6,10 @@ of the next stage, which a stage shows beside its own, stands on the road ahead.
 import math
 import random
 
+from content import STAGES
 from racekit import spawner
 from ui import binding, obj
 from worldkit import box, placer, shape
-
-STAGE_COUNT = 23
-
 
 def stage_length(n):
     return 900 + 75 * (n - 1)  # m: about 35 s for stage 1 to 100 s for stage 23 at race pace
@@ -61,7 +59,7 @@ def route():
     """(start, points, widths) for every stage along one route."""
     out = []
     start, heading = [0.0, 0.0, 0.0], 0.0
-    for n in range(1, STAGE_COUNT + 1):
+    for n in range(1, STAGES + 1):
         pts, widths, end, heading = road_points(n, start, heading)
         out.append((list(start), pts, widths))
         start = [end[0] + math.sin(heading) * 40, end[1], end[2] + math.cos(heading) * 40]
