@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -141,14 +142,31 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
 TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
   fs::path scenes = dir / "scenes";
   fs::create_directories(scenes);
-  std::ofstream(scenes / "build.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}]})";
-  std::ofstream(scenes / "m.json") << R"({"objects": [{"name": "Canvas", "children": [
+  for (const char* file : {"build.json", "content.json"})
+    fs::copy_file(fs::path(STAGERUSH_SCENES_DIR) / file, scenes / file);
+  std::ofstream(scenes / "mainmenu.json") << R"({"objects": [{"name": "Canvas", "children": [
       {"name": "Title", "components": [{"type": "TextLabel", "txet": "hello"}]}]}]})";
   Result r = RunGame("--headless --store :memory: --scenes '" + scenes.string() + "' --frames 3");
   EXPECT_NE(r.code, 0);
-  EXPECT_NE(r.output.find("m.json"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("mainmenu.json"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Canvas/Title"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("txet"), std::string::npos) << r.output;
+}
+
+TEST_F(AppTest, AContentManifestAtOddsWithTheGameStopsTheStartSayingWhat) {
+  fs::path scenes = dir / "scenes";
+  fs::create_directories(scenes);
+  fs::copy_file(fs::path(STAGERUSH_SCENES_DIR) / "build.json", scenes / "build.json");
+  std::ifstream in(fs::path(STAGERUSH_SCENES_DIR) / "content.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cars = "\"cars\": 12";
+  ASSERT_NE(text.find(cars), std::string::npos);
+  std::ofstream(scenes / "content.json") << text.replace(text.find(cars), cars.size(), "\"cars\": 13");
+  for (const char* run : {"--headless --store :memory: --frames 3", "--verify-races"}) {
+    Result r = RunGame(std::string(run) + " --scenes '" + scenes.string() + "'");
+    EXPECT_EQ(r.code, 1) << run << "\n" << r.output;
+    EXPECT_NE(r.output.find("content.json: lists 13 cars, but the game fixes 12"), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {

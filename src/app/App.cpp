@@ -9,6 +9,7 @@
 
 #include "app/BenchProbe.h"
 #include "app/BenchRunner.h"
+#include "app/ContentCheck.h"
 #include "app/EconomyRun.h"
 #include "app/GameSession.h"
 #include "app/RaceVerifier.h"
@@ -84,6 +85,13 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);
+  // These count races from the manifest before any session has read it.
+  if (options.benchChild || !options.economy.empty() || options.verifyRaces || options.verifyStages) {
+    if (!LoadContent(options.scenesDir, error)) {
+      std::cerr << "stagerush: " << error << "\n";
+      return 1;
+    }
+  }
   if (options.benchChild) return BenchProbe(options).Run();
   if (!options.bench.empty()) return BenchRunner(options).Run();
   if (!options.economy.empty()) return EconomyRun(options).Run();

@@ -1,5 +1,6 @@
 #include "app/BenchProbe.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -7,6 +8,8 @@
 #include "app/FrameStats.h"
 #include "app/GameSession.h"
 #include "engine/runtime/Runtime.h"
+#include "frontend/PLay.h"
+#include "platform/Content.h"
 #include "platform/Event.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -23,7 +26,6 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // The monotonic clock is shared by every process, so the runner can subtract its own start.
 double Stamp(Clock::time_point t) { return Ms(t.time_since_epoch()); }
 
-const char* ChapterOf(int stage) { return stage <= 15 ? "RACE 01" : "Race 02"; }
 
 }  // namespace
 
@@ -70,7 +72,7 @@ int BenchProbe::Run() {
 int BenchProbe::Race() {
   int stage = options_.stage.value_or(7);
   options_.stage = stage;
-  options_.scene = ChapterOf(stage);
+  options_.scene = PLay::ChapterOf(stage);
   options_.autoplay = true;
   options_.store = ":memory:";
   GameSession session(options_);
@@ -160,15 +162,18 @@ int BenchProbe::SceneChange() {
   // environment scene opens it behind the loading screen. Both are pressed on the stage panel
   // a player reaches them on.
   const bool behindLoadingScreen = !options_.scene.empty();
-  int stage = options_.stage.value_or(7), sceneIndex = 0;
+  int stage = options_.stage.value_or(7), sceneIndex = 0, environmentScene = 0;
   if (behindLoadingScreen) {
     sceneIndex = std::atoi(options_.scene.c_str());
-    if (sceneIndex < 2 || sceneIndex > 6) {
-      std::cerr << "stagerush: --bench scene-change --scene takes an environment scene, 2 to 6\n";
+    const auto& places = Content::Get().environments;
+    auto at = std::find_if(places.begin(), places.end(), [&](const ContentEnvironment& e) { return e.index == sceneIndex; });
+    if (at == places.end()) {
+      std::cerr << "stagerush: --bench scene-change --scene takes the build index of an environment scene\n";
       return 2;
     }
+    environmentScene = at->number;
   }
-  const int environment = behindLoadingScreen ? sceneIndex - 1 : ChapterProgress::EnvironmentOf(stage);
+  const int environment = behindLoadingScreen ? environmentScene : ChapterProgress::EnvironmentOf(stage);
   if (environment == 0) {
     std::cerr << "stagerush: no chapter stage " << stage << "\n";
     return 2;

@@ -13,6 +13,7 @@
 #include "modes/PositionGameManager.h"
 #include "modes/TimeManager.h"
 #include "modes/TimeOUt.h"
+#include "platform/Content.h"
 #include "platform/ProgressStore.h"
 #include "platform/RoadBuilder.h"
 #include "platform/Scenes.h"
@@ -27,9 +28,7 @@ namespace sr {
 
 namespace {
 
-constexpr int kFirstEnvironmentScene = 2, kFirstCircuitScene = 9;
 constexpr int kLevels[] = {0, 1, 5, 10};
-constexpr int kFreeLayouts = 6;
 constexpr int kCircuitStage = 7;
 constexpr double kMaxRaceSeconds = 420;
 
@@ -63,7 +62,7 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   row.driver = driver;
   row.race = mode == 2 ? "course " + std::to_string(environment) + " level " + std::to_string(level)
                        : "free " + std::to_string(environment) + " layout " + std::to_string(level);
-  Options o = Headless(base_, kFirstEnvironmentScene + environment - 1, driver);
+  Options o = Headless(base_, Content::Get().Environment(environment)->index, driver);
   // The map's hand-over, before the scene's components read it.
   o.presetInts = {{kPlayerMode, mode}, {kLocation, environment}, {EnvironmentLevelKey(environment), level}};
   if (mode == 2) o.presetInts.push_back({kGamelevel, level});
@@ -117,7 +116,7 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
   Row row;
   row.driver = driver;
   row.race = "circuit " + std::to_string(circuit);
-  Options o = Headless(base_, kFirstCircuitScene + circuit - 1, driver);
+  Options o = Headless(base_, Content::Get().Circuit(circuit)->index, driver);
   o.presetInts = {{kSpawnpoint, kCircuitStage}};
   GameSession session(o);
   if (!session.Start(row.error)) return row;
@@ -197,14 +196,15 @@ int RaceVerifier::Run() {
   };
   // --scene N narrows the run to that scene's races.
   auto wanted = [&](int scene) { return base_.scene.empty() || base_.scene == std::to_string(scene); };
+  const ContentManifest content = Content::Get();  // a copy: each race's session reads the file again
   for (const char* driver : {"bot", "human"}) {
-    for (int env = 1; env <= 5; ++env) {
-      if (!wanted(kFirstEnvironmentScene + env - 1)) continue;
-      for (int level : kLevels) report(DriveCourse(env, 2, level, driver));
-      for (int layout = 0; layout < kFreeLayouts; ++layout) report(DriveCourse(env, 1, layout, driver));
+    for (const ContentEnvironment& e : content.environments) {
+      if (!wanted(e.index)) continue;
+      for (int level : kLevels) report(DriveCourse(e.number, 2, level, driver));
+      for (int layout = 0; layout < e.freeLayouts; ++layout) report(DriveCourse(e.number, 1, layout, driver));
     }
-    for (int c = 1; c <= 3; ++c)
-      if (wanted(kFirstCircuitScene + c - 1)) report(DriveCircuit(c, driver));
+    for (const ContentCircuit& c : content.circuits)
+      if (wanted(c.index)) report(DriveCircuit(c.number, driver));
   }
   std::printf("player model: won %d of %d races\n", humanWins, humanRaces);
   std::printf("the bot won %d of %d races\n", botWins, races);
