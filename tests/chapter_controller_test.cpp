@@ -162,6 +162,7 @@ TEST_F(ChapterTest, MainMenuFromPauseRestoresTimeScale) {
 struct PayoutCase {
   int scene, stage, moneyBefore, unlockedBefore;
   int money, unlocked, batches;
+  int batchesBefore = 0;
 };
 
 TEST_F(ChapterTest, PayoutTable) {
@@ -173,6 +174,8 @@ TEST_F(ChapterTest, PayoutTable) {
       {4, 0, 50, 9, 50, 9, 0},         // stage absent: nothing changes
       {4, 24, 50, 9, 50, 9, 0},        // stage out of range
       {3, 5, INT_MAX - 10, 0, INT_MAX, 29, 5},  // the balance stops at the top instead of wrapping
+      {2, 1, 0, 11, 100, 2, 10, 10},   // stage 1 replayed after stage 10: the badges stay
+      {2, 12, 0, 11, 1200, 13, 12, 10},  // a further stage adds badges
   };
   for (const PayoutCase& c : cases) {
     ProgressStore::DeleteAll();
@@ -180,6 +183,7 @@ TEST_F(ChapterTest, PayoutTable) {
     if (c.stage) ProgressStore::SetInt("spawnpoint", c.stage);
     ProgressStore::SetInt("Money", c.moneyBefore);
     ProgressStore::SetInt("Unlocked", c.unlockedBefore);
+    if (c.batchesBefore) ProgressStore::SetInt("Batches", c.batchesBefore);
     gm->CalltheFinishingrewardFunction();
     SCOPED_TRACE(testing::Message() << "scene " << c.scene << " stage " << c.stage);
     EXPECT_EQ(ProgressStore::GetInt("Money"), c.money);

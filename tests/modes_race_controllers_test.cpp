@@ -124,10 +124,16 @@ TEST_F(CheckpointRace, TheClockRunningOutLosesOnceAndReadsZero) {
 TEST_F(CheckpointRace, AWinCelebratesAtOneSecondAndPaysByLevelAtSix) {
   struct Case {
     int level, unlocked, money, gold, unlockedAfter;
+    int mode = 2;
   };
-  for (Case c : {Case{3, 5, 200, 40, 5}, Case{6, 5, 350, 70, 6}, Case{0, 0, 50, 10, 0}, Case{10, 2, 550, 110, 10}}) {
-    SCOPED_TRACE(c.level);
+  for (Case c : {Case{3, 5, 200, 40, 5}, Case{6, 5, 350, 70, 6}, Case{0, 0, 50, 10, 0}, Case{10, 2, 550, 110, 10},
+                 // A free ride pays the base prize whatever level was picked last, and opens no level.
+                 Case{7, 2, 50, 10, 2, 1}, Case{7, 9, 50, 10, 9, 1},
+                 // A hand-edited negative level pays as level 0 instead of taking gold away.
+                 Case{-30, 3, 50, 10, 3}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode);
     SetUp();
+    ProgressStore::SetInt("PlayerMode", c.mode);
     ProgressStore::SetInt("Gamelevel", c.level);
     ProgressStore::SetInt("UnlockedFunction", c.unlocked);
     ProgressStore::SetInt("Money", 1000);

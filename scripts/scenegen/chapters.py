@@ -4,10 +4,11 @@ import json
 import os
 import random
 
-from content import CHAPTERS, STAGES, first_stages
+from content import CHAPTERS, ENVIRONMENTS, STAGES, first_stages
+from looks import backdrop, lighting, road, scenery
 from racecanvas import chapter_panels, controller, race_canvas, sounds
 from racekit import cameras
-from stages import finish_line, road_object, route, scenery, stage_length, start_point
+from stages import finish_line, route, stage_length, start_point
 from ui import loading_page, obj
 
 GM = "@GameManager"
@@ -29,11 +30,30 @@ def limits():
     return [round((stage_length(n) / 21.0 + 6) * 1.25) for n in range(1, STAGES + 1)]
 
 
+def stage_look(n):
+    """The look of the place whose map panel lists chapter stage n."""
+    for e, first in zip(ENVIRONMENTS, first_stages(ENVIRONMENTS)):
+        if first <= n < first + e["stages"]:
+            return e["look"]
+    return ENVIRONMENTS[-1]["look"]  # the scenery beyond the last stage
 
 
+def stage_backdrop(start, pts):
+    xs = [start[0] + p[0] for p in pts]
+    zs = [start[2] + p[2] for p in pts]
+    centre = [(min(xs) + max(xs)) / 2, start[1] + min(p[1] for p in pts) - 0.4, (min(zs) + max(zs)) / 2]
+    return centre, max(max(xs) - min(xs), max(zs) - min(zs))
 
-def lighting():
-    return obj("Lighting", [{"type": "SceneLighting"}])
+
+def stage_world(n, start, pts, widths, road_ref):
+    """Road, light, scenery and distant backdrop of stage n, in the look of its place. The light
+    sits with the road, so the stage that is switched on brings its own sky."""
+    look = stage_look(n)
+    # A chapter stage has no fall zone: falling off is lost time, not a lost stage.
+    world = [road("Road", look, pts, widths, start, recover=True), lighting(look)]
+    centre, size = stage_backdrop(start, pts)
+    props = scenery(look, road_ref, stage_length(n), 5000 + n) + backdrop(look, centre, size)
+    return world, props
 
 
 def prototypes():
@@ -92,16 +112,16 @@ def pickups(road_ref, n, widths):
 
 def stage_parts(n, start, pts, widths, prefix):
     road_ref = f"@{prefix}{n}/Road"
-    point = obj(f"Point{n}", [], [road_object(start, pts, widths, n), start_point(road_ref)], active=False)
+    world, scenery_props = stage_world(n, start, pts, widths, road_ref)
+    point = obj(f"Point{n}", [], world + [start_point(road_ref)], active=False)
     trigger = obj(f"Trigger{n}", [], [finish_line(road_ref, GM)], active=False)
-    props = obj(f"Props{n}", [], scenery(road_ref, stage_length(n), n) + pickups(road_ref, n, widths),
-                active=False)
+    props = obj(f"Props{n}", [], scenery_props + pickups(road_ref, n, widths), active=False)
     return point, trigger, props
 
 
 def common(intro):
     money, gold = prizes()
-    return ([controller(money, gold, limits()), lighting(), prototypes()] + sounds() + cameras(intro)
+    return ([controller(money, gold, limits()), prototypes()] + sounds() + cameras(intro)
             + [race_canvas(chapter_panels())] + loading_page())
 
 
@@ -131,10 +151,9 @@ def race02():
     for k, n in enumerate(range(first, first + count), start=1):
         start, pts, widths = stages[n - 1]
         road_ref = f"@Point{k}/Road"
-        point = obj(f"Point{k}", [], [road_object(start, pts, widths, n), start_point(road_ref),
-                                      obj("Trigger", [], [finish_line(road_ref, GM)]),
-                                      obj("Props", [], scenery(road_ref, stage_length(n), n)
-                                          + pickups(road_ref, n, widths))],
+        world, scenery_props = stage_world(n, start, pts, widths, road_ref)
+        point = obj(f"Point{k}", [], world + [start_point(road_ref), obj("Trigger", [], [finish_line(road_ref, GM)]),
+                                              obj("Props", [], scenery_props + pickups(road_ref, n, widths))],
                     active=False)
         objects.append(point)
         layout[f"point{k}"] = f"@Point{k}"

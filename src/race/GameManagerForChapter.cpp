@@ -104,7 +104,8 @@ void GameManagerForChapter::CalltheFinishingrewardFunction() {
   ProgressStore::SetInt(kGold, Gold);
   if (scene >= 2 && scene <= 11) ProgressStore::SetInt(kUnlocked, kStageCount * (scene - 2) + n + 1);
   if (n == 1) Log::Write("winning  match seducle0", ProgressStore::GetInt(kUnlocked));
-  ProgressStore::SetInt(kBatches, n);
+  // Badges count the furthest stage won: replaying an early one takes none away.
+  if (n > ProgressStore::GetInt(kBatches)) ProgressStore::SetInt(kBatches, n);
   ChapterProgress::RecordWin(n);
   PublishPayout(moneyPrize, goldPrize);
 }
