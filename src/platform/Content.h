@@ -1,6 +1,6 @@
 #pragma once
 // What the game holds, counted once: the scene generator's tables, which the build writes as
-// content.json beside the build list and the engine reads before the first scene
+// content.json beside the build list and the game reads at start-up, before the first scene
 // (docs/scene-files.md). Chapters, stage panels, environments, free layouts and circuits are
 // counted from here; the counts the stored keys fix are checked against it at start-up.
 #include <string>
