@@ -145,7 +145,7 @@ class Modules(unittest.TestCase):
                     names = [node.module] if isinstance(node, ast.ImportFrom) else [a.name for a in node.names]
                     ours = [n for n in names if n in modules]
                     if ours:
-                        self.assertIn(node, top, f"{name}.py imports {ours} inside a function (line {node.lineno})")
+                        self.assertTrue(node in top, f"{name}.py imports {ours} inside a function (line {node.lineno})")
                     deps.update(ours)
             graph[name] = deps
 
