@@ -9,7 +9,7 @@ from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
 from palette import GREEN, ORANGE, RED
 from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
 from ui import binding, button, centered, label, loading_page, obj, panel, rect
-from worldkit import box, placer
+from worldkit import arch, placer
 
 OPAQUE = (0.06, 0.08, 0.14, 0.97)  # result panels hide the finish images behind them
 WAYPOINT_SPACING = 140.0
@@ -83,20 +83,14 @@ def finish_line(ref, rivals):
               position=[x, 7, 4], active=False) for i, x in enumerate((-10, 10))]
     finish_cam = obj("FinishCamera", [{"type": "Camera", "fieldOfView": 58, "farClip": 900}],
                      position=[16, 6, 22], rotation=[12, 215, 0], active=False)
-    line = obj("FinishLine", [placer(ref, -FINISH_BEFORE, height=2.5, fit=True),
-                              {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]},
-                              {"type": "WinningTrigger", "positionfirstimage": "@DriveCanvas/FirstPlace",
-                               "lossmatchimage": "@DriveCanvas/RivalFirst", "MainCameraacc": "@DriveCamera",
-                               "FinishingCamera": "@FinishLine/FinishCamera",
-                               "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)],
-                               "gameManager": "@GameManager"},
-                              {"type": "TriggerEvents", "tagFilter": "Player", "onEnter": save}], children=[
-        box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        obj("Banner", [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",
-                        "textureLocal": True, "textureScale": [8, 1]}], position=[0, 5.2, 0], scale=[17.6, 1.6, 0.3]),
-        finish_cam] + fx)
-    return line
+    banner = {"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",
+              "textureLocal": True, "textureScale": [8, 1]}
+    decide = {"type": "WinningTrigger", "positionfirstimage": "@DriveCanvas/FirstPlace",
+              "lossmatchimage": "@DriveCanvas/RivalFirst", "MainCameraacc": "@DriveCamera",
+              "FinishingCamera": "@FinishLine/FinishCamera",
+              "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)], "gameManager": "@GameManager"}
+    return arch("FinishLine", placer(ref, -FINISH_BEFORE, height=2.5, fit=True), banner,
+                [decide, {"type": "TriggerEvents", "tagFilter": "Player", "onEnter": save}], [finish_cam] + fx)
 
 
 def track_marks(ref, length):

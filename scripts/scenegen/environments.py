@@ -10,7 +10,7 @@ from palette import GREEN, PINK
 from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
 from ui import binding, centered, label, loading_page, obj, panel, rect, stretch
-from worldkit import box, placer
+from worldkit import arch, box, placer
 
 CHECKPOINTS = 4
 BONUS = 20  # s a checkpoint adds
@@ -45,11 +45,7 @@ def gate(name, road_ref, distance, colour, trigger, banner_texture=None):
     banner = {"type": "MeshRenderer", "shape": "box", "color": list(colour), "castShadow": False}
     if banner_texture:
         banner.update(texture=banner_texture, textureLocal=True, textureScale=[8, 1])
-    return obj(name, [placer(road_ref, round(distance, 1), height=2.5, fit=True),
-                      {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]}] + trigger, children=[
-        box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        obj("Banner", [banner], position=[0, 5.2, 0], scale=[17.6, 1.6, 0.3])], active=False)
+    return arch(name, placer(road_ref, round(distance, 1), height=2.5, fit=True), banner, trigger, active=False)
 
 
 def blast_hazard(name, road_ref, distance, lateral):
