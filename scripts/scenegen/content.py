@@ -46,8 +46,8 @@ CIRCUITS = [
          rivals=[(7, 160, 0.55, -2.5), (10, 155, 0.5, 2.5), (12, 150, 0.46, -2.5), (1, 150, 0.56, 2.5)]),
 ]
 
-# The checkpoint level list of the main menu: level l runs in environment (l - 1) % 5 + 1, on
-# course (l - 1) // 5 + 1 of that environment.
+# The checkpoint level list of the main menu: level l runs the course of environment
+# (l - 1) % 5 + 1 against that environment's clock for level l (its stage key holds l).
 LEVELS = 10
 
 STAGES = sum(c["stages"] for c in CHAPTERS)

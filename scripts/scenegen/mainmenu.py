@@ -20,6 +20,7 @@ MENU = "@Menu"
 MORE_LINKS = [("OUR WEBSITE", "https://stagerush.example.org/"),
               ("MORE RACING GAMES", "https://stagerush.example.org/games")]
 
+
 def garage_parts():
     """The garage and shop contents (garage.menu_parts)."""
     return garage.menu_parts(f"{C}/GaragePanel", f"{C}/ShopPanel", MAIN)
@@ -204,12 +205,12 @@ def cars_panels():
 
 
 def level_button(level):
-    env, course = (level - 1) % len(ENVIRONMENTS) + 1, (level - 1) // len(ENVIRONMENTS) + 1
+    env = (level - 1) % len(ENVIRONMENTS) + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
     best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
-        lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", course),
+        lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
         lvl("SceneCalling", build_index(environment_scene(env)))], color=(0.1, 0.55, 0.6, 1), size=40, children=[best])
 
 

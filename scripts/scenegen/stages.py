@@ -75,4 +75,4 @@ def finish_line(road_ref, controller):
     on_enter = [binding(controller, "GameManagerForChapter", "WintheGame")]
     banner = {"type": "MeshRenderer", "shape": "box", "color": [0.95, 0.75, 0.1, 1], "castShadow": False}
     return arch("Finish", placer(road_ref, -40, height=2.5, fit=True), banner,
-                [{"type": "TriggerEvents", "tagFilter": "Player", "onEnter": on_enter}])
+                [{"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": on_enter}])

@@ -1,6 +1,7 @@
 #include "app/BenchProbe.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -26,6 +27,11 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // The monotonic clock is shared by every process, so the runner can subtract its own start.
 double Stamp(Clock::time_point t) { return Ms(t.time_since_epoch()); }
 
+
+// The build indices of content rows in order, as "9-11".
+template <class Rows> std::string Span(const Rows& rows) {
+  return rows.empty() ? "none" : std::to_string(rows.front().index) + "-" + std::to_string(rows.back().index);
+}
 
 }  // namespace
 
@@ -70,11 +76,15 @@ int BenchProbe::Run() {
 }
 
 int BenchProbe::Race() {
-  int stage = options_.stage.value_or(7);
-  options_.stage = stage;
-  options_.scene = PLay::ChapterOf(stage);
   options_.autoplay = true;
   options_.store = ":memory:";
+  if (options_.scene.empty()) {
+    int stage = options_.stage.value_or(7);
+    options_.stage = stage;
+    options_.scene = PLay::ChapterOf(stage);
+  } else if (!PresetRace()) {
+    return 2;
+  }
   GameSession session(options_);
   if (!Open(session)) return 1;
   Runtime& rt = session.runtime();
@@ -104,6 +114,33 @@ int BenchProbe::Race() {
   return 0;
 }
 
+// What the map hands a race scene before it opens, as a player's choice on it would: a circuit
+// as the career's circuit race, an environment as its first checkpoint course.
+bool BenchProbe::PresetRace() {
+  constexpr int kCareer = 2, kCircuitSpawnpoint = 7, kCourseLevel = 0;
+  int scene = -1;
+  std::from_chars(options_.scene.data(), options_.scene.data() + options_.scene.size(), scene);
+  bool circuit = false;
+  int environment = 0;
+  for (const ContentCircuit& c : Content::Get().circuits) circuit = circuit || c.index == scene;
+  for (const ContentEnvironment& e : Content::Get().environments)
+    if (e.index == scene) environment = e.number;
+  if (circuit) {
+    options_.presetInts.emplace_back(kSpawnpoint, kCircuitSpawnpoint);
+  } else if (environment) {
+    options_.presetInts.insert(options_.presetInts.end(), {{kPlayerMode, kCareer},
+                                                           {kLocation, environment},
+                                                           {EnvironmentLevelKey(environment), kCourseLevel},
+                                                           {kGamelevel, kCourseLevel}});
+  } else {
+    std::cerr << "stagerush: --bench race --scene takes a circuit (" << Span(Content::Get().circuits)
+              << ") or an environment (" << Span(Content::Get().environments) << "), not '" << options_.scene << "'\n";
+    return false;
+  }
+  options_.stage.reset();
+  return true;
+}
+
 int BenchProbe::Startup() {
   // The runner hands every run the same store file: the first run starts as on a new phone,
   // the others as on every later day.
@@ -116,14 +153,16 @@ int BenchProbe::Startup() {
   Print(Stamp(Clock::now()), "@first frame");
   Print(first, "first menu frame");
   Print(session.lastRenderMs(), "  of it draw and present");
-  // The render warm-up runs a pass a frame from the second frame on: none of them may stand out.
-  double second = Step(session), worst = second;
-  for (int i = 3; i <= 10; ++i) worst = std::max(worst, Step(session));
-  FrameStats steady;
+  // The render warm-up runs a pass a frame from the second frame on: none of them may stand out,
+  // also on a driver that compiles every shader afresh each start.
+  FrameStats early, steady;
+  for (int i = 2; i <= 10; ++i) early.Add(Step(session));
   for (int i = 11; i <= 30; ++i) steady.Add(Step(session));
-  Print(second, "second menu frame");
-  Print(worst, "worst of menu frames 2-10");
+  Print(early.first(), "second menu frame");
+  Print(early.Summary().worstMs, "worst of menu frames 2-10");
   Print(steady.Summary().medianMs, "median of menu frames 11-30");
+  Print(std::max(early.Summary().worstMs, steady.Summary().worstMs), "worst of menu frames 2-30");
+  Print(early.Summary().over33 + steady.Summary().over33, "menu frames 2-30 over 33 ms");
   return 0;
 }
 
@@ -168,7 +207,8 @@ int BenchProbe::SceneChange() {
     const auto& places = Content::Get().environments;
     auto at = std::find_if(places.begin(), places.end(), [&](const ContentEnvironment& e) { return e.index == sceneIndex; });
     if (at == places.end()) {
-      std::cerr << "stagerush: --bench scene-change --scene takes the build index of an environment scene\n";
+      std::cerr << "stagerush: --bench scene-change --scene takes an environment scene, "
+                << Span(Content::Get().environments) << "\n";
       return 2;
     }
     environmentScene = at->number;

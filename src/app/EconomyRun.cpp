@@ -14,6 +14,7 @@
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "progress/CheckpointLevel.h"
 #include "progress/StoreKeys.h"
 #include "shared/RaceController.h"
 
@@ -76,12 +77,9 @@ std::vector<EconomyRun::Race> EconomyRun::RaceList(GameSession& session) const {
   const int stages = shortRun_ ? kShortStages : content.stages;
   for (int s = 1; s <= stages; ++s) list.push_back({"stage " + std::to_string(s), "chapter", PLay::ChapterOf(s), s});
   if (shortRun_) return list;
-  // The level list: level l runs in environment (l - 1) % E + 1, on course (l - 1) / E + 1.
-  const int places = static_cast<int>(content.environments.size());
-  for (int level = 1; level <= content.levels && places > 0; ++level) {
-    const ContentEnvironment& e = content.environments[(level - 1) % places];
-    list.push_back({"checkpoint level " + std::to_string(level), "levels", e.scene, 0, level, e.number,
-                    (level - 1) / places + 1});
+  for (int level = 1; level <= content.levels; ++level) {
+    const ContentEnvironment* e = content.Environment(CheckpointLevel::EnvironmentOf(level));
+    if (e) list.push_back({"checkpoint level " + std::to_string(level), "levels", e->scene, 0, level});
   }
   for (const ContentCircuit& c : content.circuits)
     list.push_back({"circuit " + std::to_string(c.number), "circuits", c.scene, c.number});
@@ -103,12 +101,8 @@ EconomyRun::Result EconomyRun::Drive(GameSession& session, const Race& race) {
   // The hand-over keys the stage panels and buttons write before they load a race.
   ProgressStore::SetInt(kScene, index);
   if (race.stage) ProgressStore::SetInt(kSpawnpoint, race.stage);
-  if (race.level) {
-    ProgressStore::SetInt(kPlayerMode, 2);
-    ProgressStore::SetInt(kLocation, race.location);
-    ProgressStore::SetInt(EnvironmentLevelKey(race.location), race.course);
-    ProgressStore::SetInt(kGamelevel, race.level);
-  }
+  if (race.level)
+    for (const auto& [key, value] : CheckpointLevel::HandOver(race.level)) ProgressStore::SetInt(key, value);
   const int money = Wallet(), gold = GoldHeld();
   const double start = Time::timeExact();
   if (!OpenScene(session, race.scene)) return r;

@@ -1,10 +1,13 @@
 #include "frontend/PLay.h"
 
+#include <string>
+
 #include "platform/ComponentRegistry.h"
 #include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
+#include "progress/ChapterProgress.h"
 #include "progress/StoreKeys.h"
 #include "shared/SceneLinks.h"
 
@@ -15,7 +18,13 @@ std::string PLay::ChapterOf(int stage) {
   return c ? c->scene : std::string();
 }
 
+// A locked stage starts by no input: a greyed card takes no tap, and this holds for whatever
+// else reaches the operation.
 void PLay::Choose(int stage) {
+  if (!ChapterProgress::IsOpen(stage)) {
+    Log::Write("stage " + std::to_string(stage) + " is locked");
+    return;
+  }
   ProgressStore::SetInt(kSpawnpoint, stage);
   Open(ChapterOf(stage));
 }
