@@ -9,6 +9,7 @@ import adscene
 import environments
 import garage
 import menubackdrop
+from content import CIRCUITS, ENVIRONMENTS, LEVELS, STAGES, build_index, circuit_scene, environment_scene
 from palette import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED, SELECTED
 from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
 
@@ -19,10 +20,6 @@ MENU = "@Menu"
 # Links of the more panel: button arguments, opened in the system's browser.
 MORE_LINKS = [("OUR WEBSITE", "https://stagerush.example.org/"),
               ("MORE RACING GAMES", "https://stagerush.example.org/games")]
-
-# The checkpoint level list: level l runs the course of environment (l - 1) % 5 + 1 against
-# that environment's clock for level l (its stage key holds l).
-LEVELS = 10
 
 
 def garage_parts():
@@ -170,7 +167,7 @@ def profile_panel():
                      {"type": "PlayerPictureName", "Namedisplay": f"@{C}/ProfilePanel/Name"}]),
         button("RenameButton", "CHANGE NAME", centered(300, 60, 0, -140), [ui("Nameacces")], color=BLUE, size=24),
         label("BadgesCaption", "BADGES: ONE FOR EACH CHAPTER STAGE", centered(680, 40, 0, -75), size=24, color=PALE),
-    ] + [badge(n) for n in range(1, 24)], [um("BackButtonAccess")])
+    ] + [badge(n) for n in range(1, STAGES + 1)], [um("BackButtonAccess")])
 
 
 def name_panel():
@@ -209,7 +206,7 @@ def cars_panels():
 
 
 def level_button(level):
-    env = (level - 1) % 5 + 1
+    env = (level - 1) % len(ENVIRONMENTS) + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
     best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
@@ -219,7 +216,17 @@ def level_button(level):
                   color=(0.85, 0.95, 1, 0.9))
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
         lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
-        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock, best])
+        lvl("SceneCalling", build_index(environment_scene(env)))], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock, best])
+
+
+def circuit_buttons():
+    """One button a circuit, in a row that keeps to the column however many there are."""
+    step = min(220, 660 / len(CIRCUITS))
+    at = lambda i: centered(min(200, step - 20), 80, (i - (len(CIRCUITS) + 1) / 2) * step, 90)
+    return [button(f"Circuit{i}", f"CIRCUIT {i}", at(i),
+                   [binding(MENU, "LevelSelection", "Callthescene", build_index(circuit_scene(i)))], color=PURPLE,
+                   size=26, children=[best_line(f"{C}/RacePanel/Circuit{i}", circuit=i)])
+            for i in range(1, len(CIRCUITS) + 1)]
 
 
 def race_panels():
@@ -228,10 +235,7 @@ def race_panels():
         ("CheckpointButton", "CHECKPOINT LEVELS", [ui("NormalRacePanel")], (0.1, 0.55, 0.6, 1)),
     ], top=-170, width=560) + [
         label("CircuitsCaption", "CIRCUITS: FOUR RIVALS, ONE FINISH", centered(680, 40, 0, 20), size=24, color=PALE)
-    ] + [button(f"Circuit{i}", f"CIRCUIT {i}", centered(200, 80, -220 + (i - 1) * 220, 90),
-                [binding(MENU, "LevelSelection", "Callthescene", 8 + i)], color=PURPLE, size=26,
-                children=[best_line(f"{C}/RacePanel/Circuit{i}", circuit=i)]) for i in (1, 2, 3)],
-        [ui("BackFromAnyPanel")])
+    ] + circuit_buttons(), [ui("BackFromAnyPanel")])
     levels = overlay("NormalRacingPanel", "CHECKPOINT LEVELS", [
         label("Hint", "Each level won opens the next.", centered(680, 40, 0, -170), size=26, color=PALE),
     ] + [level_button(n) for n in range(1, LEVELS + 1)] + [
@@ -278,7 +282,7 @@ def menu_components(parts, has_converter):
 def profile_components():
     # After Menu in the file: UIManager's start hides every panel, then this one may open the name entry.
     badges = {"type": "Batches"}
-    for n in range(1, 24):
+    for n in range(1, STAGES + 1):
         badges[f"batches{n}"] = f"@{C}/ProfilePanel/Badge{n}/Cover"
     names = {"type": "PictureSelection", "startingpanel": f"@{C}/NamePanel", "nameField": f"@{C}/NamePanel/NameField",
              "Namedisplay": f"@{MAIN}/Driver/Name"}

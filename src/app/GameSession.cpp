@@ -11,6 +11,7 @@
 
 #include "app/AdversaryDriver.h"
 #include "app/AutoPilot.h"
+#include "app/ContentCheck.h"
 #include "app/HumanDriver.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdSettingsFile.h"
@@ -150,6 +151,7 @@ bool GameSession::Start(std::string& error) {
   if (options_.quality) Quality::SetLevel(*options_.quality);
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
+  if (!LoadContent(options_.scenesDir, rt.buildList(), error)) return false;
   if (!OpenStore(error)) return false;
   mark("build list and store");
   std::string windowMessage;
@@ -291,7 +293,7 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver, b
   o.autoplay = true;
   o.driver = driver;
   o.store = ":memory:";
-  o.scene = stage <= 15 ? "RACE 01" : "Race 02";
+  o.scene = PLay::ChapterOf(stage);
   o.stage = stage;
   o.frames = -1;
   StageRun run;
@@ -427,7 +429,7 @@ int VerifyAssists(const Options& options) {
       std::snprintf(buf, sizeof buf, "%+.1f", g);
       gain = buf;
     }
-    std::printf("%d\t%s\t%.1f\t%s\t%s\t%s\t%s\n", stage, stage <= 15 ? "RACE 01" : "Race 02", with.limit,
+    std::printf("%d\t%s\t%.1f\t%s\t%s\t%s\t%s\n", stage, PLay::ChapterOf(stage).c_str(), with.limit,
                 LeftCell(without).c_str(), LeftCell(with).c_str(), gain.c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }
@@ -454,7 +456,7 @@ int GameSession::VerifyStages() {
   for (int stage = 1; stage <= kStageCount; ++stage) {
     StageRun bot = DriveStage(options_, stage, "bot");
     StageRun person = human ? DriveStage(options_, stage, "human") : StageRun{};
-    const char* scene = stage <= 15 ? "RACE 01" : "Race 02";
+    const std::string scene = PLay::ChapterOf(stage);
     std::string verdict;
     if (!bot.error.empty() || !bot.won) verdict = "bot NOT WON";
     else if (bot.margin() < kBotMarginLow) verdict = "bot too tight";
@@ -465,7 +467,7 @@ int GameSession::VerifyStages() {
       if (!ok) verdict += std::string(verdict.empty() ? "" : ", ") + (person.won ? "human too tight" : "human NOT WON");
     }
     if (!verdict.empty()) ++failures;
-    std::printf("%d\t%s\t%.1f\t%s%s%s\t%s\n", stage, scene, bot.limit, human ? Cell(person).c_str() : "",
+    std::printf("%d\t%s\t%.1f\t%s%s%s\t%s\n", stage, scene.c_str(), bot.limit, human ? Cell(person).c_str() : "",
                 human ? "\t" : "", Cell(bot).c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }

@@ -60,7 +60,8 @@ Options:
                         and prints the play time to each car purchase (short: six stages,
                         prices / 25)
   --scenes DIR          folder with build.json and the scene files
-  --list-components     print every component type scene files may use, with its fields
+  --list-components     print every component type scene files may use, with its fields and
+                        their kinds (name:kind, name:list:kind)
   --list-buttons SCENE  print each button of a scene with its bindings, one a line:
                         PATH<TAB>Component.Method(arg), and a third column down or up for
                         pointer-down and pointer-up bindings
