@@ -137,29 +137,47 @@ TEST_F(AdsManagers, InARaceSceneTheFallbackVideoPaysNothing) {
   EXPECT_EQ(Money(), 0);
 }
 
-TEST_F(AdsManagers, AfterAFailedRewardedLoadEveryRequestFallsBackUntilAManagerStartsAgain) {
+TEST_F(AdsManagers, AFailedRewardedLoadIsRetriedLaterWaitingLongerEachTime) {
   Network(AdMode::Watch);
   Frames(1);  // the second service has its video
   net->SetMode(AdMode::Fail);
   Open(0);
   Frames(2);
-  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 1);
-  net->SetMode(AdMode::Watch);  // the fill is back, but nobody asks
-  for (int i = 0; i < 2; ++i) {
-    MobileAdsManager::instance->ShowRewardedAd();
-    EXPECT_EQ(net->showing(), Kind::ServiceVideo);
-    Seconds(AdNetwork::kVideoLength + 1);
-  }
-  EXPECT_EQ(log.Count("Rewarded video ad not loaded"), 2);
+  const std::string failed = "Failed to load rewarded video ad : No fill";
+  EXPECT_EQ(log.Count(failed), 1);
+  // Asked again 10 s after the failure, then 20 s after the next one.
+  Seconds(9.5);
+  EXPECT_EQ(log.Count(failed), 1);
+  Seconds(1);
+  EXPECT_EQ(log.Count(failed), 2);
+  Seconds(19);
+  EXPECT_EQ(log.Count(failed), 2);
+  Seconds(1.5);
+  EXPECT_EQ(log.Count(failed), 3);
+  // Meanwhile a show falls back to the second service.
+  net->SetMode(AdMode::Watch);
+  MobileAdsManager::instance->ShowRewardedAd();
+  EXPECT_EQ(net->showing(), Kind::ServiceVideo);
+  EXPECT_EQ(log.Count("Rewarded video ad not loaded"), 1);
+  Seconds(AdNetwork::kVideoLength + 1);
+  // The fill is back: the next try, 40 s after the last failure, loads the video.
   EXPECT_FALSE(RewardedVideo::Shared().IsLoaded());
-  // A manager that starts again asks anew.
-  Scenes::Destroy(&MobileAdsManager::instance->object());
-  Frames(1);
-  Change(0);
-  ASSERT_TRUE(MobileAdsManager::instance);
+  Seconds(40);
   EXPECT_TRUE(RewardedVideo::Shared().IsLoaded());
   MobileAdsManager::instance->ShowRewardedAd();
   EXPECT_EQ(net->showing(), Kind::RewardedVideo);
+}
+
+TEST_F(AdsManagers, ARewardedLoadThatKeepsFailingIsAskedAtMostEveryFiveMinutes) {
+  Network(AdMode::Fail);
+  Open(0);
+  Frames(2);
+  Seconds(10 + 20 + 40 + 80 + 160 + 1);
+  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 6);
+  Seconds(299);
+  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 6);
+  Seconds(2);
+  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 7);
 }
 
 TEST_F(AdsManagers, TwoManagersOverARunPayOneFinishedVideoOnce) {

@@ -86,11 +86,8 @@ TEST_P(ModesBest, AWinKeepsItsTimeAndRunTheNextAttemptRacesItAndOnlyAFasterWinRe
     EXPECT_GT(best, 20.f);
     EXPECT_EQ(BestLabel(), "new best! " + GhostRun::BestText(best));
     if (race.stopwatch) {
-      // "1:3:6" on the panel must read "1:03.6" on the best line below it.
-      int m = -1, sec = -1, tenths = -1;
-      const std::string shown = ProgressStore::GetString("playerTiming");
-      ASSERT_EQ(std::sscanf(shown.c_str(), "%d:%d:%d", &m, &sec, &tenths), 3) << shown;
-      EXPECT_EQ(GhostRun::BestText(best), GhostRun::BestText((m * 600 + sec * 10 + tenths) / 10.f)) << shown;
+      // The stopwatch as the car crossed reads as the best line below it.
+      EXPECT_EQ(ProgressStore::GetString("playerTiming"), GhostRun::BestText(best));
     }
     first = Run()->recording();
   }

@@ -71,25 +71,32 @@ struct CheckpointRace : RaceScene {
   }
 };
 
-TEST_F(CheckpointRace, TheClockShowsMinutesAndSecondsAndCarriesOneMinuteAFrame) {
+TEST_F(CheckpointRace, TheClockReadsMinutesAndSecondsAndFoldsSurplusSecondsAtOnce) {
   Build(2, 0);
   Frames(1);
-  EXPECT_EQ(clockText->text, "1 : 60");  // a whole minute shows as one less and 60 seconds
+  EXPECT_EQ(clockText->text, "2:00");
   Seconds(10);
-  EXPECT_EQ(clockText->text, "1 : 50");
+  EXPECT_EQ(clockText->text, "1:50");
+  Seconds(43);
+  EXPECT_EQ(clockText->text, "1:07");
   clock->sec = 125;
   clock->min = 0;
   Frames(1);
-  EXPECT_EQ(clockText->text, "1 : 65");
-  Frames(1);
-  EXPECT_EQ(clockText->text, "2 : 5");
+  EXPECT_EQ(clockText->text, "2:05");
 
   Time::SetTimeScale(0);  // paused: the clock stands, and resumes without a jump
   Seconds(30);
-  EXPECT_EQ(clockText->text, "2 : 5");
+  EXPECT_EQ(clockText->text, "2:05");
   Time::SetTimeScale(1);
   Seconds(1);
-  EXPECT_EQ(clockText->text, "2 : 4");
+  EXPECT_EQ(clockText->text, "2:04");
+  // A minute runs down into 59 seconds, never into "60".
+  for (int i = 0; i < 70 * 60; ++i) {
+    Frames(1);
+    const std::string& t = clockText->text;
+    ASSERT_EQ(t.size(), 4u) << t;
+    ASSERT_LT(std::stoi(t.substr(2)), 60) << t;
+  }
 }
 
 TEST_F(CheckpointRace, ACheckpointAddsItsSecondsToTheRealClockAndPays) {
@@ -99,9 +106,29 @@ TEST_F(CheckpointRace, ACheckpointAddsItsSecondsToTheRealClockAndPays) {
   ASSERT_EQ(check->timeout.get(), clock);
   check->OnTriggerEnter(*player);
   Frames(1);
-  EXPECT_EQ(clockText->text, "1 : 10");
+  EXPECT_EQ(clockText->text, "1:10");
   EXPECT_EQ(ProgressStore::GetInt("Money"), 50);
   EXPECT_TRUE(Shown(rewardPanel));
+}
+
+TEST_F(CheckpointRace, OnceTheRaceIsOverACheckpointPaysNothingAndAddsNoTime) {
+  for (bool won : {false, true}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    SetUp();
+    Build(0, 3);
+    auto* check = Make<CheckPointTrigger>("Check", [](CheckPointTrigger&) {});
+    Frames(1);
+    if (won) gm->WinMatch();
+    else Seconds(3.1);  // the clock runs out
+    ASSERT_TRUE(gm->outcome().over());
+    const std::string stood = clockText->text;
+    check->OnTriggerEnter(*player);
+    Seconds(2);
+    EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
+    EXPECT_EQ(clockText->text, stood) << "the clock moved after the race";
+    EXPECT_FALSE(Shown(rewardPanel));
+    TearDown();
+  }
 }
 
 // The course's sequencer switches its checkpoints on in driving order; only the player's car
@@ -167,12 +194,12 @@ TEST_F(CheckpointRace, TheClockRunningOutLosesOnceAndReadsZero) {
   Build(0, 1);
   LogLines log;
   Seconds(0.95);
-  EXPECT_EQ(clockText->text, "0 : 1");
+  EXPECT_EQ(clockText->text, "0:01");
   Seconds(0.1);
-  EXPECT_EQ(clockText->text, "0 : 0");
+  EXPECT_EQ(clockText->text, "0:00");
   EXPECT_TRUE(Shown(failPanel));
   Seconds(3);
-  EXPECT_EQ(clockText->text, "0 : 0");
+  EXPECT_EQ(clockText->text, "0:00");
   EXPECT_EQ(log.Count("Loss the match"), 1);  // the expiry repeats; the controller acts once
   EXPECT_FALSE(Shown(winPanel));
   EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
@@ -204,6 +231,8 @@ TEST_F(CheckpointRace, AWinCelebratesAtOneSecondAndPaysByLevelAtSix) {
     finish->OnTriggerEnter(*Body("Rival", "Enemy"));
     EXPECT_FALSE(gm->outcome().over()) << "only the player's car finishes";
     finish->OnTriggerEnter(*player);
+    Frames(1);
+    const std::string atFinish = clockText->text;
     EXPECT_TRUE(gm->iswin);
     EXPECT_TRUE(gm->outcome().won());
     EXPECT_NEAR(gm->outcome().time, 62.f, 0.05f);  // from the cars' release
@@ -220,7 +249,9 @@ TEST_F(CheckpointRace, AWinCelebratesAtOneSecondAndPaysByLevelAtSix) {
     ASSERT_TRUE(Shown(winPanel));
     EXPECT_EQ(money->text, std::to_string(c.money));
     EXPECT_EQ(gold->text, std::to_string(c.gold));
-    EXPECT_EQ(raceTime->text, "1 : 2");  // the race's own time, not a made-up one
+    // The race's own time, read as its best line reads it.
+    EXPECT_EQ(raceTime->text, BestTime::Text(gm->outcome().time));
+    EXPECT_EQ(raceTime->text.substr(0, 3), "1:0");
     EXPECT_EQ(ProgressStore::GetInt("Money"), 1000 + c.money);
     EXPECT_EQ(ProgressStore::GetInt("Gold"), c.gold);
     EXPECT_EQ(ProgressStore::GetInt("UnlockedFunction"), c.unlockedAfter);
@@ -231,6 +262,7 @@ TEST_F(CheckpointRace, AWinCelebratesAtOneSecondAndPaysByLevelAtSix) {
     finish->OnTriggerEnter(*player);
     Seconds(300);
     EXPECT_FALSE(Shown(failPanel));
+    EXPECT_EQ(clockText->text, atFinish) << "the clock ticks on behind the result";
     EXPECT_EQ(ProgressStore::GetInt("Money"), 1000 + c.money);
     TearDown();
   }
@@ -440,7 +472,9 @@ TEST_F(RivalRace, AWinPaysTheFixedPrizeThreeSecondsLaterAndSetsTheStage) {
   EXPECT_TRUE(gm->outcome().settled());
   EXPECT_EQ(gm->outcome().money, 5);
   EXPECT_EQ(gm->outcome().gold, 10);
-  EXPECT_EQ(time->text, "1:7:4");
+  EXPECT_EQ(time->text, "1:07.4");
+  EXPECT_EQ(ProgressStore::GetString("playerTiming"), "1:07.4");
+  EXPECT_EQ(watch->timers, "1:07.4") << "the stopwatch ticks on behind the result";
   EXPECT_EQ(BestTime::Text(gm->outcome().time), "1:07.4") << "the best line would read another time than TIME";
   EXPECT_EQ(money->text, "5");
   EXPECT_EQ(gold->text, "10");

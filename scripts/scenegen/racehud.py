@@ -91,3 +91,13 @@ def slow_motion_fx():
         panel("Bottom", rect((0, 0), (1, 0), (0, 0), (0, 70)), color=(0, 0, 0, 0.75), radius=0),
         label("Caption", "SLOW MOTION", rect((0.5, 1), (0.5, 1), (-200, -62), (200, -8)), size=30, bold=True,
               color=(0.7, 0.85, 1, 1))], active=False)
+
+
+def wrong_way():
+    """Shown while the car drives against the course (WrongWayNotice)."""
+    return panel("WrongWay", centered(520, 110, 0, -200), color=(0.75, 0.08, 0.06, 0.88), active=False, children=[
+        label("Text", "WRONG WAY", stretch(), size=64, bold=True)])
+
+
+def wrong_way_notice(controller_ref):
+    return {"type": "WrongWayNotice", "notice": "@DriveCanvas/WrongWay", "gamemanager": controller_ref}

@@ -2,6 +2,7 @@
 // cache file is never trusted: the program is compiled again and the file replaced.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +120,28 @@ TEST_F(ProgramCache, ADamagedFileIsReportedCompiledAgainAndReplaced) {
     EXPECT_TRUE(again.fromCache());
     EXPECT_EQ(fs::file_size(path), whole);
   }
+}
+
+// Mesa hands out program binaries only while its own shader cache is on. Without it the game
+// cannot keep its programs, says so once at the start, and warms its passes where a frame may be
+// long instead of on the menu's first frames.
+TEST(ProgramCacheDriver, WithoutTheDriversShaderCacheTheStartSaysThatNothingIsKept) {
+  const std::string notice = "keeps no program binaries";
+  auto run = [](const std::string& env) {
+    std::string cmd = env + " " + STAGERUSH_BINARY + " --store :memory: --frames 3 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+      pclose(p);
+    }
+    return out;
+  };
+  std::string off = run("MESA_SHADER_CACHE_DISABLE=true");
+  if (off.find("no display") != std::string::npos) GTEST_SKIP() << off;
+  EXPECT_NE(off.find(notice), std::string::npos) << off;
+  std::string on = run("MESA_SHADER_CACHE_DISABLE=false");
+  EXPECT_EQ(on.find(notice), std::string::npos) << on;
 }
 
 }  // namespace

@@ -457,6 +457,11 @@ TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
   EXPECT_EQ(drawn, 4);  // plain, shadowed, textured and see-through
   EXPECT_EQ(shadows, 1);
   EXPECT_TRUE(warmup.Step(renderer)) << "a finished warm-up stays finished";
+  // At a scene change the passes left are drawn at once.
+  RenderWarmup atChange;
+  atChange.Step(renderer);
+  atChange.Finish(renderer);
+  EXPECT_TRUE(atChange.Step(renderer));
 }
 
 // A see-through button is drawn in bands, each layer cut to its band; down the face no row may
