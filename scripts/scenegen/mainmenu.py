@@ -8,7 +8,7 @@ as the 1280 x 720 landscape one.
 import importlib.util
 
 import menubackdrop
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, tall, upright
 
 BG = (0.05, 0.09, 0.18, 1)
 BG2 = (0.01, 0.02, 0.05, 1)
@@ -63,7 +63,9 @@ def um(method, arg=None):
 
 def overlay(name, title, children, back, active=False, comps=()):
     """A full-screen panel over the main panel: its title at the top and BACK at the bottom."""
-    kids = [label("Title", title, rect((0.5, 0), (0.5, 0), (-350, 40), (350, 120)), size=56, bold=True, color=GOLD)]
+    # Upright, the title moves below the corners a wallet or FREE MONEY may take.
+    kids = [upright(label("Title", title, rect((0.5, 0), (0.5, 0), (-350, 40), (350, 120)), size=56, bold=True,
+                          color=GOLD), rect((0.5, 0), (0.5, 0), (-350, 124), (350, 200)))]
     kids += children
     kids.append(button("BackButton", "BACK", rect((0.5, 1), (0.5, 1), (-150, -130), (150, -50)), back, color=RED))
     return obj(name, [stretch(), {"type": "Image", "color": list(BG), "color2": list(BG2), "cornerRadius": 0}]
@@ -94,7 +96,7 @@ def main_panel(wallet):
         # Below FREE MONEY (top left) and the wallet (top right), which a portrait screen brings
         # over the middle column.
         label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 120), (350, 215)), size=80, bold=True, color=GOLD),
-        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 212), (350, 248)),
+        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 215), (350, 250)),
               size=26, color=PALE),
         obj("Driver", [rect((0.5, 0), (0.5, 0), (-330, 254), (330, 300))], [
             label("Name", "", rect((0, 0), (1, 1), (0, 0), (-170, 0)), size=30, bold=True, align=0),
@@ -128,6 +130,7 @@ def assist_toggles():
         at = f"@{C}/ControlPanel/{name}"
         b = button(name, caption, centered(250, 64, -405 + i * 270, 170), [binding(at, "SettingToggle", "Toggle")],
                    color=(0.2, 0.3, 0.5, 1), size=24)
+        upright(b, centered(300, 64, -160 + (i % 2) * 320, 170 + (i // 2) * 84))  # two by two
         b["components"].append({"type": "SettingToggle", "key": key, "caption": caption, "invert": invert,
                                 "label": f"{at}/Text"})
         out.append(b)
@@ -220,11 +223,12 @@ def cars_panels():
         label("Hint", "Twelve cars wait in the garage.", centered(680, 50, 0, -150), size=28, color=PALE),
         button("ToGarage", "OPEN THE GARAGE", centered(400, 80, 0, -60), [ui("Cars"), um("garagepanel")], color=BLUE),
         obj("BackFormMainmenuGarage", [centered(10, 10, 0, 0)]),
+        # Shown with the panel it belongs to; hidden, it goes with it.
+        obj("Cardetails", [centered(600, 60, 0, 40)], [
+            label("Text", "Money buys cars; gold converts into money and rewinds.", stretch(), size=24, color=PALE)],
+            active=False),
     ], [ui("Cars")])
-    details = obj("Cardetails", [centered(600, 60, 0, 40)], [
-        label("Text", "Money buys cars; gold converts into money and rewinds.", stretch(), size=24, color=PALE)],
-        active=False)
-    return cars, details
+    return cars
 
 
 def level_button(level):
@@ -266,11 +270,11 @@ def garage_panels(parts):
 
 def menu_components(parts, has_converter):
     p = lambda name: f"@{C}/{name}"
-    all_panels = ["MorePanel", "AboutUsPanel", "SettingsPanel", "CarsPanel", "Cardetails", "NamePanel",
+    all_panels = ["MorePanel", "AboutUsPanel", "SettingsPanel", "CarsPanel", "CarsPanel/Cardetails", "NamePanel",
                   "AboutGamePanel", "RacePanel", "NormalRacingPanel"]
     manager = {"type": "UIManager", "gameallpanel": [p(n) for n in all_panels],
                "MorePanel": p("MorePanel"), "aboutusPanel": p("AboutUsPanel"), "settingpanel": p("SettingsPanel"),
-               "CarsPanel": p("CarsPanel"), "Cardetails": p("Cardetails"), "namePanel": p("NamePanel"),
+               "CarsPanel": p("CarsPanel"), "Cardetails": p("CarsPanel/Cardetails"), "namePanel": p("NamePanel"),
                "aBoutGame": p("AboutGamePanel"), "RacePanel": p("RacePanel"),
                "NormalRacingPanel": p("NormalRacingPanel"),
                "BackFormMainmenuGarage": p("CarsPanel/BackFormMainmenuGarage"),
@@ -304,7 +308,7 @@ def scene():
     parts = garage_parts()
     garage, shop = garage_panels(parts)
     races, levels = race_panels()
-    cars, details = cars_panels()
+    cars = cars_panels()
     panels = [main_panel(parts["menu_wallet"])] + settings_panels() + [
         profile_panel(),
         text_panel("AboutUsPanel", "ABOUT", [
@@ -313,7 +317,7 @@ def scene():
         text_panel("AboutGamePanel", "HOW TO PLAY", [
             "Steer with the arrows, WASD, tilt or the wheel.", "BOOST on the straights; REWIND undoes a bad corner.",
             "Beat a stage's clock to open the next one.", "Money and gold from each win buy cars in the garage."]),
-        more_panel(), cars, details, races, levels, garage, shop, name_panel()]
+        more_panel(), cars, races, levels, garage, shop, name_panel()]
     has_converter = any(r.get("name") == "ConverterCanvas" for r in parts["roots"])
     objects = [menu_components(parts, has_converter)] + parts["roots"] + [canvas(C, panels)]
     objects += [profile_components()] + loading_page() + ad_objects()

@@ -104,9 +104,10 @@ def mode_panel():
     return panel("ModePanel", centered(640, 420), color=(0.04, 0.06, 0.12, 0.92), children=[
         label("Title", "CHOOSE A MODE", centered(600, 70, 0, -150), size=48, bold=True, color=GOLD),
         button("CareerButton", "CAREER", centered(520, 90, 0, -50), [ms("CarrerButton")], color=GREEN, size=36),
-        label("CareerHint", "23 chapter stages against the clock", centered(520, 30, 0, 8), size=22, color=PALE),
+        label("CareerHint", "23 chapter stages against the clock", centered(520, 30, 0, 12), size=22, color=PALE),
         button("FreeButton", "FREE RIDE", centered(520, 90, 0, 80), [ms("FreemodeButton")], color=BLUE, size=36),
-        label("FreeHint", "drive any place, no clock", centered(520, 30, 0, 138), size=22, color=PALE),
+        label("FreeHint", "any place's free layouts, against a countdown", centered(520, 30, 0, 142), size=22,
+              color=PALE),
     ])
 
 
@@ -183,7 +184,7 @@ def stage_panel(env, title, first, count, accent):
             "stageButtons": [f"@{C}/StagePanel{env}/Stages/Stage{first + i}" for i in range(count)]}
     kids = [
         label("Title", title, rect((0.5, 0), (0.5, 0), (-350, 30), (350, 100)), size=50, bold=True, color=accent),
-        label("Caption", f"CAREER  STAGES {first}-{first + count - 1}", rect((0.5, 0), (0.5, 0), (-350, 96), (350, 136)),
+        label("Caption", f"CAREER  STAGES {first}-{first + count - 1}", rect((0.5, 0), (0.5, 0), (-350, 100), (350, 136)),
               size=24, color=PALE),
         obj("Stages", [stretch()], cards),
         label("RunsCaption", "FREE RIDE LAYOUTS", centered(300, 40, -165, -150, anchor=(1, 0.5)), size=22,

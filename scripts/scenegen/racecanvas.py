@@ -1,6 +1,6 @@
 """The race interface on "DriveCanvas" and the controller object of a chapter race."""
 from menus import GREEN, ORANGE, RED, chapter_controller, gm
-from ui import binding, button, canvas, centered, label, obj, panel, rect, stretch
+from ui import binding, button, canvas, centered, label, obj, panel, rect, stretch, tall, upright
 
 DARK = (0.05, 0.06, 0.1, 0.72)
 # Keyboard and pad (the pad's Start and B, the phone's back key arrive as Escape; its X as
@@ -30,7 +30,7 @@ def chapter_panels():
     return [
         panel("StartPanel", centered(700, 200, 0, -150), children=[
             label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
-        panel("PausePanel", centered(620, 460), active=False, children=[
+        panel("PausePanel", centered(620, 460), color=RESULT, active=False, children=[
             label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
             button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame"), CLICK], color=GREEN,
                    keys=PAUSE_KEYS, **small),
@@ -44,8 +44,8 @@ def chapter_panels():
             label("MoneyCaption", "MONEY", centered(250, 40, -150, -90), size=26),
             label("GoldCaption", "GOLD", centered(250, 40, 150, -90), size=26),
             # Money cyan-blue, gold amber: they differ in lightness, not only in hue.
-            label("Money", "0", centered(250, 64, -150, -40), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
-            label("Gold", "0", centered(250, 64, 150, -40), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+            label("Money", "0", centered(250, 60, -150, -38), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+            label("Gold", "0", centered(250, 60, 150, -38), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
             label("Best", "", centered(520, 34, 0, 12), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
             button("Next", "NEXT", centered(420, 80, 0, 70), [gm("NextGame")], color=GREEN, **small),
             button("Retry", "RETRY", centered(200, 70, -110, 185), [gm("ResetTheGame")], color=ORANGE, **small),
@@ -65,18 +65,24 @@ def drive_controls():
     """Touch buttons (left, right, gas, brake) and the steering wheel; tilt uses gas and brake."""
     def pad(name, text, r, color):
         return button(name, text, r, [], color=color, size=40)
+    # Upright, both thumbs rest on the bottom edge: steering left, pedals right, nothing between.
     steer = obj("SteerButtons", [stretch()], [
-        pad("Left", "<", rect((0, 1), (0, 1), (30, -190), (170, -40)), (0.2, 0.22, 0.3, 0.75)),
-        pad("Right", ">", rect((0, 1), (0, 1), (190, -190), (330, -40)), (0.2, 0.22, 0.3, 0.75)),
+        upright(pad("Left", "<", rect((0, 1), (0, 1), (30, -190), (170, -40)), (0.2, 0.22, 0.3, 0.75)),
+                rect((0, 1), (0, 1), (20, -200), (160, -40))),
+        upright(pad("Right", ">", rect((0, 1), (0, 1), (190, -190), (330, -40)), (0.2, 0.22, 0.3, 0.75)),
+                rect((0, 1), (0, 1), (175, -200), (315, -40))),
     ])
     wheel_img = obj("Wheel", [rect((0, 1), (0, 1), (40, -270), (270, -40)),
+                              tall(rect((0, 1), (0, 1), (25, -260), (245, -40))),
                               {"type": "Image", "sprite": "wheel", "color": [0.9, 0.9, 0.95, 0.85]},
                               {"type": "Button", "color": [0, 0, 0, 0], "pressedColor": [0, 0, 0, 0],
                                "onClick": []}])
     wheel = obj("WheelGroup", [stretch()], [wheel_img], active=False)
     # Blue against orange-red, one dark and one light: apart without red-green vision too.
-    gas = pad("Gas", "GAS", rect((1, 1), (1, 1), (-170, -210), (-30, -40)), (0.1, 0.35, 0.85, 0.8))
-    brake = pad("Brake", "BRAKE", rect((1, 1), (1, 1), (-330, -170), (-190, -40)), (0.95, 0.45, 0.1, 0.8))
+    gas = upright(pad("Gas", "GAS", rect((1, 1), (1, 1), (-170, -210), (-30, -40)), (0.1, 0.35, 0.85, 0.8)),
+                  rect((1, 1), (1, 1), (-160, -220), (-20, -40)))
+    brake = upright(pad("Brake", "BRAKE", rect((1, 1), (1, 1), (-330, -170), (-190, -40)), (0.95, 0.45, 0.1, 0.8)),
+                    rect((1, 1), (1, 1), (-315, -180), (-175, -40)))
     return obj("Controls", [stretch(), {"type": "DriveControls",
                                         "leftButton": "@DriveCanvas/Controls/SteerButtons/Left",
                                         "rightButton": "@DriveCanvas/Controls/SteerButtons/Right",
@@ -102,33 +108,37 @@ def time_limit():
     as 1 MIN 2 SEC, never as 1:20."""
     caption = dict(size=16, bold=True, color=(0.7, 0.78, 0.95, 1))
     return panel("TimeLimit", centered(240, 92, 0, 56, anchor=(0.5, 0)), color=DARK, active=False, children=[
-        label("Minutes", "0", rect((0, 0), (0.5, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
+        label("Minutes", "0", rect((0, 0), (0.5, 0.7), (4, 4), (-4, 0)), size=44, bold=True),
         label("MinCaption", "MIN", rect((0, 0.7), (0.5, 1), (4, 0), (-4, -6)), **caption),
         panel("Divider", rect((0.5, 0), (0.5, 1), (-1, 12), (1, -12)), color=(1, 1, 1, 0.25), radius=0),
-        label("Seconds", "0", rect((0.5, 0), (1, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
+        label("Seconds", "0", rect((0.5, 0), (1, 0.7), (4, 4), (-4, 0)), size=44, bold=True),
         label("SecCaption", "SEC", rect((0.5, 0.7), (1, 1), (4, 0), (-4, -6)), **caption),
     ])
 
 
 def speed_readout():
-    return panel("Speedo", rect((0.5, 1), (0.5, 1), (-110, -120), (110, -20)), color=DARK, children=[
-        label("Speed", "0", rect((0, 0), (1, 0.7), (0, 4), (0, 0)), size=54, bold=True),
-        label("Unit", "km/h", rect((0, 0.65), (1, 1), (0, -6), (0, -4)), size=22, color=(0.8, 0.85, 1, 1)),
+    speedo = panel("Speedo", rect((0.5, 1), (0.5, 1), (-110, -120), (110, -20)), color=DARK, children=[
+        label("Speed", "0", rect((0, 0), (1, 0.68), (0, 4), (0, 0)), size=54, bold=True),
+        label("Unit", "km/h", rect((0, 0.68), (1, 1), (0, 0), (0, -4)), size=22, color=(0.8, 0.85, 1, 1)),
     ])
+    # Upright: above the steering thumb, where a glance from the road finds it.
+    return upright(speedo, rect((0, 1), (0, 1), (20, -380), (200, -290)))
 
 
 def rewind_button():
     return obj("RewindButton", [rect((1, 0.5), (1, 0.5), (-150, -140), (-30, -30)),
+                                tall(rect((1, 1), (1, 1), (-315, -320), (-175, -210))),
                                 {"type": "Button", "color": [0.45, 0.25, 0.85, 0.9], "onClick": [],
                                  "keys": list(REWIND_KEYS)},
                                 {"type": "RewindButton", "RewindText": "@DriveCanvas/RewindButton/Count"}],
-               [label("Text", "REWIND", rect((0, 0), (1, 0.6), (0, 6), (0, 0)), size=22, bold=True),
+               [label("Text", "REWIND", rect((0, 0), (1, 0.55), (0, 6), (0, 0)), size=22, bold=True),
                 label("Count", "2", rect((0, 0.55), (1, 1), (0, 0), (0, -6)), size=30, bold=True,
                       color=(1, 0.9, 0.4, 1))])
 
 
 def boost_button():
     return obj("BoostButton", [rect((1, 0.5), (1, 0.5), (-150, 0), (-30, 110)),
+                               tall(rect((1, 1), (1, 1), (-150, -350), (-30, -240))),
                                {"type": "Image", "color": [0.5, 0.5, 0.55, 1], "cornerRadius": 55},
                                {"type": "Button", "color": [0, 0, 0, 0], "keys": list(BOOST_KEYS),
                                 "onClick": [binding("@DriveCanvas/BoostButton", "BoostButtonForCar", "BoostButton")]},

@@ -2,7 +2,7 @@
 a sliding deck that carries the car, police patrols, the race look-back control and the
 slow-motion overlay."""
 from stages import box, placer
-from ui import label, obj, panel, rect, stretch
+from ui import centered, label, obj, panel, rect, stretch, tall
 
 
 def windmill(name, road_ref, distance, lateral, speed=50):
@@ -51,6 +51,7 @@ def sliding_deck(name, road_ref, distance, travel=14, period=3.0, width=12, leng
 def look_back_button():
     """Hold to see behind the car (C on a keyboard)."""
     return obj("LookBack", [rect((1, 0.5), (1, 0.5), (-290, -140), (-170, -30)),
+                            tall(rect((1, 0), (1, 0), (-130, 140), (-20, 230))),
                             {"type": "Image", "color": [0.2, 0.22, 0.3, 0.8], "cornerRadius": 14},
                             {"type": "Button", "color": [0, 0, 0, 0], "onClick": []},
                             {"type": "ChangingCamera"}],
@@ -62,7 +63,8 @@ def slow_motion_fx():
     return obj("SlowMotionFx", [stretch()], [
         panel("Top", rect((0, 1), (1, 1), (0, -70), (0, 0)), color=(0, 0, 0, 0.75), radius=0),
         panel("Bottom", rect((0, 0), (1, 0), (0, 0), (0, 70)), color=(0, 0, 0, 0.75), radius=0),
-        label("Caption", "SLOW MOTION", rect((0.5, 1), (0.5, 1), (-200, -62), (200, -8)), size=30, bold=True,
+        # Clear of the speed readout at the bottom and the clocks at the top.
+        label("Caption", "SLOW MOTION", centered(400, 54, 0, 170), size=30, bold=True,
               color=(0.7, 0.85, 1, 1))], active=False)
 
 

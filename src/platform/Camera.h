@@ -47,8 +47,9 @@ class Camera : public Component {
   static Camera* main();
 };
 
-// The drawing surface, in reference-canvas pixels: the 1280x720 canvas stretched to the
-// window's aspect (the shorter side keeps its reference length). Headless runs keep 1280x720.
+// The drawing surface, in reference-canvas pixels: the 1280x720 canvas (720x1280 on a window
+// taller than wide) stretched to the window's aspect, never smaller than the reference in
+// either direction. Headless runs keep 1280x720.
 class Screen {
  public:
   static float width() { return s().width; }
@@ -63,7 +64,10 @@ class Screen {
     if (w < 1) w = 1;
     if (h < 1) h = 1;
     State& st = s();
-    float sx = w / kReferenceWidth, sy = h / kReferenceHeight;
+    // A portrait screen keeps the reference's short side across its width: the UI keeps its
+    // size on a phone held upright instead of shrinking to fit 1280 across.
+    const bool portrait = w < h;
+    float sx = w / (portrait ? kReferenceHeight : kReferenceWidth), sy = h / (portrait ? kReferenceWidth : kReferenceHeight);
     st.scale = sx < sy ? sx : sy;
     st.pixelWidth = w;
     st.pixelHeight = h;

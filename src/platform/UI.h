@@ -34,6 +34,17 @@ class RectTransform : public Component {
   Vec2 rectMin_, rectMax_;
 };
 
+// The rectangle an object takes instead of its RectTransform's on a portrait screen (a canvas
+// taller than wide), so a tall phone gets a layout of its own rather than the landscape one
+// squeezed: controls go where thumbs reach, rows become columns.
+class PortraitRect : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 offsetMin{-50, -50};
+  Vec2 offsetMax{50, 50};
+};
+
 // Root of a UI tree. Higher sortOrder draws on top and gets pointer input first.
 class Canvas : public Component {
  public:

@@ -11,6 +11,13 @@ SR_REGISTER_COMPONENT(RectTransform) {
   r.Field("offsetMax", &RectTransform::offsetMax);
 }
 
+SR_REGISTER_COMPONENT(PortraitRect) {
+  r.Field("anchorMin", &PortraitRect::anchorMin);
+  r.Field("anchorMax", &PortraitRect::anchorMax);
+  r.Field("offsetMin", &PortraitRect::offsetMin);
+  r.Field("offsetMax", &PortraitRect::offsetMax);
+}
+
 SR_REGISTER_COMPONENT(Canvas) {
   r.Field("sortOrder", &Canvas::sortOrder);
   r.Field("modal", &Canvas::modal);

@@ -331,7 +331,8 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
 // Above every scene's UI, so no panel can hide it, in the strip above the titles.
 void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w) {
   float k = Screen::scale();
-  Vec2 mn{w * 0.5f - 440 * k, 4 * k}, mx{w * 0.5f + 440 * k, 32 * k};
+  const float half = std::min(440 * k, w * 0.5f - 4 * k);
+  Vec2 mn{w * 0.5f - half, 4 * k}, mx{w * 0.5f + half, 32 * k};
   dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
   painter->Text(dl, notice, mn, mx, 18 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
 }
