@@ -39,8 +39,11 @@ void ChaseCamera::LateUpdate() {
   Transform& me = transform();
   // Unscaled time: the view keeps settling while the game is paused.
   float dt = Time::unscaledDeltaTime();
-  float kp = placed_ ? 1 - std::exp(-positionSharpness * dt) : 1;
-  float kr = placed_ ? 1 - std::exp(-rotationSharpness * dt) : 1;
+  // While the car is being rewound it runs backwards along its own path: a lagging view would be
+  // run over and pushed onto the roof, so it rides fixed behind the car until the rewind ends.
+  const bool follow = placed_ && !wasHeld_;
+  float kp = follow ? 1 - std::exp(-positionSharpness * dt) : 1;
+  float kr = follow ? 1 - std::exp(-rotationSharpness * dt) : 1;
   placed_ = true;
   Vec3 p = Lerp(me.position(), wanted, kp);
   // Lagging behind a car that drives backwards would put the view inside the body: hold it off.

@@ -1,8 +1,8 @@
 #pragma once
 // The race view: sits behind and above the player's car and swings after it smoothly, so bends
-// read clearly and contact does not shake the picture. It keeps out of the car's body, and cuts
-// straight behind it when the car is put somewhere (the end of a rewind, a put-back). It keeps out of the car's body, and cuts
-// straight behind it when the car is put somewhere (the end of a rewind, a put-back).
+// read clearly and contact does not shake the picture. It keeps out of the car's body, rides
+// fixed behind the car while a rewind runs it backwards, and cuts straight behind it when the
+// car is put somewhere (a put-back).
 #include <string>
 
 #include "platform/Component.h"

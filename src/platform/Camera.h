@@ -40,6 +40,9 @@ class Camera : public Component {
   Vec3 ScreenToViewportPoint(Vec3 screen) const;
   Vec3 ViewportToScreenPoint(Vec3 viewport) const;
   Ray ViewportPointToRay(Vec2 viewport) const;
+  // The vertical angle drawn: fieldOfView, opened up on a view taller than wide so an upright
+  // phone still sees the road's width rather than a slot of it.
+  float drawnFieldOfView() const;
   float aspect() const;  // of its viewport on the current screen
 
   // The enabled camera of an active object tagged "MainCamera"; failing that, the active
