@@ -153,8 +153,8 @@ TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
 
 TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
   EXPECT_EQ(RunGame("--bench lap").code, 2);
-  // The tests run with SDL's dummy video driver: no window can open.
-  Result r = RunGame("--bench race --runs 1 --seconds 1");
+  // SDL's dummy video driver: no window can open, whether or not the machine has a display.
+  Result r = RunGame("--bench race --runs 1 --seconds 1", "SDL_VIDEODRIVER=dummy ");
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("the benchmark needs a window"), std::string::npos) << r.output;
 }

@@ -11,6 +11,7 @@
 #include "frontend/MapSelection.h"
 #include "frontend/MappingManager.h"
 #include "frontend/UnlockedLevelSystem.h"
+#include "modes/GameManagerFly.h"
 #include "engine/runtime/Runtime.h"
 #include "frontend_fixture.h"
 #include "platform/ProgressStore.h"
@@ -320,6 +321,22 @@ TEST_F(FrontScene, NextAfterAWinReturnsToThePanelOfTheStageThatFollows) {
     EXPECT_EQ(ProgressStore::GetInt(kDirectNext), 1);
     EXPECT_EQ(ProgressStore::GetInt(kLocation), c.location) << "stage " << c.stage;
     EXPECT_EQ(SceneAfterLoad(), "MAPPING");
+  }
+}
+
+TEST_F(FrontScene, ACheckpointRacesMapButtonTakesAFreeRideToTheMapAndALevelBackToTheList) {
+  struct Case {
+    int mode;
+    const char* scene;
+    int next;
+  };
+  for (Case c : {Case{1, "MAPPING", 0}, Case{2, "mainmenu", 1}}) {
+    SetUp();
+    ProgressStore::SetInt(kPlayerMode, c.mode);
+    ProgressStore::SetInt(kNext, 1 - c.next);
+    Make<GameManagerFly>("GameManager", [](GameManagerFly&) {})->Next();
+    EXPECT_EQ(SceneAfterAFrame(), c.scene) << "mode " << c.mode;
+    EXPECT_EQ(ProgressStore::GetInt(kNext), c.next) << "mode " << c.mode;
   }
 }
 

@@ -124,10 +124,16 @@ TEST_F(CheckpointRace, TheClockRunningOutLosesOnceAndReadsZero) {
 TEST_F(CheckpointRace, AWinCelebratesAtOneSecondAndPaysByLevelAtSix) {
   struct Case {
     int level, unlocked, money, gold, unlockedAfter;
+    int mode = 2;
   };
-  for (Case c : {Case{3, 5, 200, 40, 5}, Case{6, 5, 350, 70, 6}, Case{0, 0, 50, 10, 0}, Case{10, 2, 550, 110, 10}}) {
-    SCOPED_TRACE(c.level);
+  for (Case c : {Case{3, 5, 200, 40, 5}, Case{6, 5, 350, 70, 6}, Case{0, 0, 50, 10, 0}, Case{10, 2, 550, 110, 10},
+                 // A free ride pays the base prize whatever level was picked last, and opens no level.
+                 Case{7, 2, 50, 10, 2, 1}, Case{7, 9, 50, 10, 9, 1},
+                 // A hand-edited negative level pays as level 0 instead of taking gold away.
+                 Case{-30, 3, 50, 10, 3}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode);
     SetUp();
+    ProgressStore::SetInt("PlayerMode", c.mode);
     ProgressStore::SetInt("Gamelevel", c.level);
     ProgressStore::SetInt("UnlockedFunction", c.unlocked);
     ProgressStore::SetInt("Money", 1000);
@@ -136,6 +142,9 @@ TEST_F(CheckpointRace, AWinCelebratesAtOneSecondAndPaysByLevelAtSix) {
     Seconds(4.5 + 62);  // the cars go at 4.5 s; a 62 s race
     finish->OnTriggerEnter(*player);
     EXPECT_TRUE(gm->iswin);
+    EXPECT_TRUE(gm->outcome().won());
+    EXPECT_NEAR(gm->outcome().time, 62.f, 0.05f);  // from the cars' release
+    EXPECT_FALSE(gm->outcome().paid);
     Seconds(0.9);
     EXPECT_TRUE(Shown(car));
     Seconds(0.2);
@@ -152,6 +161,9 @@ TEST_F(CheckpointRace, AWinCelebratesAtOneSecondAndPaysByLevelAtSix) {
     EXPECT_EQ(ProgressStore::GetInt("Money"), 1000 + c.money);
     EXPECT_EQ(ProgressStore::GetInt("Gold"), c.gold);
     EXPECT_EQ(ProgressStore::GetInt("UnlockedFunction"), c.unlockedAfter);
+    EXPECT_TRUE(gm->outcome().settled());
+    EXPECT_EQ(gm->outcome().money, c.money);
+    EXPECT_EQ(gm->outcome().gold, c.gold);
     // The clock running out afterwards and a second pass of the finish change nothing.
     finish->OnTriggerEnter(*player);
     Seconds(300);
@@ -171,8 +183,11 @@ TEST_F(CheckpointRace, ABlastLosesTwoSecondsLaterAndPaysNothing) {
   Seconds(0.2);
   EXPECT_TRUE(gm->iswin);
   EXPECT_TRUE(Shown(failPanel));
+  EXPECT_TRUE(gm->outcome().lost());
+  EXPECT_TRUE(gm->outcome().settled());
   Seconds(10);
   EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
+  EXPECT_EQ(gm->outcome().money, 0);
 }
 
 TEST_F(CheckpointRace, StartHidesTheBonusPanelPaintsTheButtonsAndSetsTheControlStyle) {
@@ -312,14 +327,19 @@ TEST_F(RivalRace, AWinPaysTheFixedPrizeThreeSecondsLaterAndSetsTheStage) {
   EXPECT_FALSE(position->enabled());
   EXPECT_FALSE(Shown(raceTag));
   EXPECT_TRUE(Shown(finalTag));
+  EXPECT_TRUE(gm->outcome().won());
+  EXPECT_FALSE(gm->outcome().paid);
   Seconds(2.9);
   EXPECT_FALSE(Shown(winPanel));
   Seconds(0.2);
   ASSERT_TRUE(Shown(winPanel));
   EXPECT_FALSE(Shown(failPanel));
   EXPECT_FALSE(Shown(controls));
+  EXPECT_TRUE(gm->outcome().settled());
+  EXPECT_EQ(gm->outcome().money, 5);
+  EXPECT_EQ(gm->outcome().gold, 10);
   EXPECT_EQ(time->text, "1:7:4");
-  EXPECT_EQ(BestTime::Text(gm->raceTime()), "1:07.4") << "the best line would read another time than TIME";
+  EXPECT_EQ(BestTime::Text(gm->outcome().time), "1:07.4") << "the best line would read another time than TIME";
   EXPECT_EQ(money->text, "5");
   EXPECT_EQ(gold->text, "10");
   EXPECT_EQ(ProgressStore::GetInt("Money"), 25);
@@ -332,6 +352,7 @@ TEST_F(RivalRace, ARivalFirstShowsTheFailPanelAtOnceAndHidesTheInterfaceTwoSecon
   Build();
   line->OnTriggerEnter(*enemy);
   EXPECT_TRUE(Shown(failPanel));
+  EXPECT_TRUE(gm->outcome().lost());
   EXPECT_FALSE(position->enabled());
   EXPECT_TRUE(Shown(controls));
   line->OnTriggerEnter(*player);

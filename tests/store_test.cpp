@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -441,6 +442,45 @@ TEST(StoreFile, ADamagedStoreIsKeptAsideWithItsLogExactlyAsFound) {
   EXPECT_NE(report.find("frame 1 of its -wal fails its checksum"), std::string::npos) << report;
   EXPECT_NE(report.find(aside[0]), std::string::npos) << report;
   EXPECT_TRUE(s.persistent());
+}
+
+// SQLite writes a frame's header and its page apart: a game killed in between leaves a frame
+// after its last commit whose page fails the checksum. That save never finished; it is not
+// damage. The same frame before a later commit is.
+TEST(StoreFile, ASaveCutShortByACrashIsNotDamage) {
+  struct Case {
+    const char* name;
+    bool beforeACommit;
+  };
+  for (const Case c : {Case{"a frame header over a stale page after the last commit", false},
+                       Case{"a frame header over a stale page before a commit", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    MakeStoreWithLog(path);
+    std::string wal = ReadFile(path + "-wal");
+    const size_t frameSize = 24 + 4096, frames = (wal.size() - 32) / frameSize;
+    ASSERT_GE(frames, 4u);
+    const size_t at = 32 + (c.beforeACommit ? 1 : frames) * frameSize;
+    std::string frame = wal.substr(at - frameSize, frameSize);  // the page as an earlier save left it
+    std::memcpy(frame.data(), wal.data() + at - frameSize, 24);  // the header SQLite wrote first
+    frame[20] ^= 0x01;  // its checksum is of the page it never wrote
+    if (c.beforeACommit) wal.replace(at, frameSize, frame);
+    else wal += frame;
+    WriteFile(path + "-wal", wal);
+
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    if (c.beforeACommit) {
+      EXPECT_NE(report.find("is damaged (frame 2 of its -wal fails its checksum)"), std::string::npos) << report;
+      EXPECT_EQ(AsideCopies(dir).size(), 1u);
+    } else {
+      EXPECT_EQ(report, "");
+      EXPECT_EQ(s.table().GetInt("Money"), 104);
+      EXPECT_TRUE(AsideCopies(dir).empty());
+    }
+  }
 }
 
 TEST(StoreFile, ProcessesOpeningOneDamagedStoreAtOnceKeepOneCopyOfIt) {

@@ -4,6 +4,7 @@ import os
 import random
 
 from racecanvas import chapter_panels, controller, race_canvas, sounds
+from racekit import cameras
 from stages import finish_line, road_object, route, scenery, stage_length, start_point
 from ui import loading_page, obj
 
@@ -26,23 +27,7 @@ def limits():
     return [round((stage_length(n) / 21.0 + 6) * 1.25) for n in range(1, 24)]
 
 
-def cameras(intro_at=None):
-    cams = [obj("DriveCamera", [{"type": "Camera", "fieldOfView": 62, "farClip": 900},
-                                {"type": "ChaseCamera"},
-                                {"type": "SpeedWarp", "inputs": "@DriveCanvas", "particleWarp": ["@DriveCamera/SpeedLines"],
-                                 "particlesetSpeed": 120},
-                                {"type": "SpeedFeel", "speedLines": "@DriveCamera/SpeedLines"}],
-                tag="MainCamera", position=[0, 5, -10],
-                children=[obj("SpeedLines", [{"type": "ParticleEmitter", "preset": "speedlines"}],
-                              active=False, position=[0, 0, 6])])]
-    if intro_at is None:
-        from showpieces import intro_camera
-        cams.append(intro_camera())
-    else:
-        x, y, z = intro_at
-        cams.append(obj("IntroCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 1}],
-                        position=[x + 30, y + 22, z - 35], rotation=[25, -40, 0]))
-    return cams
+
 
 
 def lighting():
@@ -105,7 +90,7 @@ def pickups(road_ref, n, widths):
 
 def stage_parts(n, start, pts, widths, prefix):
     road_ref = f"@{prefix}{n}/Road"
-    point = obj(f"Point{n}", [], [road_object(start, pts, widths, n), start_point(road_ref, None)], active=False)
+    point = obj(f"Point{n}", [], [road_object(start, pts, widths, n), start_point(road_ref)], active=False)
     trigger = obj(f"Trigger{n}", [], [finish_line(road_ref, GM)], active=False)
     props = obj(f"Props{n}", [], scenery(road_ref, stage_length(n), n) + pickups(road_ref, n, widths),
                 active=False)
@@ -118,7 +103,7 @@ def common(first_stage, intro):
             + [race_canvas(chapter_panels())] + loading_page())
 
 
-def race01(available):
+def race01():
     stages = route()
     objects, layout = [], {"type": "gameRally"}
     for n in range(1, 17):  # group 16 is the scenery ahead of stage 15
@@ -135,14 +120,14 @@ def race01(available):
     return {"objects": common(1, None) + [obj("Layout", [layout])] + objects}
 
 
-def race02(available):
+def race02():
     stages = route()
     objects = []
     layout = {"type": "GameRallyChapterTwo", "CamDrive": "@DriveCamera", "Camera2": "@IntroCamera"}
     for k, n in enumerate(range(16, 24), start=1):
         start, pts, widths = stages[n - 1]
         road_ref = f"@Point{k}/Road"
-        point = obj(f"Point{k}", [], [road_object(start, pts, widths, n), start_point(road_ref, None),
+        point = obj(f"Point{k}", [], [road_object(start, pts, widths, n), start_point(road_ref),
                                       obj("Trigger", [], [finish_line(road_ref, GM)]),
                                       obj("Props", [], scenery(road_ref, stage_length(n), n)
                                           + pickups(road_ref, n, widths))],

@@ -5,9 +5,11 @@ import math
 
 import cars
 from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
-from racekit import GREEN, ORANGE, PAUSE_KEYS, RED, camera, clock_box, countdown, dashboard, rival, sounds, spawner
-from stages import box, placer
-from ui import binding, button, centered, label, loading_page, obj, panel, rect, stretch, tall, upright
+from palette import GREEN, ORANGE, RED
+from racehud import PAUSE_KEYS
+from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
+from ui import binding, button, centered, label, loading_page, obj, panel, rect, tall, upright
+from worldkit import box, placer
 
 # look, radius (m), seed; rivals: (car, pace km/h, share of its tyres' grip it dares in bends, lane)
 CIRCUITS = [
@@ -160,7 +162,7 @@ def circuit(n):
           "time": "@DriveCanvas/WinningPanel/Time", "pausepanel": "@DriveCanvas/PausePanel",
           "WinningPanel": "@DriveCanvas/WinningPanel", "failpanel": "@DriveCanvas/FailPanel",
           "gameobjecthide": hide, "audioman": ["@Music", "@CountdownSound", "@Winningsound"]}
-    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager", "failpanel": "@DriveCanvas/FailPanel",
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager",
              "bestLabel": "@DriveCanvas/WinningPanel/Best", "ghostTemplate": "template:ghost", "circuit": n}
     manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost])
     distance = obj("Distance", [{"type": "DistanceFormula",
@@ -185,7 +187,7 @@ def circuit(n):
     zs = [p[2] for p in pts]
     centre = [(min(xs) + max(xs)) / 2, min(ys) - 0.4, (min(zs) + max(zs)) / 2]
     size = max(max(xs) - min(xs), max(zs) - min(zs))
-    objects = ([lighting(look), manager, distance] + sounds() + camera() + [ui] + loading_page()
+    objects = ([lighting(look), manager, distance] + sounds() + cameras() + [ui] + loading_page()
                + [track, start, finish_line(ref, rivals), marks, fall] + rivals + backdrop(look, centre, size))
     return {"objects": objects}
 

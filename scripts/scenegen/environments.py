@@ -5,11 +5,12 @@ import json
 import os
 
 from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
-from racekit import (GREEN, ORANGE, PAUSE_KEYS, RED, camera, clock_box, countdown, dashboard, painted_button, sounds,
-                     rival, spawner)
+from palette import GREEN, PINK
+from racehud import PAUSE_KEYS
+from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
-from stages import box, placer
 from ui import binding, centered, label, loading_page, obj, panel, rect, stretch, upright
+from worldkit import box, placer
 
 LAYOUTS = 6
 CHECKPOINTS = 4
@@ -201,11 +202,11 @@ def controller(n):
           "reply2": face("WinningPanel", "Retry"), "reply3": face("FailPanel", "Retry"),
           "next1": face("PausePanel", "Next"), "next2": face("WinningPanel", "Next"),
           "next3": face("FailPanel", "Next"), "Resumeb": face("PausePanel", "Resume"),
-          "Green": list(GREEN), "Pink": [0.95, 0.45, 0.65, 1]}
+          "Green": list(GREEN), "Pink": list(PINK)}
     clock = {"type": "TimeOUt", "Timetext": p + "Clock/Text", "min": level0 // 60, "sec": level0 % 60}
     manager = {"type": "TimeManager", "min": [t // 60 for t in levels], "sec": [t % 60 for t in levels],
                "startingcheckmin": free // 60, "startingchecksec": free % 60}
-    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly", "failpanel": p + "FailPanel",
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly",
              "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
              "levels": "@Levels:LevelManager"}
     return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost])
@@ -231,7 +232,7 @@ def environment(n):
                           align=0, color=(1, 1, 1, 0.85)), rect((0, 0), (1, 0), (20, 104), (-140, 144)))
     ui["children"].append(title)
     # The layout chooser runs first, so the parts it hides never wake.
-    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + camera() + [ui]
+    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + cameras() + [ui]
                + loading_page() + [complete] + starts + finishes + backdrop(look, centre, size))
     return {"objects": objects}
 

@@ -3,8 +3,8 @@ scenery that stands beside the road. Each look is told apart at a glance."""
 import math
 import random
 
-from stages import box, placer, shape
 from ui import obj
+from worldkit import box, placer, shape
 
 # Sky, fog and light; road, verge and ground surfaces; which scenery grows beside the road.
 LOOKS = {

@@ -6,7 +6,9 @@ of the next stage, which a stage shows beside its own, stands on the road ahead.
 import math
 import random
 
+from racekit import spawner
 from ui import binding, obj
+from worldkit import box, placer, shape
 
 STAGE_COUNT = 23
 
@@ -66,23 +68,6 @@ def route():
     return out
 
 
-def placer(road, distance, lateral=0.0, height=0.0, yaw=0.0, fit=False, align=True):
-    p = {"type": "RoadPlacer", "road": road, "distance": distance, "lateral": lateral, "height": height,
-         "yaw": yaw, "alignToRoad": align}
-    if fit:
-        p["fitWidth"] = True
-    return p
-
-
-def box(name, pos, scale, color, shadow=False, extra=()):
-    return obj(name, [{"type": "MeshRenderer", "shape": "box", "color": list(color), "castShadow": shadow}]
-               + list(extra), position=pos, scale=scale)
-
-
-def shape(name, kind, pos, scale, color):
-    return obj(name, [{"type": "MeshRenderer", "shape": kind, "color": list(color)}], position=pos, scale=scale)
-
-
 def road_object(start, pts, widths, n):
     tint = 0.25 + 0.03 * (n % 4)
     # Barriers only stop the car; the striped hazard blocks beside the road are what wreck it.
@@ -94,11 +79,9 @@ def road_object(start, pts, widths, n):
                position=start)
 
 
-def start_point(road_ref, templates):
-    spawn = {"type": "Spawncar"}  # the car chosen in the garage, created here when the stage opens
-    for i in range(1, 13):
-        spawn[f"car{i}"] = f"template:car{i}"
-    return obj("Start", [placer(road_ref, 14, height=0.9), spawn])
+def start_point(road_ref):
+    # The car chosen in the garage, created here when the stage opens.
+    return obj("Start", [placer(road_ref, 14, height=0.9), spawner()])
 
 
 def finish_line(road_ref, controller):

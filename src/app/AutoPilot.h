@@ -9,6 +9,7 @@
 
 namespace sr {
 
+class Component;
 class SceneObject;
 
 class AutoPilot : public Subsystem {
@@ -38,6 +39,7 @@ class AutoPilot : public Subsystem {
   std::string lastAnswer_;
   bool panelsSought_ = false;
   Ref<SceneObject> winPanel_, failPanel_;
+  Ref<Component> controller_;
 };
 
 }  // namespace sr

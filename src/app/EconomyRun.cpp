@@ -112,15 +112,15 @@ EconomyRun::Result EconomyRun::Drive(GameSession& session, const Race& race) {
   RaceController* controller = FindController();
   if (!controller) return r;
   r.ran = true;
-  while (!controller->raceOver() && Time::timeExact() - start < kRaceCapSeconds)
+  while (!controller->outcome().over() && Time::timeExact() - start < kRaceCapSeconds)
     if (!session.Step()) return r;
   const double over = Time::timeExact();
-  while (GoldHeld() == gold && Time::timeExact() - over < kPayoutWaitSeconds)
+  while (!controller->outcome().settled() && Time::timeExact() - over < kPayoutWaitSeconds)
     if (!session.Step()) return r;
+  // What the race brought in all: a lost checkpoint race may still have paid money on the way.
   r.money = Wallet() - money;
   r.gold = GoldHeld() - gold;
-  // Every win pays gold; a lost checkpoint race may still have paid money on the way.
-  r.paid = r.gold > 0;
+  r.paid = controller->outcome().won() && controller->outcome().paid;
   r.seconds = Time::timeExact() - start;
   return r;
 }

@@ -293,13 +293,14 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver, b
   if (o.untimed) clock->levelminute[stage - 1] += 60;
   // Half as long again as the limit: a slow run is still measured.
   const long long maxFrames = static_cast<long long>((run.limit * 1.5f + 20.f) * 60.f);
-  for (long long f = 0; f < maxFrames && !gm->raceOver(); ++f) {
+  for (long long f = 0; f < maxFrames && !gm->outcome().over(); ++f) {
     if (!session.Step()) break;
   }
   if (session.runtime().failed()) run.error = session.runtime().fatalError();
-  run.time = Time::time();
+  const RaceOutcome& outcome = gm->outcome();
+  run.time = outcome.over() ? outcome.time : Time::time();
   if (HumanDriver* person = Scenes::FindComponent<HumanDriver>()) run.touchedThrottle = person->touchedThrottle();
-  run.won = gm->raceOver() && !(gm->failpanel && gm->failpanel->activeSelf()) && run.time <= run.limit;
+  run.won = outcome.won() && run.time <= run.limit;
   return run;
 }
 

@@ -55,7 +55,6 @@ std::string Seconds(float s) {
 
 std::string Payout(int money, int gold) { return "+" + std::to_string(money) + " money +" + std::to_string(gold) + " gold"; }
 
-bool Shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
 }  // namespace
 
@@ -90,24 +89,25 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   float endedAt = 0;
   int start = 0, lowest = std::numeric_limits<int>::max();
   const long long maxFrames = static_cast<long long>(kMaxRaceSeconds * 60);
-  for (long long f = 0; f < maxFrames && !Shown(gm->WinningPanel) && !Shown(gm->failpanel); ++f) {
+  for (long long f = 0; f < maxFrames && !gm->outcome().settled(); ++f) {
     if (!session.Step()) break;
     const int now = clock->min * 60 + clock->sec;
     if (f == 0) start = now;
     if (!over) lowest = std::min(lowest, now);
     // The clock runs on after a win: read what it showed as the car crossed.
-    if (!over && gm->iswin) {
+    if (!over && gm->outcome().over()) {
       over = true;
       left = Clock(clock->min, clock->sec);
       endedAt = Time::time() - startedAt;
     }
   }
   if (session.runtime().failed()) row.error = session.runtime().fatalError();
-  row.won = Shown(gm->WinningPanel);
-  row.result = row.won ? "won" : Shown(gm->failpanel) ? "lost" : "unfinished";
+  const RaceOutcome& outcome = gm->outcome();
+  row.won = outcome.won();
+  row.result = row.won ? "won" : outcome.lost() ? "lost" : "unfinished";
   // A blast leaves the wreck behind; otherwise the clock ran out.
-  if (Shown(gm->failpanel)) row.result += Scenes::Find("wreck(Clone)") ? " (blast)" : " (clock)";
-  row.time = row.won ? Seconds(gm->raceTime()) : "at " + Seconds(endedAt);
+  if (outcome.lost()) row.result += Scenes::Find("wreck(Clone)") ? " (blast)" : " (clock)";
+  row.time = row.won ? Seconds(outcome.time) : "at " + Seconds(endedAt);
   row.standing = left + " left, lowest " + Clock(lowest / 60, lowest % 60) + " of " + Clock(start / 60, start % 60);
   row.payout = Payout(ProgressStore::GetInt(kMoney), ProgressStore::GetInt(kGold));
   return row;
@@ -137,14 +137,14 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
   const long long maxFrames = static_cast<long long>(kMaxRaceSeconds * 60);
   bool over = false;
   float playerAlong = 0;
-  for (long long f = 0; f < maxFrames && !Shown(gm->WinningPanel) && !Shown(gm->failpanel); ++f) {
+  for (long long f = 0; f < maxFrames && !gm->outcome().settled(); ++f) {
     if (!session.Step()) break;
     SceneObject* car = Scenes::Find(kPlayerCarName);
     if (road && car && !over) {
       float along = road->DistanceAlong(car->transform().position(), playerAlong, 80);
       if (along > playerAlong - 100) playerAlong = along;
     }
-    if (!over && gm->iswin && road) {
+    if (!over && gm->outcome().over() && road) {
       over = true;
       float best = std::numeric_limits<float>::max();
       WaypointDriver* nearest = nullptr;
@@ -158,16 +158,16 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
       gap = best;
       // In seconds at the pace of whoever is still to finish.
       VehicleController* chaser = nullptr;
-      if (Shown(gm->failpanel)) chaser = car ? car->GetComponent<VehicleController>() : nullptr;
+      if (gm->outcome().lost()) chaser = car ? car->GetComponent<VehicleController>() : nullptr;
       else if (nearest) chaser = nearest->object().GetComponent<VehicleController>();
       float speed = chaser ? chaser->CurrentSpeed() / 3.6f : 0;
       gapSeconds = speed > 1 ? gap / speed : 0;
     }
   }
   if (session.runtime().failed()) row.error = session.runtime().fatalError();
-  row.won = Shown(gm->WinningPanel);
-  row.result = row.won ? "won" : Shown(gm->failpanel) ? "lost" : "unfinished";
-  row.time = row.won ? ProgressStore::GetString(kPlayerTiming) : "-";
+  row.won = gm->outcome().won();
+  row.result = row.won ? "won" : gm->outcome().lost() ? "lost" : "unfinished";
+  row.time = row.won ? Seconds(gm->outcome().time) : "-";
   const std::string place = position->Position ? position->Position->text : "?";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s, %.0f m (%.1f s) %s", place.c_str(), gap, gapSeconds,

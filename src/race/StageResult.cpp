@@ -30,12 +30,13 @@ void StageResult::Start() {
     l->SetText("STAGE " + std::to_string(ProgressStore::GetInt(kSpawnpoint)));
 }
 
-// The moment the race ends is the finish: the panel itself opens a few seconds later.
+// The controller times the race to the finish: the panel itself opens a few seconds later.
 void StageResult::Update() {
   RaceController* gm = RaceController::Of(gamemanager.get());
-  if (shown_ || !gm || !gm->raceOver()) return;
+  if (shown_ || !gm || !gm->outcome().over()) return;
   shown_ = true;
-  if (TextLabel* l = timeLabel.get()) l->SetText("TIME " + TimeText(Time::time() - startedAt_));
+  const float t = gm->outcome().time >= 0 ? gm->outcome().time : Time::time() - startedAt_;
+  if (TextLabel* l = timeLabel.get()) l->SetText("TIME " + TimeText(t));
 }
 
 }  // namespace sr

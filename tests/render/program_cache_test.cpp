@@ -25,7 +25,7 @@ class ProgramCache : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string message;
-    if (!window.Create({320, 240, false, false, false}, message)) GTEST_SKIP() << message;
+    ASSERT_TRUE(window.Create({320, 240, false, false, false}, message)) << message;
     saved = ProgramBinaryCache::folder();
     dir = fs::temp_directory_path() / ("stagerush-programs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);

@@ -43,7 +43,7 @@ class RenderScene : public ::testing::Test {
   void SetUp() override {
     InputState::Get().Reset();
     std::string message;
-    if (!window.Create({1280, 720, false, false, false}, message)) GTEST_SKIP() << message;
+    ASSERT_TRUE(window.Create({1280, 720, false, false, false}, message)) << message;
     window.AddTo(rt);
     rt.OpenEmptyScene("fixture");
   }
