@@ -145,12 +145,16 @@ def settings_panels():
                        {"type": "Slider", "value": 0.8, "fillColor": list(GREEN), "backColor": [0, 0, 0, 0.6]}]),
     ], back_to_settings)
     q = lambda m: binding(MENU, "GameGraphicsQuality", m)
-    graphics = overlay("GraphicsPanel", "GRAPHICS", column([
+    levels = column([
         ("LowButton", "LOW", [q("Lowquality")], (0.35, 0.4, 0.5, 1)),
         ("MediumButton", "MEDIUM", [q("MediumQuality")], BLUE),
         ("HighButton", "HIGH", [q("HighQuality")], PURPLE),
         ("UltraButton", "ULTRA", [q("UltraQuality")], ORANGE),
-    ], top=-170, step=92), back_to_settings)
+    ], top=-170, step=92)
+    for b in levels:  # the tick on the level in use (GameGraphicsQuality shows it)
+        b["children"].append(obj("Mark", [rect((1, 0.5), (1, 0.5), (-64, -22), (-20, 22)),
+                                          {"type": "Image", "sprite": "check", "color": [1, 1, 1, 1]}], active=False))
+    graphics = overlay("GraphicsPanel", "GRAPHICS", levels, back_to_settings)
     return [settings, control, sound, graphics]
 
 
@@ -266,7 +270,8 @@ def menu_components(parts, has_converter):
                 "panelprofile": p("ProfilePanel"), "panelaboutus": p("AboutUsPanel"),
                 "panelsetting": p("SettingsPanel"), "panelShop": p("ShopPanel"), "control": p("ControlPanel"),
                 "Sound": p("SoundPanel"), "Graphics": p("GraphicsPanel"), "buttons": parts["garage_controls"]}
-    quality = {"type": "GameGraphicsQuality", "Settingpanel": p("SettingsPanel"), "graphic": p("GraphicsPanel")}
+    quality = {"type": "GameGraphicsQuality", "Settingpanel": p("SettingsPanel"), "graphic": p("GraphicsPanel"),
+               "marks": [p(f"GraphicsPanel/{b}/Mark") for b in ("LowButton", "MediumButton", "HighButton", "UltraButton")]}
     sound = {"type": "SoundManager", "slider": p("SoundPanel/Volume"), "audio": "@Menu"}
     levels = {"type": "UnlockedLevelSystem",
               "LevelButton": [p(f"NormalRacingPanel/Level{n}") for n in range(1, LEVELS + 1)]}
