@@ -186,8 +186,8 @@ struct FinishLine : TriggerTest {
       w.gameManager = Ref<Component>(rival);
     });
   }
-  void ExpectFinishShown() {
-    for (auto* p : particles) EXPECT_TRUE(Shown(p));
+  void ExpectFinishShown(bool confetti) {
+    for (auto* p : particles) EXPECT_EQ(Shown(p), confetti);
     EXPECT_FALSE(Shown(raceCam));
     EXPECT_TRUE(Shown(finishCam));
   }
@@ -200,7 +200,7 @@ TEST_F(FinishLine, AnOpponentFirstLosesAndThePlayerAfterItChangesNothing) {
   line->OnTriggerEnter(*other);
   EXPECT_FALSE(line->over());
   line->OnTriggerEnter(*enemy);
-  ExpectFinishShown();
+  ExpectFinishShown(false);
   EXPECT_TRUE(Shown(lossImage));
   EXPECT_EQ(rival->calls, std::vector<std::string>{"lose"});
   line->OnTriggerEnter(*player);
@@ -214,7 +214,7 @@ TEST_F(FinishLine, ThePlayerFirstWinsAndTheDistanceShowsZero) {
   Build();
   if (IsSkipped()) return;
   line->OnTriggerEnter(*player);
-  ExpectFinishShown();
+  ExpectFinishShown(true);
   EXPECT_TRUE(Shown(firstImage));
   EXPECT_FALSE(Shown(lossImage));
   EXPECT_EQ(rival->calls, std::vector<std::string>{"win"});
