@@ -15,9 +15,10 @@ C = "MenuCanvas"
 MAIN = f"{C}/MainPanel"
 MENU = "@Menu"
 
-# Links of the more panel: button arguments, opened in the system's browser.
-MORE_LINKS = [("OUR WEBSITE", "https://stagerush.example.org/"),
-              ("MORE RACING GAMES", "https://stagerush.example.org/games")]
+# The more panel: the game has no pages on the web to link to, so it says what else there is
+# here rather than offer addresses that lead nowhere (MoreGame stays bindable for real ones).
+MORE_LINES = ["Twelve cars in the garage, five places on the map,", "ten checkpoint levels and three circuits.",
+              "Everything stays on this device:", "no account, no tracking, no links out."]
 
 # The checkpoint level list: level l runs in environment (l - 1) % 5 + 1, on course
 # (l - 1) // 5 + 1 of that environment.
@@ -197,8 +198,8 @@ def text_panel(name, title, lines):
 
 
 def more_panel():
-    kids = column([(f"Link{i + 1}", text, [ui("MoreGame", url)], BLUE) for i, (text, url) in enumerate(MORE_LINKS)],
-                  top=-120)
+    kids = [label(f"Line{i + 1}", t, centered(680, 44, 0, -150 + i * 56), size=26, color=PALE)
+            for i, t in enumerate(MORE_LINES)]
     return overlay("MorePanel", "MORE", kids, [ui("More")])
 
 

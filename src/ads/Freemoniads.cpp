@@ -29,6 +29,9 @@ void Freemoniads::AddverShow() {
   // The result reaches the component that asked, or, if that one has gone, the one in charge.
   Ref<Freemoniads> self(this);
   ShowOptions options;
+  // In the menu this is the FREE MONEY offer: the player's own request, for this reward.
+  options.asked = true;
+  options.reward = std::to_string(watchVideoReward) + " money";
   options.resultCallback = [self](ShowResult result) {
     Freemoniads* f = self ? self.get() : instance.get();
     if (f) f->HandleAdResult(result);
