@@ -9,7 +9,7 @@ from palette import GREEN, PINK
 from racehud import PAUSE_KEYS
 from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
-from ui import binding, centered, label, loading_page, obj, panel, rect, stretch, upright
+from ui import binding, centered, label, loading_page, obj, panel, rect, stretch, toast_canvas, upright
 from worldkit import box, placer
 
 LAYOUTS = 6
@@ -232,7 +232,8 @@ def environment(n):
                           align=0, color=(1, 1, 1, 0.85)), rect((0, 0), (1, 0), (20, 104), (-140, 144)))
     ui["children"].append(title)
     # The layout chooser runs first, so the parts it hides never wake.
-    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + cameras() + [ui]
+    # The result's video pays here: the toast says so.
+    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + cameras() + [ui, toast_canvas()]
                + loading_page() + [complete] + starts + finishes + backdrop(look, centre, size))
     return {"objects": objects}
 

@@ -9,7 +9,8 @@ import adscene
 import garage
 import menubackdrop
 from palette import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED, SELECTED
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, tall, upright
+from ui import (best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, tall,
+                toast_canvas, upright)
 
 C = "MenuCanvas"
 MAIN = f"{C}/MainPanel"
@@ -306,6 +307,6 @@ def scene():
         more_panel(), cars, races, levels, room, shop, name_panel()]
     has_converter = any(r.get("name") == "ConverterCanvas" for r in parts["roots"])
     objects = [menu_components(parts, has_converter)] + parts["roots"] + [canvas(C, panels)]
-    objects += [profile_components()] + loading_page() + ad_objects()
+    objects += [profile_components(), toast_canvas()] + loading_page() + ad_objects()
     objects += menubackdrop.objects(objects)
     return {"objects": objects}

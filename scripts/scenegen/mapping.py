@@ -6,7 +6,8 @@ import math
 
 import menubackdrop
 from palette import BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+from ui import (TOAST, best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch,
+                toast_canvas)
 
 C = "MapCanvas"
 MAP = "@Map"
@@ -151,6 +152,9 @@ def stage_card(env, i, stage):
     best["components"].append({"type": "StageBestTime", "stage": stage, "label": f"@{p}/Stage{stage}/Best"})
     kids = [button(f"Stage{stage}", f"STAGE {stage}", card,
                    [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=[best])]
+    if stage > 1:  # pressed while locked, it says what opens it
+        kids[0]["components"][1]["onRefused"] = [
+            binding(TOAST, "Toast", "Show", f"Win stage {stage - 1} to open stage {stage}")]
     if i > 0:  # the first stage of a panel has no cover and no marker
         kids.append(obj(f"Cover{stage}", [dict(card),
                                           {"type": "Image", "color": [0.1, 0.12, 0.18, 0.78], "cornerRadius": 16,
@@ -216,4 +220,4 @@ def scene():
     # The loading screen is opaque and fills the screen: while it shows, the map's 3D view under
     # it is hidden rather than drawn for nobody (on two cores a full-screen layer is 9 ms).
     hidden = obj("MapWorld", [{"type": "HiddenWhileCovered", "covers": menubackdrop.covers(loading)}], world())
-    return {"objects": [hidden, logic, ui] + loading}
+    return {"objects": [hidden, logic, ui, toast_canvas()] + loading}

@@ -92,6 +92,19 @@ def button(name, text, r, on_click=(), color=BLUE, size=30, down=(), up=(),
     return obj(name, [r, btn], kids + list(children), active=active)
 
 
+TOAST = "@ToastCanvas"
+
+
+def toast_canvas():
+    """The toast line (the Toast component): above the screens, below the loading screen; opaque,
+    so what it passes over never reads through it."""
+    line = panel("Panel", rect((0.5, 1), (0.5, 1), (-330, -250), (330, -180)), color=(0.05, 0.07, 0.12, 0.96),
+                 radius=20, active=False, children=[label("Text", "", stretch(10), size=26, bold=True)])
+    c = canvas("ToastCanvas", [line], sort=60)
+    c["components"].append({"type": "Toast", "panel": f"{TOAST}/Panel", "label": f"{TOAST}/Panel/Text"})
+    return c
+
+
 def loading_page(owner_name="LoadingPage"):
     """The loading screen tree plus the object carrying LoadingPage."""
     pics = []

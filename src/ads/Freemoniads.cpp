@@ -1,6 +1,7 @@
 #include "ads/Freemoniads.h"
 
 #include <limits>
+#include <string>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -8,6 +9,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
 #include "progress/StoreKeys.h"
+#include "shared/Toast.h"
 
 namespace sr {
 
@@ -61,6 +63,7 @@ void Freemoniads::Reward() {
   const long long sum = static_cast<long long>(m) + watchVideoReward;
   ProgressStore::SetInt(kMoney, sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                                       : static_cast<int>(sum));
+  Toast::Say("+" + std::to_string(watchVideoReward) + " money for the video");
 }
 
 SR_REGISTER_COMPONENT(Freemoniads) {

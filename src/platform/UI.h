@@ -87,6 +87,8 @@ class Button : public Component {
   Event onClick;
   Event onPointerDown;
   Event onPointerUp;
+  // A click on the button while it is greyed: it does nothing, but may say why (a locked stage).
+  Event onRefused;
   bool interactable = true;  // false: shown greyed, takes no input ("selectable" off)
   Color color{0.18f, 0.45f, 0.9f, 1};
   Color pressedColor{0.1f, 0.3f, 0.7f, 1};
@@ -100,7 +102,10 @@ class Button : public Component {
   Vec2 pointerPosition() const { return pointerPosition_; }
 
   // Presses as the UI system delivers them; tests and the bot press buttons the same way.
-  void Click() { if (interactable) onClick.Invoke(); }
+  void Click() {
+    if (interactable) onClick.Invoke();
+    else onRefused.Invoke();
+  }
   void PointerDown() { if (interactable) { pressed_ = true; onPointerDown.Invoke(); } }
   void PointerUp() { if (pressed_) { pressed_ = false; onPointerUp.Invoke(); } }
 

@@ -49,6 +49,7 @@ SR_REGISTER_COMPONENT(Button) {
   r.Field("onClick", &Button::onClick);
   r.Field("onPointerDown", &Button::onPointerDown);
   r.Field("onPointerUp", &Button::onPointerUp);
+  r.Field("onRefused", &Button::onRefused);
   r.Field("interactable", &Button::interactable);
   r.Field("color", &Button::color);
   r.Field("pressedColor", &Button::pressedColor);
