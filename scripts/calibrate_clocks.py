@@ -47,7 +47,9 @@ def main():
             continue
         seconds = float(cols[3].split()[0])
         n = int(words[1])
-        if words[0] == "course" and words[3] == "0":
+        # The first level the list runs on environment n: every clock is lifted, so any level
+        # of the course times the same.
+        if words[0] == "course" and int(words[3]) == n:
             # "0:58 left, lowest 0:41 of 1:10": the clock it took to get through the worst stretch.
             lowest, start = (clock(x) for x in cols[4].split("lowest ")[1].split(" of "))
             course[n], need[n] = seconds, start - lowest

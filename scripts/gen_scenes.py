@@ -76,6 +76,10 @@ def main():
     os.makedirs(parent, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix=".scenes-", dir=parent)
     try:
+        # mkdtemp makes the folder its owner's alone; the scenes are for every user of the game.
+        umask = os.umask(0)
+        os.umask(umask)
+        os.chmod(tmp, 0o777 & ~umask)
         for name, scene in files.items():
             path = os.path.join(tmp, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -6,7 +6,7 @@ import math
 import cars
 from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
 from palette import GREEN, ORANGE, RED
-from racehud import PAUSE_KEYS
+from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
 from ui import binding, button, centered, label, loading_page, obj, panel, rect, tall, upright
 from worldkit import box, placer
@@ -99,7 +99,8 @@ def finish_line(ref, rivals):
                                "FinishingCamera": "@FinishLine/FinishCamera",
                                "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)],
                                "gameManager": "@GameManager"},
-                              {"type": "TriggerEvents", "tagFilter": "Player", "onEnter": save}], children=[
+                              {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": save}],
+               children=[
         box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
         box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
         obj("Banner", [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",
@@ -164,14 +165,15 @@ def circuit(n):
           "gameobjecthide": hide, "audioman": ["@Music", "@CountdownSound", "@Winningsound"]}
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager",
              "bestLabel": "@DriveCanvas/WinningPanel/Best", "ghostTemplate": "template:ghost", "circuit": n}
-    manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost])
+    manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost,
+                                  wrong_way_notice("@GameManager:GameManager")])
     distance = obj("Distance", [{"type": "DistanceFormula",
                                  "distancepoints": [f"@Marks/Route/RoutePoint{i}" for i in range(len(route))],
                                  "leftdistance": "@DriveCanvas/RaceTag/DistanceBox/Distance"}])
     ys = [p[1] for p in pts]
     fall = obj("FallZone", [{"type": "BoxCollider", "isTrigger": True, "size": [6000, 20, 6000]},
                             {"type": "FallSystem"}], position=[-plan["radius"], min(ys) - 40, 0])
-    watch = clock_box("0:0:0")
+    watch = clock_box("0:00.0")
     watch["components"].append({"type": "WatchTimer", "Minutetext": "@DriveCanvas/Clock/Text"})
     ui = dashboard(rm("pauseaccess"), watch, hud() + panels())
     # Left of the stopwatch in the middle; upright, under it.

@@ -6,7 +6,7 @@ import os
 
 from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
 from palette import GREEN, PINK
-from racehud import PAUSE_KEYS
+from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
 from ui import binding, centered, label, loading_page, obj, panel, rect, stretch, toast_canvas, upright
@@ -172,7 +172,7 @@ def race_panels():
     win = panel("WinningPanel", centered(720, 560), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
         label("Title", "COURSE CLEAR!", centered(640, 90, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -120, -130), size=28),
-        label("Time", "0 : 0", centered(240, 50, 100, -130), size=40, bold=True),
+        label("Time", "0:00.0", centered(240, 50, 100, -130), size=40, bold=True),
         label("MoneyCaption", "MONEY", centered(250, 44, -150, -70), size=28),
         label("GoldCaption", "GOLD", centered(250, 44, 150, -70), size=28),
         label("Money", "0", centered(250, 64, -150, -14), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
@@ -209,7 +209,8 @@ def controller(n):
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly",
              "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
              "levels": "@Levels:LevelManager"}
-    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost])
+    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost,
+                               wrong_way_notice("@GameManager:GameManagerFly")])
 
 
 def environment(n):

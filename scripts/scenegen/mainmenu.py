@@ -21,8 +21,8 @@ MENU = "@Menu"
 MORE_LINES = ["Twelve cars in the garage, five places on the map,", "ten checkpoint levels and three circuits.",
               "Everything stays on this device:", "no account, no tracking, no links out."]
 
-# The checkpoint level list: level l runs in environment (l - 1) % 5 + 1, on course
-# (l - 1) // 5 + 1 of that environment.
+# The checkpoint level list: level l runs the course of environment (l - 1) % 5 + 1 against
+# that environment's clock for level l (its stage key holds l).
 LEVELS = 10
 
 
@@ -218,12 +218,12 @@ def cars_panels():
 
 
 def level_button(level):
-    env, course = (level - 1) % 5 + 1, (level - 1) // 5 + 1
+    env = (level - 1) % 5 + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
     best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
-        lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", course),
+        lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
         lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[best])
 
 

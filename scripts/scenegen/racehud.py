@@ -103,3 +103,13 @@ def slow_motion_fx():
         # Clear of the speed readout at the bottom and the clocks at the top.
         label("Caption", "SLOW MOTION", centered(400, 54, 0, 170), size=30, bold=True,
               color=(0.7, 0.85, 1, 1))], active=False)
+
+
+def wrong_way():
+    """Shown while the car drives against the course (WrongWayNotice)."""
+    return panel("WrongWay", centered(520, 110, 0, -200), color=(0.75, 0.08, 0.06, 0.88), active=False, children=[
+        label("Text", "WRONG WAY", stretch(), size=64, bold=True)])
+
+
+def wrong_way_notice(controller_ref):
+    return {"type": "WrongWayNotice", "notice": "@DriveCanvas/WrongWay", "gamemanager": controller_ref}

@@ -5,6 +5,7 @@ import copy
 import cars
 from palette import HUD, PINK
 from racehud import (PAUSE_KEYS, boost_button, countdown_figures, drive_controls, look_back_button, rewind_button, slow_motion_fx,
+                     wrong_way,
                      speed_readout)
 from ui import button, label, obj, panel, rect
 
@@ -84,12 +85,12 @@ def dashboard(pause_binding, clock, extra):
     ui = obj("DriveCanvas", [{"type": "Canvas", "sortOrder": 0}, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                              {"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"}],
              [drive_controls(), speed_readout(), clock, rewind_button(), boost_button(), look_back_button(), pause,
-              slow_motion_fx()]
+              slow_motion_fx(), wrong_way()]
              + countdown_figures() + list(extra))
     return ui
 
 
-def clock_box(text="0 : 0"):
+def clock_box(text="0:00"):
     return panel("Clock", rect((0.5, 0), (0.5, 0), (-140, 15), (140, 85)), color=HUD, active=False, children=[
         label("Text", text, rect((0, 0), (1, 1), (0, 0), (0, 0)), size=44, bold=True)])
 

@@ -77,7 +77,8 @@ def finish_line(road_ref, controller):
     on_enter = [binding(controller, "GameManagerForChapter", "WintheGame")]
     return obj("Finish", [placer(road_ref, -40, height=2.5, fit=True),
                           {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]},
-                          {"type": "TriggerEvents", "tagFilter": "Player", "onEnter": on_enter}],
+                          {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True,
+                           "onEnter": on_enter}],
                children=[box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
                          box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
                          box("Banner", [0, 5.2, 0], [17.6, 1.6, 0.3], (0.95, 0.75, 0.1, 1))])
