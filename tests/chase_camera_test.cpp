@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Runtime.h"
+#include "platform/Camera.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
 
@@ -69,6 +70,22 @@ TEST_F(ChaseCameraMoves, AfterATeleportAndThroughARewindTheViewIsBehindTheCar) {
   car->transform().SetPosition({300, 5, 61});
   rt.Frame(1.0 / 60);
   EXPECT_GT(Distance(camObj->transform().position(), Behind()), 0.5f);
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+TEST_F(ChaseCameraMoves, AnUprightScreenRaisesTheViewSoTheTallPictureShowsRoadNotSky) {
+  Screen::SetPixelSize(1080, 1920);
+  rt.Frame(1.0 / 60);
+  EXPECT_LT(Distance(camObj->transform().position(), Vec3{0, cam->portraitHeight, -cam->distance}), 1e-3f);
+  Screen::SetPixelSize(1280, 720);
+  car->transform().SetPosition({0, 0, 300});  // put somewhere: the view cuts behind it
+  rt.Frame(1.0 / 60);
+  EXPECT_LT(Distance(camObj->transform().position(), Behind()), 1e-3f);
 }
 
 }  // namespace

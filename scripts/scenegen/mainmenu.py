@@ -97,6 +97,12 @@ def main_panel(wallet):
         button("HowToPlayButton", "HOW TO PLAY", centered(215, 60, 115, 275), [ui("AboutGame")],
                color=(0.22, 0.26, 0.36, 1), size=24),
     ]
+    # Upright, the buttons sit low, under the thumbs, and the island shows above them.
+    for b in kids:
+        r = b["components"][0]
+        if b["name"].endswith("Button") and r["anchorMin"] == [0.5, 0.5]:
+            upright(b, rect((0.5, 1), (0.5, 1), (r["offsetMin"][0], r["offsetMin"][1] - 440),
+                            (r["offsetMax"][0], r["offsetMax"][1] - 440)))
     if wallet:
         kids.append(wallet)
     kids.append(adscene.free_money_button())  # top left: the garage's wallet has the top right

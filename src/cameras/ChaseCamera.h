@@ -16,6 +16,9 @@ class ChaseCamera : public Component {
   Ref<SceneObject> target;  // set in the scene, or found by targetName
   float distance = 8.5f;
   float height = 3.2f;
+  // On an upright screen the view rises and looks down more steeply: the tall picture fills with
+  // road ahead rather than sky.
+  float portraitHeight = 5.2f;
   float lookHeight = 1.2f;
   float positionSharpness = 6;  // 1/s
   float rotationSharpness = 8;
