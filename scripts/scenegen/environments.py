@@ -7,10 +7,10 @@ import os
 from content import ENVIRONMENTS, FREE_LAYOUTS
 from looks import LOOKS, backdrop, lighting, open_road, road, scenery
 from palette import GREEN, PINK
-from racehud import wrong_way_notice
+from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
-from ui import binding, centered, label, loading_page, obj, panel, rect, stretch
+from ui import binding, centered, label, loading_page, obj, panel, rect, stretch, toast_canvas, upright
 from worldkit import arch, box, placer
 
 CHECKPOINTS = 4
@@ -95,7 +95,8 @@ def celebration(road_ref):
               position=[x, 7, -22]) for i, x in enumerate((-12, 0, 12))]
     # Below the race interface: the result panel, when it opens, covers the word.
     words = obj("CelebrationCanvas", [{"type": "Canvas", "sortOrder": -1}, stretch()], [
-        label("Title", "FINISHED!", centered(900, 160, 0, -200), size=110, bold=True, color=(1, 0.85, 0.2, 1))])
+        upright(label("Title", "FINISHED!", centered(900, 160, 0, -200), size=110, bold=True, color=(1, 0.85, 0.2, 1)),
+                centered(680, 140, 0, -200))])
     return [obj("WinningCelebration", [placer(road_ref, -20, 7, height=5)], [cam] + fx + [words], active=False)]
 
 
@@ -155,27 +156,27 @@ def race_panels():
     reward = panel("RewardPanel", centered(520, 120, 0, -170), color=(0.08, 0.3, 0.6, 0.9), active=False, children=[
         label("Title", "CHECKPOINT!", centered(480, 60, 0, -22), size=44, bold=True, color=(1, 0.9, 0.3, 1)),
         label("Bonus", f"+{BONUS} s    +50 money", centered(480, 40, 0, 30), size=28)])
-    pause = panel("PausePanel", centered(620, 520), active=False, children=[
+    pause = panel("PausePanel", centered(620, 520), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
         label("Title", "PAUSED", centered(500, 80, 0, -180), size=56, bold=True),
-        painted_button("Resume", "RESUME", centered(400, 80, 0, -70), fly("Resume")),
+        painted_button("Resume", "RESUME", centered(400, 80, 0, -70), fly("Resume"), keys=PAUSE_KEYS),
         painted_button("Retry", "RETRY", centered(400, 80, 0, 25), fly("Retry")),
         painted_button("Next", "MAP", centered(400, 80, 0, 120), fly("Next")),
         painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 215), fly("MainMenu"))])
     win = panel("WinningPanel", centered(720, 560), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
         label("Title", "COURSE CLEAR!", centered(640, 90, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -120, -130), size=28),
-        label("Time", "0:00.0", centered(240, 50, 90, -130), size=40, bold=True),
+        label("Time", "0:00.0", centered(240, 50, 100, -130), size=40, bold=True),
         label("MoneyCaption", "MONEY", centered(250, 44, -150, -70), size=28),
         label("GoldCaption", "GOLD", centered(250, 44, 150, -70), size=28),
-        label("Money", "0", centered(250, 70, -150, -15), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
-        label("Gold", "0", centered(250, 70, 150, -15), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+        label("Money", "0", centered(250, 64, -150, -14), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+        label("Gold", "0", centered(250, 64, 150, -14), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
         label("Best", "", centered(520, 34, 0, 37), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
         painted_button("Next", "NEXT", centered(420, 80, 0, 95), fly("Next")),
         painted_button("Retry", "RETRY", centered(200, 70, -110, 200), fly("Retry")),
         painted_button("MainMenu", "MENU", centered(200, 70, 110, 200), fly("MainMenu"))])
     fail = panel("FailPanel", centered(620, 470), active=False, children=[
         label("Title", "RACE LOST", centered(520, 90, 0, -160), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
-        label("Note", "out of time, or the car is gone", centered(520, 44, 0, -95), size=26),
+        label("Note", "out of time, or the car is gone", centered(520, 44, 0, -92), size=26),
         painted_button("Retry", "RETRY", centered(400, 80, 0, -10), fly("Retry")),
         painted_button("Next", "MAP", centered(400, 80, 0, 90), fly("Next")),
         painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 190), fly("MainMenu"))])
@@ -221,11 +222,12 @@ def environment(n):
     centre = [(min(xs) + max(xs)) / 2, min(p[1] for p in pts) - 0.4, (min(zs) + max(zs)) / 2]
     size = max(max(xs) - min(xs), max(zs) - min(zs))
     ui = dashboard(fly("pauseaccess"), clock_box(), race_panels())
-    title = label("Place", LOOKS[look]["title"], rect((0, 0), (0, 0), (20, 20), (420, 70)), size=30, bold=True,
-                  align=0, color=(1, 1, 1, 0.85))
+    title = upright(label("Place", LOOKS[look]["title"], rect((0, 0), (0, 0), (20, 20), (420, 70)), size=30, bold=True,
+                          align=0, color=(1, 1, 1, 0.85)), rect((0, 0), (1, 0), (20, 104), (-140, 144)))
     ui["children"].append(title)
     # The layout chooser runs first, so the parts it hides never wake.
-    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + cameras() + [ui]
+    # The result's video pays here: the toast says so.
+    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + cameras() + [ui, toast_canvas()]
                + loading_page() + [complete] + starts + finishes + backdrop(look, centre, size))
     return {"objects": objects}
 

@@ -8,7 +8,8 @@ import content
 import menubackdrop
 from looks import LOOKS
 from palette import BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+from ui import (TOAST, best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch,
+                toast_canvas)
 
 C = "MapCanvas"
 MAP = "@Map"
@@ -101,9 +102,10 @@ def mode_panel():
     return panel("ModePanel", centered(640, 420), color=(0.04, 0.06, 0.12, 0.92), children=[
         label("Title", "CHOOSE A MODE", centered(600, 70, 0, -150), size=48, bold=True, color=GOLD),
         button("CareerButton", "CAREER", centered(520, 90, 0, -50), [ms("CarrerButton")], color=GREEN, size=36),
-        label("CareerHint", "23 chapter stages against the clock", centered(520, 30, 0, 8), size=22, color=PALE),
+        label("CareerHint", "23 chapter stages against the clock", centered(520, 30, 0, 12), size=22, color=PALE),
         button("FreeButton", "FREE RIDE", centered(520, 90, 0, 80), [ms("FreemodeButton")], color=BLUE, size=36),
-        label("FreeHint", "drive any place, no clock", centered(520, 30, 0, 138), size=22, color=PALE),
+        label("FreeHint", "any place's free layouts, against a countdown", centered(520, 30, 0, 142), size=22,
+              color=PALE),
     ])
 
 
@@ -147,6 +149,9 @@ def stage_card(env, i, stage):
     best["components"].append({"type": "StageBestTime", "stage": stage, "label": f"@{p}/Stage{stage}/Best"})
     kids = [button(f"Stage{stage}", f"STAGE {stage}", card,
                    [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=[best])]
+    if stage > 1:  # pressed while locked, it says what opens it
+        kids[0]["components"][1]["onRefused"] = [
+            binding(TOAST, "Toast", "Show", f"Win stage {stage - 1} to open stage {stage}")]
     if i > 0:  # the first stage of a panel has no cover and no marker
         kids.append(obj(f"Cover{stage}", [dict(card),
                                           {"type": "Image", "color": [0.1, 0.12, 0.18, 0.78], "cornerRadius": 16,
@@ -181,7 +186,7 @@ def stage_panel(env, title, first, count, accent):
             "stageButtons": [f"@{C}/StagePanel{env}/Stages/Stage{first + i}" for i in range(count)]}
     kids = [
         label("Title", title, rect((0.5, 0), (0.5, 0), (-350, 30), (350, 100)), size=50, bold=True, color=accent),
-        label("Caption", f"CAREER  STAGES {first}-{first + count - 1}", rect((0.5, 0), (0.5, 0), (-350, 96), (350, 136)),
+        label("Caption", f"CAREER  STAGES {first}-{first + count - 1}", rect((0.5, 0), (0.5, 0), (-350, 100), (350, 136)),
               size=24, color=PALE),
         obj("Stages", [stretch()], cards),
         label("RunsCaption", "FREE RIDE LAYOUTS", centered(300, 40, -165, -150, anchor=(1, 0.5)), size=22,
@@ -213,4 +218,4 @@ def scene():
     # The loading screen is opaque and fills the screen: while it shows, the map's 3D view under
     # it is hidden rather than drawn for nobody (on two cores a full-screen layer is 9 ms).
     hidden = obj("MapWorld", [{"type": "HiddenWhileCovered", "covers": menubackdrop.covers(loading)}], world())
-    return {"objects": [hidden, logic, ui] + loading}
+    return {"objects": [hidden, logic, ui, toast_canvas()] + loading}

@@ -153,6 +153,9 @@ bool GameSession::Start(std::string& error) {
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
   if (!LoadContent(options_.scenesDir, rt.buildList(), error)) return false;
   if (!OpenStore(error)) return false;
+  // The player's own choice from the settings page, unless the command line names a level.
+  if (int chosen = ProgressStore::GetInt(kGraphicsQuality); !options_.quality && chosen >= 1 && chosen <= 6)
+    Quality::SetLevel(chosen - 1);
   mark("build list and store");
   std::string windowMessage;
   WindowOptions wo;
