@@ -105,6 +105,13 @@ TEST_F(MenuRules, EachLevelRunsOnItsOwnClockWhateverWasPlayedBefore) {
     t += 2.6;
   }
   Start(script, {{kUnlockedFunction, 9}});
+  // Each button shows the clock its level will run on.
+  std::vector<std::string> shown;
+  for (int level : levels) {
+    SceneObject* label = Scenes::Find("MenuCanvas/NormalRacingPanel/Level" + std::to_string(level) + "/Clock");
+    ASSERT_TRUE(label && label->GetComponent<TextLabel>()) << level;
+    shown.push_back(label->GetComponent<TextLabel>()->text);
+  }
   struct Seen {
     int scene, clock, ownClock, gamelevel;
   };
@@ -130,6 +137,9 @@ TEST_F(MenuRules, EachLevelRunsOnItsOwnClockWhateverWasPlayedBefore) {
     EXPECT_EQ(seen[i].gamelevel, levels[i]);
     EXPECT_EQ(seen[i].scene, (levels[i] - 1) % 5 + 2) << "the level's environment";
     EXPECT_EQ(seen[i].clock, seen[i].ownClock) << "the clock calibrated for this level";
+    const int c = seen[i].clock;
+    EXPECT_EQ(shown[i], std::to_string(c / 60) + ":" + (c % 60 < 10 ? "0" : "") + std::to_string(c % 60))
+        << "as its button said";
   }
   EXPECT_LT(seen[2].clock, seen[1].clock) << "level 10 is on a tighter clock than level 1";
 }

@@ -382,6 +382,34 @@ TEST_F(TimeManagerTest, TheCareerTakesTheStagesEntryAndOtherModesOneStartingTime
   }
 }
 
+// A free ride runs on its own layout's clock where the scene gives one; a layout beyond the list,
+// or the career, keeps what it had.
+TEST_F(TimeManagerTest, AFreeLayoutRunsOnItsOwnClock) {
+  struct Case {
+    int mode, layout, min, sec;
+  };
+  for (Case c : {Case{1, 0, 0, 50}, Case{1, 2, 1, 5}, Case{1, 3, 4, 40}, Case{2, 1, 1, 10}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " layout " << c.layout);
+    SetUp();
+    ProgressStore::SetInt("PlayerMode", c.mode);
+    ProgressStore::SetInt("location", 2);
+    ProgressStore::SetInt("EnvironmentLevel2", c.layout);
+    auto o = Pending("GameManager");
+    clock = Prepare<TimeOUt>(*o);
+    manager = Prepare<TimeManager>(*o);
+    manager->min = {1, 2};
+    manager->sec = {10, 20};
+    manager->startingcheckmin = 4;
+    manager->startingchecksec = 40;
+    manager->freeLayoutClocks = {50, 58, 65};
+    Place(std::move(o));
+    rt.Frame(0);
+    EXPECT_EQ(clock->min, c.min);
+    EXPECT_EQ(clock->sec, c.sec);
+    TearDown();
+  }
+}
+
 // A rival race: "GameManager" with the controller and the position display, a stopwatch, the
 // finish line and a fall zone.
 struct RivalRace : RaceScene {

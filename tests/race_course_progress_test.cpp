@@ -9,6 +9,7 @@
 #include "modes/GameManager.h"
 #include "platform/RoadBuilder.h"
 #include "platform/RoadPlacer.h"
+#include "platform/Rigidbody.h"
 #include "race/CourseProgress.h"
 #include "race/WinningTrigger.h"
 #include "race/WrongWayNotice.h"
@@ -135,6 +136,11 @@ TEST_F(CourseTest, DrivingAgainstTheCourseForOverTwoSecondsShowsWrongWayUntilItT
   EXPECT_TRUE(notice->activeSelf());
   Drive(kSpeed, 0.1f);
   EXPECT_FALSE(notice->activeSelf());
+  auto* body = car->AddComponent<Rigidbody>();
+  body->isKinematic = true;  // a rewind carries it back along its path: not the wrong way
+  Drive(-kSpeed, 3);
+  EXPECT_FALSE(notice->activeSelf());
+  body->isKinematic = false;
   Drive(-kSpeed, 2.5f);
   EXPECT_TRUE(notice->activeSelf());
   gm->LossTheGame();  // a race that is over shows none

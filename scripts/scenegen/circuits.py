@@ -4,22 +4,14 @@ a stopwatch whose reading the finish line saves for the result panel."""
 import math
 
 import cars
+from content import CIRCUITS
 from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
 from palette import GREEN, ORANGE, RED
 from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
 from ui import binding, button, centered, label, loading_page, obj, panel, rect, tall, upright
-from worldkit import box, placer
+from worldkit import arch, box, placer
 
-# look, radius (m), seed; rivals: (car, pace km/h, share of its tyres' grip it dares in bends, lane)
-CIRCUITS = [
-    dict(look="coast", radius=420, seed=31,
-         rivals=[(2, 175, 0.72, -2.5), (4, 165, 0.64, 2.5), (6, 155, 0.58, -2.5), (8, 145, 0.52, 2.5)]),
-    dict(look="canyon", radius=380, seed=47,
-         rivals=[(3, 165, 0.57, -2.5), (5, 160, 0.55, 2.5), (9, 150, 0.5, -2.5), (11, 140, 0.45, 2.5)]),
-    dict(look="snow", radius=300, seed=58,
-         rivals=[(7, 160, 0.55, -2.5), (10, 155, 0.5, 2.5), (12, 150, 0.46, -2.5), (1, 150, 0.56, 2.5)]),
-]
 OPAQUE = (0.06, 0.08, 0.14, 0.97)  # result panels hide the finish images behind them
 WAYPOINT_SPACING = 140.0
 MARKER_SPACING = 250.0
@@ -92,21 +84,14 @@ def finish_line(ref, rivals):
               position=[x, 7, 4], active=False) for i, x in enumerate((-10, 10))]
     finish_cam = obj("FinishCamera", [{"type": "Camera", "fieldOfView": 58, "farClip": 900}],
                      position=[16, 6, 22], rotation=[12, 215, 0], active=False)
-    line = obj("FinishLine", [placer(ref, -FINISH_BEFORE, height=2.5, fit=True),
-                              {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]},
-                              {"type": "WinningTrigger", "positionfirstimage": "@DriveCanvas/FirstPlace",
-                               "lossmatchimage": "@DriveCanvas/RivalFirst", "MainCameraacc": "@DriveCamera",
-                               "FinishingCamera": "@FinishLine/FinishCamera",
-                               "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)],
-                               "gameManager": "@GameManager"},
-                              {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": save}],
-               children=[
-        box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        obj("Banner", [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",
-                        "textureLocal": True, "textureScale": [8, 1]}], position=[0, 5.2, 0], scale=[17.6, 1.6, 0.3]),
-        finish_cam] + fx)
-    return line
+    banner = {"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",
+              "textureLocal": True, "textureScale": [8, 1]}
+    decide = {"type": "WinningTrigger", "positionfirstimage": "@DriveCanvas/FirstPlace",
+              "lossmatchimage": "@DriveCanvas/RivalFirst", "MainCameraacc": "@DriveCamera",
+              "FinishingCamera": "@FinishLine/FinishCamera",
+              "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)], "gameManager": "@GameManager"}
+    return arch("FinishLine", placer(ref, -FINISH_BEFORE, height=2.5, fit=True), banner,
+                [decide, {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": save}], [finish_cam] + fx)
 
 
 def track_marks(ref, length):
@@ -195,5 +180,5 @@ def circuit(n):
 
 
 def all_scenes():
-    for n in range(1, 4):
+    for n in range(1, len(CIRCUITS) + 1):
         yield f"circuit{n}.json", circuit(n)

@@ -4,15 +4,15 @@ picked by the environment's stage key, runs against one starting time."""
 import json
 import os
 
-from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
+from content import ENVIRONMENTS, FREE_LAYOUTS
+from looks import LOOKS, backdrop, lighting, open_road, road, scenery
 from palette import GREEN, PINK
 from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
 from ui import binding, centered, label, loading_page, obj, panel, rect, stretch, toast_canvas, upright
-from worldkit import box, placer
+from worldkit import arch, box, placer
 
-LAYOUTS = 6
 CHECKPOINTS = 4
 BONUS = 20  # s a checkpoint adds
 LEVELS = 15  # per-level clocks of the level list
@@ -24,7 +24,7 @@ def course_length(n):
 
 
 def layout_length(n, k):
-    return 800 + 110 * k + 40 * n
+    return FREE_LAYOUTS[k]["length"] + 40 * n
 
 
 def clocks(n):
@@ -32,9 +32,9 @@ def clocks(n):
     if os.path.exists(CLOCKS_FILE):
         with open(CLOCKS_FILE) as f:
             c = json.load(f)[str(n)]
-        return c["level0"], c["levels"], c["free"]
+        return c["level0"], c["levels"], c["free"], c.get("freeLayouts", [])
     guess = course_length(n) / 26.0 + 6 - BONUS * CHECKPOINTS * 0.75
-    return round(guess * 1.5), [round(guess * (1.45 - 0.02 * k)) for k in range(1, LEVELS + 1)], 150
+    return round(guess * 1.5), [round(guess * (1.45 - 0.02 * k)) for k in range(1, LEVELS + 1)], 150, []
 
 
 def fly(method):
@@ -46,11 +46,7 @@ def gate(name, road_ref, distance, colour, trigger, banner_texture=None):
     banner = {"type": "MeshRenderer", "shape": "box", "color": list(colour), "castShadow": False}
     if banner_texture:
         banner.update(texture=banner_texture, textureLocal=True, textureScale=[8, 1])
-    return obj(name, [placer(road_ref, round(distance, 1), height=2.5, fit=True),
-                      {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]}] + trigger, children=[
-        box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        obj("Banner", [banner], position=[0, 5.2, 0], scale=[17.6, 1.6, 0.3])], active=False)
+    return arch(name, placer(road_ref, round(distance, 1), height=2.5, fit=True), banner, trigger, active=False)
 
 
 def blast_hazard(name, road_ref, distance, lateral):
@@ -109,16 +105,13 @@ POLICE_ENVIRONMENTS = (1, 3)
 POLICE_ROW = ("police", (0.95, 0.95, 0.97), (0.1, 0.2, 0.75), 1200, 8000, 1.6, 0.58, 4.3, 0.55, False)
 
 
-DECK_LAYOUTS = {4: (0, 3)}  # environment: free layouts with a sliding deck on the opening straight
-
-
 def showpieces(n, k, ref, length):
     """A windmill and a flag that runs up as the car passes, on every free layout; a sliding
     deck on some."""
     side = 1 if (n + k) % 2 else -1
     pieces = [windmill("Windmill", ref, round(length * 0.35, 1), side * 34),
               flag_gate("FlagGate", f"Layout{k + 1}/Scenery", ref, 60)]
-    if k in DECK_LAYOUTS.get(n, ()):
+    if n in FREE_LAYOUTS[k].get("deck", ()):
         # On the level straight before the first bend, clear of the start grid.
         pieces.append(sliding_deck("SlidingDeck", ref, 72))
     return pieces
@@ -144,7 +137,7 @@ def police(n, k, ref):
 
 def layouts(n, look):
     starts, finishes = [], []
-    for k in range(LAYOUTS):
+    for k in range(len(FREE_LAYOUTS)):
         pts, widths = open_road(800 + 10 * n + k, layout_length(n, k), bends=(10, 32), hills=3.0)
         ref = f"@Layout{k + 1}/Road"
         length = layout_length(n, k) + 140
@@ -191,7 +184,7 @@ def race_panels():
 
 
 def controller(n):
-    level0, levels, free = clocks(n)
+    level0, levels, free, free_layouts = clocks(n)
     p = "@DriveCanvas/"
     face = lambda panel_name, b: f"{p}{panel_name}/{b}/Face"
     gm = {"type": "GameManagerFly", "pausepanel": p + "PausePanel", "WinningPanel": p + "WinningPanel",
@@ -205,7 +198,7 @@ def controller(n):
           "Green": list(GREEN), "Pink": list(PINK)}
     clock = {"type": "TimeOUt", "Timetext": p + "Clock/Text", "min": level0 // 60, "sec": level0 % 60}
     manager = {"type": "TimeManager", "min": [t // 60 for t in levels], "sec": [t % 60 for t in levels],
-               "startingcheckmin": free // 60, "startingchecksec": free % 60}
+               "startingcheckmin": free // 60, "startingchecksec": free % 60, "freeLayoutClocks": free_layouts}
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly",
              "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
              "levels": "@Levels:LevelManager"}
@@ -214,12 +207,12 @@ def controller(n):
 
 
 def environment(n):
-    look = ENVIRONMENT_LOOKS[n - 1]
+    look = ENVIRONMENTS[n - 1]["look"]
     complete, pts = course(n, look)
     starts, finishes = layouts(n, look)
     levels = {"type": "LevelManager",
-              "levelstarting": [f"@Layout{k + 1}" for k in range(LAYOUTS)],
-              "levelFinishing": [f"@Finish{k + 1}" for k in range(LAYOUTS)],
+              "levelstarting": [f"@Layout{k + 1}" for k in range(len(FREE_LAYOUTS))],
+              "levelFinishing": [f"@Finish{k + 1}" for k in range(len(FREE_LAYOUTS))],
               "systemofcheckpoint": [f"@CompleteCheckPoint/Checkpoints/Check{k}" for k in range(1, CHECKPOINTS + 1)],
               "startingcheckpoint": "@CompleteCheckPoint/StartCheck",
               "finishingcheckpoint": "@CompleteCheckPoint/FinishCheck",
@@ -240,5 +233,5 @@ def environment(n):
 
 
 def all_scenes():
-    for n in range(1, 6):
+    for n in range(1, len(ENVIRONMENTS) + 1):
         yield f"environment{n}.json", environment(n)

@@ -6,8 +6,10 @@ Layouts keep to a 700-pixel-wide column so they fit a portrait phone (720 x 1280
 as the 1280 x 720 landscape one.
 """
 import adscene
+import environments
 import garage
 import menubackdrop
+from content import CIRCUITS, ENVIRONMENTS, LEVELS, STAGES, build_index, circuit_scene, environment_scene
 from palette import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED, SELECTED
 from ui import (best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, tall,
                 toast_canvas, upright)
@@ -20,10 +22,6 @@ MENU = "@Menu"
 # here rather than offer addresses that lead nowhere (MoreGame stays bindable for real ones).
 MORE_LINES = ["Twelve cars in the garage, five places on the map,", "ten checkpoint levels and three circuits.",
               "Everything stays on this device:", "no account, no tracking, no links out."]
-
-# The checkpoint level list: level l runs the course of environment (l - 1) % 5 + 1 against
-# that environment's clock for level l (its stage key holds l).
-LEVELS = 10
 
 
 def garage_parts():
@@ -184,7 +182,7 @@ def profile_panel():
                      {"type": "PlayerPictureName", "Namedisplay": f"@{C}/ProfilePanel/Name"}]),
         button("RenameButton", "CHANGE NAME", centered(300, 60, 0, -140), [ui("Nameacces")], color=BLUE, size=24),
         label("BadgesCaption", "BADGES: ONE FOR EACH CHAPTER STAGE", centered(680, 40, 0, -75), size=24, color=PALE),
-    ] + [badge(n) for n in range(1, 24)], [um("BackButtonAccess")])
+    ] + [badge(n) for n in range(1, STAGES + 1)], [um("BackButtonAccess")])
 
 
 def name_panel():
@@ -224,13 +222,27 @@ def cars_panels():
 
 
 def level_button(level):
-    env = (level - 1) % 5 + 1
+    env = (level - 1) % len(ENVIRONMENTS) + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
     best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
+    # The starting clock the course gives this level, from the same table the race reads.
+    seconds = environments.clocks(env)[1][level - 1]
+    clock = label("Clock", f"{seconds // 60}:{seconds % 60:02d}", rect((0, 0), (1, 0), (4, 4), (-4, 24)), size=15,
+                  color=(0.85, 0.95, 1, 0.9))
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
         lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
-        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[best])
+        lvl("SceneCalling", build_index(environment_scene(env)))], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock, best])
+
+
+def circuit_buttons():
+    """One button a circuit, in a row that keeps to the column however many there are."""
+    step = min(220, 660 / len(CIRCUITS))
+    at = lambda i: centered(min(200, step - 20), 80, (i - (len(CIRCUITS) + 1) / 2) * step, 90)
+    return [button(f"Circuit{i}", f"CIRCUIT {i}", at(i),
+                   [binding(MENU, "LevelSelection", "Callthescene", build_index(circuit_scene(i)))], color=PURPLE,
+                   size=26, children=[best_line(f"{C}/RacePanel/Circuit{i}", circuit=i)])
+            for i in range(1, len(CIRCUITS) + 1)]
 
 
 def race_panels():
@@ -239,10 +251,7 @@ def race_panels():
         ("CheckpointButton", "CHECKPOINT LEVELS", [ui("NormalRacePanel")], (0.1, 0.55, 0.6, 1)),
     ], top=-170, width=560) + [
         label("CircuitsCaption", "CIRCUITS: FOUR RIVALS, ONE FINISH", centered(680, 40, 0, 20), size=24, color=PALE)
-    ] + [button(f"Circuit{i}", f"CIRCUIT {i}", centered(200, 80, -220 + (i - 1) * 220, 90),
-                [binding(MENU, "LevelSelection", "Callthescene", 8 + i)], color=PURPLE, size=26,
-                children=[best_line(f"{C}/RacePanel/Circuit{i}", circuit=i)]) for i in (1, 2, 3)],
-        [ui("BackFromAnyPanel")])
+    ] + circuit_buttons(), [ui("BackFromAnyPanel")])
     levels = overlay("NormalRacingPanel", "CHECKPOINT LEVELS", [
         label("Hint", "Each level won opens the next.", centered(680, 40, 0, -170), size=26, color=PALE),
     ] + [level_button(n) for n in range(1, LEVELS + 1)] + [
@@ -290,7 +299,7 @@ def menu_components(parts, has_converter):
 def profile_components():
     # After Menu in the file: UIManager's start hides every panel, then this one may open the name entry.
     badges = {"type": "Batches"}
-    for n in range(1, 24):
+    for n in range(1, STAGES + 1):
         badges[f"batches{n}"] = f"@{C}/ProfilePanel/Badge{n}/Cover"
     names = {"type": "PictureSelection", "startingpanel": f"@{C}/NamePanel", "nameField": f"@{C}/NamePanel/NameField",
              "Namedisplay": f"@{MAIN}/Driver/Name"}

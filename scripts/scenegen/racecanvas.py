@@ -26,7 +26,7 @@ def chapter_controller(money, gold):
          "FinishingPanel": "@DriveCanvas/FinishingPanel",
          "failpanel": "@DriveCanvas/FailPanel",
          "rewindButtonForm": "@DriveCanvas/RewindButton"}
-    for i in range(23):
+    for i in range(len(money)):
         c[f"Moneyprice{i + 1}"] = money[i]
         c[f"WiningGold{i + 1}"] = gold[i]
     return c

@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/RoadBuilder.h"
 #include "platform/RoadPlacer.h"
+#include "platform/Rigidbody.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "shared/PlayerCar.h"
@@ -105,6 +106,11 @@ void CourseProgress::Follow(Runner& r) {
   if (!on) return;
   const float d = FromStart(r, along);
   if (d > r.frontier && d <= r.frontier + reach) r.frontier = d;
+  // A rewind carries the car back along its own path: that is not driving the wrong way.
+  if (const Rigidbody* body = car->GetComponent<Rigidbody>(); body && body->isKinematic) {
+    r.wrongWay = 0;
+    return;
+  }
   const float speed = moved / Time::fixedDeltaTime();
   if (speed < -movingAt) r.wrongWay += Time::fixedDeltaTime();
   else if (speed > movingAt) r.wrongWay = 0;
