@@ -85,18 +85,12 @@ def button(name, text, r, on_click=(), color=BLUE, size=30, down=(), up=(),
         btn["onPointerUp"] = list(up)
     if not interactable:
         btn["interactable"] = False
-    # A line along the top or bottom edge (a starting clock, a best time) takes its strip from the
-    # caption, so the two never lie on each other.
-    top, bottom = 0, 0
-    for c in children:
-        edge = c["components"][0] if c.get("components") else {}
-        if edge.get("type") != "RectTransform" or not any(k.get("type") == "TextLabel" for k in c["components"]):
-            continue
-        if edge["anchorMin"][1] == 0 and edge["anchorMax"][1] == 0:
-            top = max(top, edge["offsetMax"][1])
-        elif edge["anchorMin"][1] == 1 and edge["anchorMax"][1] == 1:
-            bottom = min(bottom, edge["offsetMin"][1])
-    text_box = rect((0, 0), (1, 1), (0, top), (0, bottom))
+    # A best-time line along the bottom, and a clock along the top, take their strips from the caption.
+    best = [c for c in children if c.get("name") == "Best"]
+    clock = [c for c in children if c.get("name") == "Clock"]
+    bottom = best[0]["components"][0]["offsetMin"][1] if best else 0
+    top = clock[0]["components"][0]["offsetMax"][1] if clock else 0
+    text_box = rect((0, 0), (1, 1), (0, top), (0, bottom)) if best or clock else stretch()
     kids = [label("Text", text, text_box, size=size, bold=True)] if text else []
     return obj(name, [r, btn], kids + list(children), active=active)
 
