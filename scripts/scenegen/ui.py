@@ -85,9 +85,12 @@ def button(name, text, r, on_click=(), color=BLUE, size=30, down=(), up=(),
         btn["onPointerUp"] = list(up)
     if not interactable:
         btn["interactable"] = False
-    # A best-time line along the bottom takes its strip from the caption.
+    # A best-time line along the bottom, and a clock along the top, take their strips from the caption.
     best = [c for c in children if c.get("name") == "Best"]
-    text_box = rect((0, 0), (1, 1), (0, 0), (0, best[0]["components"][0]["offsetMin"][1])) if best else stretch()
+    clock = [c for c in children if c.get("name") == "Clock"]
+    bottom = best[0]["components"][0]["offsetMin"][1] if best else 0
+    top = clock[0]["components"][0]["offsetMax"][1] if clock else 0
+    text_box = rect((0, 0), (1, 1), (0, top), (0, bottom)) if best or clock else stretch()
     kids = [label("Text", text, text_box, size=size, bold=True)] if text else []
     return obj(name, [r, btn], kids + list(children), active=active)
 
