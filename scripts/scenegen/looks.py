@@ -60,9 +60,6 @@ LOOKS = {
         scenery="forest"),
 }
 
-ENVIRONMENT_LOOKS = ["hills", "canyon", "snow", "coast", "dusk"]
-
-
 def lighting(look):
     return obj("Lighting", [dict({"type": "SceneLighting", "fog": True}, **LOOKS[look]["light"])])
 
@@ -72,7 +69,9 @@ def road(name, look, points, widths, position, closed=False, recover=False):
     # zone ends the race, a car that leaves the world is put back on the road instead.
     builder = dict({"type": "RoadBuilder", "points": points, "widths": widths, "width": 13, "closed": closed,
                     "barrierTag": "Barrier"}, **LOOKS[look]["road"])
-    return obj(name, [builder] + ([{"type": "RecoveryZone"}] if recover else []), position=position)
+    # The course's triggers count a car only as far as it has driven the course.
+    return obj(name, [builder, {"type": "CourseProgress"}] + ([{"type": "RecoveryZone"}] if recover else []),
+               position=position)
 
 
 CLEARANCE = 150.0  # m in plan between stretches of an open road that are far apart along it

@@ -1,7 +1,7 @@
 """The race interface on "DriveCanvas" and the controller object of a chapter race."""
 from palette import GREEN, HUD, ORANGE, RED
 from racehud import (PAUSE_KEYS, boost_button, countdown_figures, drive_controls, look_back_button, rewind_button,
-                     slow_motion_fx, speed_readout)
+                     slow_motion_fx, speed_readout, wrong_way, wrong_way_notice)
 from ui import binding, button, canvas, centered, label, obj, panel, rect, stretch
 
 
@@ -26,7 +26,7 @@ def chapter_controller(money, gold):
          "FinishingPanel": "@DriveCanvas/FinishingPanel",
          "failpanel": "@DriveCanvas/FailPanel",
          "rewindButtonForm": "@DriveCanvas/RewindButton"}
-    for i in range(23):
+    for i in range(len(money)):
         c[f"Moneyprice{i + 1}"] = money[i]
         c[f"WiningGold{i + 1}"] = gold[i]
     return c
@@ -44,7 +44,7 @@ def chapter_panels():
     return [
         panel("StartPanel", centered(700, 200, 0, -150), children=[
             label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
-        panel("PausePanel", centered(620, 460), active=False, children=[
+        panel("PausePanel", centered(620, 460), color=RESULT, active=False, children=[
             label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
             button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame"), CLICK], color=GREEN,
                    keys=PAUSE_KEYS, **small),
@@ -58,8 +58,8 @@ def chapter_panels():
             label("MoneyCaption", "MONEY", centered(250, 40, -150, -90), size=26),
             label("GoldCaption", "GOLD", centered(250, 40, 150, -90), size=26),
             # Money cyan-blue, gold amber: they differ in lightness, not only in hue.
-            label("Money", "0", centered(250, 64, -150, -40), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
-            label("Gold", "0", centered(250, 64, 150, -40), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+            label("Money", "0", centered(250, 60, -150, -38), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+            label("Gold", "0", centered(250, 60, 150, -38), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
             label("Best", "", centered(520, 34, 0, 12), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
             button("Next", "NEXT", centered(420, 80, 0, 70), [gm("NextGame")], color=GREEN, **small),
             button("Retry", "RETRY", centered(200, 70, -110, 185), [gm("ResetTheGame")], color=ORANGE, **small),
@@ -82,15 +82,11 @@ def chapter_panels():
 
 
 def time_limit():
-    """The stage clock as two boxes, minutes and seconds, each with its caption: "1" and "2" read
-    as 1 MIN 2 SEC, never as 1:20."""
+    """The stage clock: the time left as one m:ss reading, like every clock of the game."""
     caption = dict(size=16, bold=True, color=(0.7, 0.78, 0.95, 1))
     return panel("TimeLimit", centered(240, 92, 0, 56, anchor=(0.5, 0)), color=HUD, active=False, children=[
-        label("Minutes", "0", rect((0, 0), (0.5, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
-        label("MinCaption", "MIN", rect((0, 0.7), (0.5, 1), (4, 0), (-4, -6)), **caption),
-        panel("Divider", rect((0.5, 0), (0.5, 1), (-1, 12), (1, -12)), color=(1, 1, 1, 0.25), radius=0),
-        label("Seconds", "0", rect((0.5, 0), (1, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
-        label("SecCaption", "SEC", rect((0.5, 0.7), (1, 1), (4, 0), (-4, -6)), **caption),
+        label("Seconds", "0:00", rect((0, 0), (1, 0.7), (4, 4), (-4, 0)), size=44, bold=True),
+        label("Caption", "TIME LEFT", rect((0, 0.7), (1, 1), (4, 0), (-4, -6)), **caption),
     ])
 
 
@@ -108,7 +104,7 @@ def race_canvas(panels):
     pause = button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame"), CLICK],
                    color=(0.1, 0.1, 0.15, 0.8), size=40, active=False, keys=PAUSE_KEYS)
     ui = canvas("DriveCanvas", [drive_controls(), speed_readout(), time_limit(), rewind_button(),
-                                boost_button(), look_back_button(), pause, slow_motion_fx()]
+                                boost_button(), look_back_button(), pause, slow_motion_fx(), wrong_way()]
                 + countdown_figures() + panels)
     ui["components"].append({"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"})
     return ui
@@ -116,8 +112,7 @@ def race_canvas(panels):
 
 def controller(money, gold, limits):
     """The GameManager object: chapter controller, stage clock and countdown."""
-    clock = {"type": "TimeLeft", "secondleft": "@DriveCanvas/TimeLimit/Seconds",
-             "minuteleft": "@DriveCanvas/TimeLimit/Minutes", "gamemanager": "@GameManager"}
+    clock = {"type": "TimeLeft", "secondleft": "@DriveCanvas/TimeLimit/Seconds", "gamemanager": "@GameManager"}
     for n, seconds in enumerate(limits, start=1):
         clock[f"level{n}minute"] = int(seconds // 60)
         clock[f"level{n}timesecond"] = round(seconds - 60 * int(seconds // 60), 1)
@@ -134,7 +129,7 @@ def controller(money, gold, limits):
              "bestLabel": "@DriveCanvas/FinishingPanel/Best",
              "ghostTemplate": "template:ghost"}
     return obj("GameManager", [chapter_controller(money, gold), clock, count, {"type": "PositionGameManager"},
-                               wreck, result, ghost])
+                               wreck, result, ghost, wrong_way_notice("@GameManager:GameManagerForChapter")])
 
 
 def sounds():

@@ -27,14 +27,21 @@ class MobileAdsManager : public Component {
   void HideBanner();
   void ShowFullScreenAds();
   void ShowRewardedAd();
+  // ABOUT's own interstitial: one a session at most. The manager lives for the whole run, so
+  // what it has shown is the session's.
+  void ShowSessionInterstitial();
 
   void HandleRewardBasedVideoLoaded(RewardedVideo& sender, const AdEventArgs& args);
   void HandleRewardBasedVideoFailedToLoad(RewardedVideo& sender, const AdFailedArgs& args);
   void HandleRewardBasedVideoRewarded(RewardedVideo& sender, const AdRewardArgs& args);
   void HandleRewardBasedVideoClosed(RewardedVideo& sender, const AdEventArgs& args);
 
+  // Waits before asking again after a failed rewarded load: doubling, from the first to the most.
+  static constexpr float kFirstRetrySeconds = 10, kMostRetrySeconds = 300;
+
  private:
   void RequestBanner(BannerPosition position);
+  void RetryRewardedAd();
   void SubscribeHandlers();
 
   std::string appID;
@@ -44,6 +51,8 @@ class MobileAdsManager : public Component {
   std::unique_ptr<Banner> bannerView;
   std::unique_ptr<Interstitial> fullScreenAd;
   RewardedVideo* rewardedAd = nullptr;
+  bool sessionInterstitialShown_ = false;
+  float retryWait_ = kFirstRetrySeconds;
 };
 
 }  // namespace sr

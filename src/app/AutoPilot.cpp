@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/AdversaryDriver.h"
 #include "app/HumanDriver.h"
 
 #include "platform/PlayerCarDriver.h"
@@ -13,7 +14,10 @@
 #include "platform/WaypointDriver.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerFly.h"
+#include "race/FinishingPointTrigger.h"
 #include "race/GameManagerForChapter.h"
+#include "race/TriggerEvents.h"
+#include "race/WinningTrigger.h"
 #include "shared/PlayerCar.h"
 #include "shared/RaceController.h"
 
@@ -50,7 +54,17 @@ void AutoPilot::TakeTheWheel() {
     }
   }
   if (!best) return;
-  if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>()) player->SetEnabled(false);
+  std::optional<AdversaryDriver::Kind> kind = AdversaryDriver::Parse(adversary);
+  if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>())
+    player->SetEnabled(kind == AdversaryDriver::Kind::HandsOff);
+  if (kind) {
+    AdversaryDriver* cheat = car->AddComponent<AdversaryDriver>();
+    cheat->kind = *kind;
+    cheat->route = best;
+    cheat->finish = FindFinish();
+    driving_ = true;
+    return;
+  }
   if (human) {
     HumanDriver* person = car->AddComponent<HumanDriver>();
     person->route = best;
@@ -70,6 +84,15 @@ void AutoPilot::TakeTheWheel() {
     driver->cornerGrip = cornerGripShare * 9.81f * vc->frictionSlip;
   driver->brakingDecel = 8;
   driving_ = true;
+}
+
+// The finish line of the race the scene runs: whichever kind of finish is awake.
+SceneObject* AutoPilot::FindFinish() {
+  if (auto* f = Scenes::FindComponent<FinishingPointTrigger>()) return &f->object();
+  if (auto* w = Scenes::FindComponent<WinningTrigger>()) return &w->object();
+  for (TriggerEvents* t : Scenes::FindComponents<TriggerEvents>())
+    if (t->drivenTo) return &t->object();
+  return nullptr;
 }
 
 bool AutoPilot::Press(SceneObject* panel, const char* buttonName) {

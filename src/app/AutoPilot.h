@@ -18,6 +18,7 @@ class AutoPilot : public Subsystem {
   float cornerGripShare = 0.8f;  // of the tyres' grip the bot plans its bends with
   float answerDelay = 1.0f;  // s of real time a result panel stays up before the bot answers
   bool human = false;        // the player model drives instead of the bot
+  std::string adversary;     // or one of AdversaryDriver's names, trying to win without racing
   std::optional<float> reaction;  // s; unset: the model's own
   unsigned long long seed = 1;
 
@@ -32,6 +33,7 @@ class AutoPilot : public Subsystem {
   void AnswerResultPanels();
   bool Press(SceneObject* panel, const char* buttonName);
   void FindResultPanels();
+  static SceneObject* FindFinish();
 
   bool driving_ = false;
   bool answered_ = false;

@@ -19,6 +19,7 @@ extern char** environ;
 namespace sr {
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 double NowMs() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::string Tail(const std::string& path) {
@@ -27,6 +28,7 @@ std::string Tail(const std::string& path) {
   if (all.size() > 2000) all = "..." + all.substr(all.size() - 2000);
   return all;
 }
+#endif
 
 }  // namespace
 
@@ -50,6 +52,10 @@ void BenchRunner::Record(const std::string& label, double value) {
 }
 
 bool BenchRunner::RunOnce(std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  error = "the benchmark runs the game as child processes, which a browser cannot start";
+  return false;
+#else
   int out[2];
   if (pipe(out) != 0) {
     error = "no pipe";
@@ -121,6 +127,7 @@ bool BenchRunner::RunOnce(std::string& error) {
   }
   Record("peak memory, MB", use.ru_maxrss / 1024.0);
   return true;
+#endif
 }
 
 void BenchRunner::PrintTable() const {

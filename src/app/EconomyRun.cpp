@@ -5,13 +5,16 @@
 
 #include "app/GameSession.h"
 #include "engine/runtime/Runtime.h"
+#include "frontend/PLay.h"
 #include "garage/BuyCarSelection.h"
 #include "garage/CarBuySelection.h"
 #include "garage/ShopManagementAxe.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Content.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "progress/CheckpointLevel.h"
 #include "progress/StoreKeys.h"
 #include "shared/RaceController.h"
 
@@ -70,18 +73,16 @@ std::string EconomyRun::Clock(double seconds) const {
 
 std::vector<EconomyRun::Race> EconomyRun::RaceList(GameSession& session) const {
   std::vector<Race> list;
-  const int stages = shortRun_ ? kShortStages : kStageCount;
-  for (int s = 1; s <= stages; ++s)
-    list.push_back({"stage " + std::to_string(s), "chapter", s <= 15 ? "RACE 01" : "Race 02", s});
+  const ContentManifest& content = Content::Get();
+  const int stages = shortRun_ ? kShortStages : content.stages;
+  for (int s = 1; s <= stages; ++s) list.push_back({"stage " + std::to_string(s), "chapter", PLay::ChapterOf(s), s});
   if (shortRun_) return list;
-  // The level list: level l runs in environment (l - 1) % 5 + 1, on course (l - 1) / 5 + 1.
-  for (int level = 1; level <= 10; ++level) {
-    const int environment = (level - 1) % kEnvironmentCount + 1;
-    list.push_back({"checkpoint level " + std::to_string(level), "levels", "Environment " + std::to_string(environment),
-                    0, level, environment, (level - 1) / kEnvironmentCount + 1});
+  for (int level = 1; level <= content.levels; ++level) {
+    const ContentEnvironment* e = content.Environment(CheckpointLevel::EnvironmentOf(level));
+    if (e) list.push_back({"checkpoint level " + std::to_string(level), "levels", e->scene, 0, level});
   }
-  for (int c = 1; c <= 3; ++c)
-    list.push_back({"circuit " + std::to_string(c), "circuits", "Circuit " + std::to_string(c), c});
+  for (const ContentCircuit& c : content.circuits)
+    list.push_back({"circuit " + std::to_string(c.number), "circuits", c.scene, c.number});
   (void)session;
   return list;
 }
@@ -100,12 +101,8 @@ EconomyRun::Result EconomyRun::Drive(GameSession& session, const Race& race) {
   // The hand-over keys the stage panels and buttons write before they load a race.
   ProgressStore::SetInt(kScene, index);
   if (race.stage) ProgressStore::SetInt(kSpawnpoint, race.stage);
-  if (race.level) {
-    ProgressStore::SetInt(kPlayerMode, 2);
-    ProgressStore::SetInt(kLocation, race.location);
-    ProgressStore::SetInt(EnvironmentLevelKey(race.location), race.course);
-    ProgressStore::SetInt(kGamelevel, race.level);
-  }
+  if (race.level)
+    for (const auto& [key, value] : CheckpointLevel::HandOver(race.level)) ProgressStore::SetInt(key, value);
   const int money = Wallet(), gold = GoldHeld();
   const double start = Time::timeExact();
   if (!OpenScene(session, race.scene)) return r;

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/AdversaryDriver.h"
 #include "app/AutoPilot.h"
+#include "app/ContentCheck.h"
 #include "app/HumanDriver.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdSettingsFile.h"
@@ -18,6 +20,7 @@
 #include "engine/store/GhostDatabase.h"
 #include "engine/store/StoreService.h"
 #include "engine/window/GameWindow.h"
+#include "frontend/PLay.h"
 #include "mechanics/TimeLeft.h"
 #include "platform/DriveAssist.h"
 #include "platform/Scenes.h"
@@ -73,7 +76,11 @@ bool GameSession::OpenStore(std::string& error) {
   // (already logged) says why, and the window says so for as long as it lasts.
   services_->store.Open(path, report);
   if (services_->store.inUse()) {
-    error = "the progress store " + path + " is in use by another running game";
+    error = "the progress store " + services_->store.inUseBy();
+    return false;
+  }
+  if (services_->store.notAFile()) {
+    error = report.substr(report.find(':') + 2);
     return false;
   }
   services_->store.Install();
@@ -111,8 +118,10 @@ bool GameSession::ResolveScene(int& index, std::string& error) const {
   const Runtime& rt = services_->runtime;
   const std::string& s = options_.scene;
   if (s.empty()) {
-    index = 0;
-    return true;
+    // --stage alone opens the chapter that holds it, as a stage card would.
+    index = options_.stage ? rt.IndexOf(PLay::ChapterOf(*options_.stage)) : 0;
+    if (index < 0) error = std::string("no scene named '") + PLay::ChapterOf(*options_.stage) + "' in the build list";
+    return index >= 0;
   }
   int n = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), n);
@@ -142,7 +151,11 @@ bool GameSession::Start(std::string& error) {
   if (options_.quality) Quality::SetLevel(*options_.quality);
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
+  if (!LoadContent(options_.scenesDir, rt.buildList(), error)) return false;
   if (!OpenStore(error)) return false;
+  // The player's own choice from the settings page, unless the command line names a level.
+  if (int chosen = ProgressStore::GetInt(kGraphicsQuality); !options_.quality && chosen >= 1 && chosen <= 6)
+    Quality::SetLevel(chosen - 1);
   mark("build list and store");
   std::string windowMessage;
   WindowOptions wo;
@@ -162,6 +175,7 @@ bool GameSession::Start(std::string& error) {
   if (options_.autoplay) {
     AutoPilot& pilot = services_->autopilot.emplace();
     pilot.human = options_.driver == "human";
+    if (AdversaryDriver::Parse(options_.driver)) pilot.adversary = options_.driver;
     pilot.seed = options_.seed.value_or(1);
     if (options_.reactionMs) pilot.reaction = *options_.reactionMs / 1000.f;
     rt.AddSubsystem(&pilot);
@@ -179,6 +193,11 @@ bool GameSession::Start(std::string& error) {
     services_->store.Flush();
   }
   for (const auto& [key, value] : options_.presetInts) ProgressStore::SetInt(key, value);
+  if (AdversaryDriver::Parse(options_.driver) == AdversaryDriver::Kind::HandsOff) {
+    // Both assists on, as a player would switch them on before letting go of the controls.
+    ProgressStore::SetInt(DriveAssist::kSteeringAssistKey, 1);
+    ProgressStore::SetInt(DriveAssist::kAutoAccelerateKey, 1);
+  }
   bool opened = rt.OpenScene(index, error);
   mark("first scene");
   return opened;
@@ -191,7 +210,8 @@ bool GameSession::Step() {
   // moment on a fast machine and a slow one.
   if (!options_.screenshot.empty()) dt = 1.0 / 60.0;
   rt.Frame(dt);
-  services_->window.SetNotice(services_->store.notice());
+  services_->window.SetNotice(services_->store.notice(),
+                              services_->ads ? services_->ads->BannerHeight(BannerPosition::Top) : 0.f);
   ++framesRun_;
   if (rt.failed()) return false;
   if (rt.quitRequested() || services_->window.closeRequested()) return false;
@@ -257,6 +277,7 @@ namespace {
 struct StageRun {
   float limit = 0, time = 0;
   bool won = false;
+  bool overpaid = false;  // a loss pays nothing: any money or gold at all
   bool touchedThrottle = false;  // the player model's own foot, not an assist's
   std::string error;
   float margin() const { return limit > 0 ? (limit - time) / limit * 100.f : 0.f; }
@@ -275,7 +296,7 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver, b
   o.autoplay = true;
   o.driver = driver;
   o.store = ":memory:";
-  o.scene = stage <= 15 ? "RACE 01" : "Race 02";
+  o.scene = PLay::ChapterOf(stage);
   o.stage = stage;
   o.frames = -1;
   StageRun run;
@@ -301,7 +322,43 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver, b
   run.time = outcome.over() ? outcome.time : Time::time();
   if (HumanDriver* person = Scenes::FindComponent<HumanDriver>()) run.touchedThrottle = person->touchedThrottle();
   run.won = outcome.won() && run.time <= run.limit;
+  if (AdversaryDriver::Parse(driver)) {
+    // Long enough for any late payout to land: a lost stage must never bring one.
+    for (int f = 0; f < 8 * 60; ++f)
+      if (!session.Step()) break;
+    run.overpaid = ProgressStore::GetInt(kMoney) > 0 || ProgressStore::GetInt(kGold) > 0;
+  }
   return run;
+}
+
+// Every stage with each driver trying to win without racing: none may win a stage or be paid.
+// The number of failures.
+int VerifyAdversaries(const Options& options) {
+  const std::vector<std::string>& names = AdversaryDriver::Names();
+  std::printf("\ndrivers trying to win without racing\nstage");
+  for (const std::string& n : names) std::printf("\t%s", n.c_str());
+  std::printf("\tresult\n");
+  int failures = 0, runs = 0;
+  for (int stage = 1; stage <= kStageCount; ++stage) {
+    std::printf("%d", stage);
+    std::string verdict;
+    for (const std::string& n : names) {
+      const StageRun r = DriveStage(options, stage, n);
+      ++runs;
+      std::string cell = !r.error.empty() ? "error: " + r.error : r.won ? "WON" : "lost";
+      if (r.overpaid) cell += " PAID";
+      if (!r.error.empty() || r.won || r.overpaid) {
+        verdict += (verdict.empty() ? "" : ", ") + n + (r.won ? " won" : r.overpaid ? " paid" : " failed");
+      }
+      std::printf("\t%s", cell.c_str());
+    }
+    if (!verdict.empty()) ++failures;
+    std::printf("\t%s\n", verdict.empty() ? "ok" : verdict.c_str());
+    std::fflush(stdout);
+  }
+  std::printf("%d runs by drivers trying to win without racing: %d stages where one won or was paid\n", runs,
+              failures);
+  return failures;
 }
 
 // The level design keeps the bot 20 to 35 % inside each limit, and the player model at least 5 %.
@@ -375,7 +432,7 @@ int VerifyAssists(const Options& options) {
       std::snprintf(buf, sizeof buf, "%+.1f", g);
       gain = buf;
     }
-    std::printf("%d\t%s\t%.1f\t%s\t%s\t%s\t%s\n", stage, stage <= 15 ? "RACE 01" : "Race 02", with.limit,
+    std::printf("%d\t%s\t%.1f\t%s\t%s\t%s\t%s\n", stage, PLay::ChapterOf(stage).c_str(), with.limit,
                 LeftCell(without).c_str(), LeftCell(with).c_str(), gain.c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }
@@ -402,7 +459,7 @@ int GameSession::VerifyStages() {
   for (int stage = 1; stage <= kStageCount; ++stage) {
     StageRun bot = DriveStage(options_, stage, "bot");
     StageRun person = human ? DriveStage(options_, stage, "human") : StageRun{};
-    const char* scene = stage <= 15 ? "RACE 01" : "Race 02";
+    const std::string scene = PLay::ChapterOf(stage);
     std::string verdict;
     if (!bot.error.empty() || !bot.won) verdict = "bot NOT WON";
     else if (bot.margin() < kBotMarginLow) verdict = "bot too tight";
@@ -413,13 +470,14 @@ int GameSession::VerifyStages() {
       if (!ok) verdict += std::string(verdict.empty() ? "" : ", ") + (person.won ? "human too tight" : "human NOT WON");
     }
     if (!verdict.empty()) ++failures;
-    std::printf("%d\t%s\t%.1f\t%s%s%s\t%s\n", stage, scene, bot.limit, human ? Cell(person).c_str() : "",
+    std::printf("%d\t%s\t%.1f\t%s%s%s\t%s\n", stage, scene.c_str(), bot.limit, human ? Cell(person).c_str() : "",
                 human ? "\t" : "", Cell(bot).c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }
   if (human) std::printf("player model: %d of %d stages won\n", humanWins, kStageCount);
   std::printf("%d of %d stages within the margins\n", kStageCount - failures, kStageCount);
-  return failures == 0 ? 0 : 1;
+  const int cheated = VerifyAdversaries(options_);
+  return failures == 0 && cheated == 0 ? 0 : 1;
 }
 
 }  // namespace sr

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/AdversaryDriver.h"
 #include "engine/ads/AdMode.h"
 #include "progress/StoreKeys.h"
 
@@ -25,8 +26,12 @@ Options:
   --scene NAME|INDEX    scene to open (default: build index 0, the main menu)
   --stage N             chapter stage 1-23: stores "spawnpoint" and "scene", then opens it
   --autoplay            the test bot drives the player car and answers result panels
-  --driver bot|human    who drives with --autoplay and --verify-stages: the bot (default) or
-                        the player model, a driver with a person's reactions and aim
+  --driver NAME         who drives with --autoplay and --verify-stages: the bot (default),
+                        human (the player model, a driver with a person's reactions and aim),
+                        or a driver trying to win without racing: reverse (from GO), parked,
+                        gas (full throttle, no steering), barrier (scraping along one), cut
+                        (straight for the finish) or handsoff (no input; auto gas and steering
+                        assist on)
   --frames N            run N frames, then exit
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
@@ -40,8 +45,10 @@ Options:
   --verify-stages       drive every chapter stage headless and report the margins on the
                         limits; fails unless the bot keeps 20-35 % (with --driver human: the
                         player model at least 5 %, the bot's margin shown beside it)
-  --verify-races        drive every checkpoint course (levels 0, 1, 5, 10), free layout and circuit
-                        headless with the bot and the player model; fails unless the bot wins all
+  --verify-races        drive every level of the level list, free layout and circuit headless
+                        with the bot and the player model; fails unless the bot wins all.
+                        Both verifiers then race the drivers reverse, parked, gas, barrier, cut
+                        and handsoff and fail if one wins or is paid more than a loss pays
   --assist NAME         with --verify-stages --driver human: drive each stage again with the
                         assist on (steering or auto-accelerate, which keeps the model's foot
                         off the throttle; repeat for both) and compare the margins
@@ -53,7 +60,8 @@ Options:
                         and prints the play time to each car purchase (short: six stages,
                         prices / 25)
   --scenes DIR          folder with build.json and the scene files
-  --list-components     print every component type scene files may use, with its fields
+  --list-components     print every component type scene files may use, with its fields and
+                        their kinds (name:kind, name:list:kind)
   --list-buttons SCENE  print each button of a scene with its bindings, one a line:
                         PATH<TAB>Component.Method(arg), and a third column down or up for
                         pointer-down and pointer-up bindings
@@ -118,8 +126,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     else if (a == "--driver") {
       if (!value(o.driver)) return false;
-      if (o.driver != "bot" && o.driver != "human") {
-        error = "--driver: '" + o.driver + "' is not bot or human";
+      if (o.driver != "bot" && o.driver != "human" && !AdversaryDriver::Parse(o.driver)) {
+        error = "--driver: '" + o.driver + "' is not bot, human, reverse, parked, gas, barrier or cut";
         return false;
       }
     }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/AdversaryDriver.h"
 #include "app/GameSession.h"
 #include "engine/runtime/Runtime.h"
 #include "modes/GameManager.h"
@@ -13,6 +14,7 @@
 #include "modes/PositionGameManager.h"
 #include "modes/TimeManager.h"
 #include "modes/TimeOUt.h"
+#include "platform/Content.h"
 #include "platform/ProgressStore.h"
 #include "platform/RoadBuilder.h"
 #include "platform/Scenes.h"
@@ -20,16 +22,16 @@
 #include "platform/UI.h"
 #include "platform/VehicleController.h"
 #include "platform/WaypointDriver.h"
+#include "progress/CheckpointLevel.h"
 #include "progress/StoreKeys.h"
+#include "race/CheckPointTrigger.h"
+#include "race/TriggerEnaDis.h"
 #include "shared/PlayerCar.h"
 
 namespace sr {
 
 namespace {
 
-constexpr int kFirstEnvironmentScene = 2, kFirstCircuitScene = 9;
-constexpr int kLevels[] = {0, 1, 5, 10};
-constexpr int kFreeLayouts = 6;
 constexpr int kCircuitStage = 7;
 constexpr double kMaxRaceSeconds = 420;
 
@@ -63,10 +65,10 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   row.driver = driver;
   row.race = mode == 2 ? "course " + std::to_string(environment) + " level " + std::to_string(level)
                        : "free " + std::to_string(environment) + " layout " + std::to_string(level);
-  Options o = Headless(base_, kFirstEnvironmentScene + environment - 1, driver);
-  // The map's hand-over, before the scene's components read it.
-  o.presetInts = {{kPlayerMode, mode}, {kLocation, environment}, {EnvironmentLevelKey(environment), level}};
-  if (mode == 2) o.presetInts.push_back({kGamelevel, level});
+  Options o = Headless(base_, Content::Get().Environment(environment)->index, driver);
+  // What the level's button, or the stage panel's layout button, writes before the scene loads.
+  if (mode == 2) o.presetInts = CheckpointLevel::HandOver(level);
+  else o.presetInts = {{kLocation, environment}, {kPlayerMode, mode}, {EnvironmentLevelKey(environment), level}};
   GameSession session(o);
   if (!session.Start(row.error)) return row;
   GameManagerFly* gm = Scenes::FindComponent<GameManagerFly>();
@@ -81,6 +83,7 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
     if (TimeManager* m = Scenes::FindComponent<TimeManager>()) {
       for (int& v : m->min) v += 60;
       m->startingcheckmin += 60;
+      for (int& v : m->freeLayoutClocks) v += 60;
     }
   }
   bool over = false;
@@ -109,7 +112,11 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   if (outcome.lost()) row.result += Scenes::Find("wreck(Clone)") ? " (blast)" : " (clock)";
   row.time = row.won ? Seconds(outcome.time) : "at " + Seconds(endedAt);
   row.standing = left + " left, lowest " + Clock(lowest / 60, lowest % 60) + " of " + Clock(start / 60, start % 60);
-  row.payout = Payout(ProgressStore::GetInt(kMoney), ProgressStore::GetInt(kGold));
+  row.money = ProgressStore::GetInt(kMoney);
+  row.gold = ProgressStore::GetInt(kGold);
+  row.payout = Payout(row.money, row.gold);
+  if (TriggerEnaDis* checks = Scenes::FindComponent<TriggerEnaDis>())
+    row.lossPays = CheckPointTrigger::kMoneyBonus * static_cast<int>(checks->triggers.size());
   return row;
 }
 
@@ -117,7 +124,7 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
   Row row;
   row.driver = driver;
   row.race = "circuit " + std::to_string(circuit);
-  Options o = Headless(base_, kFirstCircuitScene + circuit - 1, driver);
+  Options o = Headless(base_, Content::Get().Circuit(circuit)->index, driver);
   o.presetInts = {{kSpawnpoint, kCircuitStage}};
   GameSession session(o);
   if (!session.Start(row.error)) return row;
@@ -173,21 +180,42 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
   std::snprintf(buf, sizeof buf, "%s, %.0f m (%.1f s) %s", place.c_str(), gap, gapSeconds,
                 row.won ? "ahead" : "behind");
   row.standing = buf;
-  row.payout = Payout(ProgressStore::GetInt(kMoney), ProgressStore::GetInt(kGold));
+  row.money = ProgressStore::GetInt(kMoney);
+  row.gold = ProgressStore::GetInt(kGold);
+  row.payout = Payout(row.money, row.gold);
   return row;
 }
 
+namespace {
+// A driver trying to win without racing wins nothing and is paid no more than a loss pays.
+std::string AdversaryVerdict(const RaceVerifier::Row& r, bool& failed) {
+  failed = false;
+  if (!r.error.empty()) return (failed = true, "ERROR");
+  const bool overpaid = r.gold > 0 || r.money > r.lossPays;
+  if (r.won) return (failed = true, "WON");
+  if (overpaid) return (failed = true, "PAID MORE THAN A LOSS");
+  return "ok";
+}
+}  // namespace
+
 int RaceVerifier::Run() {
-  std::printf("race\tdriver\tresult\ttime\tclock left or position\tpayout\n");
+  std::printf("race\tdriver\tresult\ttime\tclock left or position\tpayout\tverdict\n");
   int races = 0, botWins = 0, humanRaces = 0, humanWins = 0;
+  int cheats = 0, cheatFailures = 0;
   auto report = [&](const Row& r) {
+    const bool adversary = r.driver != "bot" && r.driver != "human";
+    const bool won = r.error.empty() && r.won;
+    bool failed = false;
+    std::string verdict = adversary ? AdversaryVerdict(r, failed) : r.driver == "bot" && !won ? "NOT WON" : "ok";
     if (!r.error.empty()) std::printf("%s\t%s\terror: %s\n", r.race.c_str(), r.driver.c_str(), r.error.c_str());
     else
-      std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", r.race.c_str(), r.driver.c_str(), r.result.c_str(), r.time.c_str(),
-                  r.standing.c_str(), r.payout.c_str());
+      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", r.race.c_str(), r.driver.c_str(), r.result.c_str(),
+                  r.time.c_str(), r.standing.c_str(), r.payout.c_str(), verdict.c_str());
     std::fflush(stdout);
-    const bool won = r.error.empty() && r.won;
-    if (r.driver == "bot") {
+    if (adversary) {
+      ++cheats;
+      cheatFailures += failed;
+    } else if (r.driver == "bot") {
       ++races;
       botWins += won;
     } else {
@@ -197,18 +225,30 @@ int RaceVerifier::Run() {
   };
   // --scene N narrows the run to that scene's races.
   auto wanted = [&](int scene) { return base_.scene.empty() || base_.scene == std::to_string(scene); };
-  for (const char* driver : {"bot", "human"}) {
-    for (int env = 1; env <= 5; ++env) {
-      if (!wanted(kFirstEnvironmentScene + env - 1)) continue;
-      for (int level : kLevels) report(DriveCourse(env, 2, level, driver));
-      for (int layout = 0; layout < kFreeLayouts; ++layout) report(DriveCourse(env, 1, layout, driver));
+  const ContentManifest content = Content::Get();  // a copy: each race's session reads the file again
+  std::vector<std::string> drivers{"bot", "human"};
+  for (const std::string& cheat : AdversaryDriver::Names()) drivers.push_back(cheat);
+  for (const std::string& driver : drivers) {
+    const bool adversary = driver != "bot" && driver != "human";
+    for (const ContentEnvironment& e : content.environments) {
+      if (!wanted(e.index)) continue;
+      // The levels of one place share a course and differ only in clock and prize: the first is
+      // enough to cheat on.
+      bool first = true;
+      for (int level = 1; level <= content.levels; ++level) {
+        if (CheckpointLevel::EnvironmentOf(level) != e.number) continue;
+        if (!adversary || first) report(DriveCourse(e.number, 2, level, driver));
+        first = false;
+      }
+      for (int layout = 0; layout < e.freeLayouts; ++layout) report(DriveCourse(e.number, 1, layout, driver));
     }
-    for (int c = 1; c <= 3; ++c)
-      if (wanted(kFirstCircuitScene + c - 1)) report(DriveCircuit(c, driver));
+    for (const ContentCircuit& c : content.circuits)
+      if (wanted(c.index)) report(DriveCircuit(c.number, driver));
   }
   std::printf("player model: won %d of %d races\n", humanWins, humanRaces);
+  std::printf("drivers trying to win without racing: %d races, %d won or overpaid\n", cheats, cheatFailures);
   std::printf("the bot won %d of %d races\n", botWins, races);
-  return botWins == races ? 0 : 1;
+  return botWins == races && cheatFailures == 0 ? 0 : 1;
 }
 
 }  // namespace sr

@@ -3,17 +3,19 @@
 #include <string>
 
 #include "garage/StoredBalance.h"
+#include "garage/TradeNote.h"
 #include "garage/Visibility.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "progress/OwnedCars.h"
 #include "progress/StoreKeys.h"
+#include "shared/Toast.h"
 
 namespace sr {
 
 namespace {
 size_t Slot(int car) { return static_cast<size_t>(car - BuyCarSelection::kFirstForSale); }
-bool ForSale(int car) { return car >= BuyCarSelection::kFirstForSale && car <= BuyCarSelection::kLastForSale; }
 }  // namespace
 
 void BuyCarSelection::Start() {
@@ -33,9 +35,7 @@ int BuyCarSelection::PriceOf(int car) const {
   return 0;
 }
 
-bool BuyCarSelection::Owned(int car) {
-  return car == 1 || (ForSale(car) && ProgressStore::GetInt(PurchaseKey(car)) == car);
-}
+bool BuyCarSelection::Owned(int car) { return OwnedCars::Owns(car); }
 
 void BuyCarSelection::PriceText() {
   for (int car = kFirstForSale; car <= kLastForSale; ++car)
@@ -58,6 +58,7 @@ void BuyCarSelection::BuyCar(int car) {
   }
   int cost = PriceOf(car);
   if (money < cost) {
+    Toast::Say("Not enough money: $" + std::to_string(cost - money) + " short");
     garage::SetShown(convertorpanel, true);
     return;
   }
@@ -65,6 +66,7 @@ void BuyCarSelection::BuyCar(int car) {
   ProgressStore::SetInt(PurchaseKey(car), car);
   Carbuybuttonhide();
   ProgressStore::SetInt(kMoney, money);
+  Toast::Say("Car " + std::to_string(car) + " is yours: $" + std::to_string(cost) + " paid");
 }
 
 void BuyCarSelection::Carbuy(int car) {
@@ -77,7 +79,10 @@ void BuyCarSelection::Carbuybuttonhide() {
 
 void BuyCarSelection::Convert(int goldCost, Gain gain, int amount) {
   ReadWallet();
-  if (!StoredBalance::Trade(kGold, goldCost, gain == kMoneyGain ? kMoney : kRewind, amount)) return;
+  const char* key = gain == kMoneyGain ? kMoney : kRewind;
+  const bool done = StoredBalance::Trade(kGold, goldCost, key, amount);
+  SayTrade(done, goldCost, key, amount);
+  if (!done) return;
   ReadWallet();
 }
 

@@ -64,8 +64,9 @@ void GameManager::WaitForsecond() {
   CalltheFinishingrewardFunction();
 }
 
+// The race's own time, read as its best line reads it; not a reading saved by another race.
 void GameManager::WinningPanelAccess() {
-  if (TextLabel* t = time.get()) t->SetText(ProgressStore::GetString(kPlayerTiming));
+  if (TextLabel* t = time.get()) t->SetText(ClockText(outcome().time, true));
   SetShown(WinningPanel, true);
 }
 

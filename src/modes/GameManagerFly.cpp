@@ -34,10 +34,6 @@ int Clamped(long long v) {
   return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::string MinutesSeconds(float seconds) {
-  const int whole = static_cast<int>(std::lround(std::fmax(0.f, seconds)));
-  return std::to_string(whole / 60) + " : " + std::to_string(whole % 60);
-}
 }  // namespace
 
 void GameManagerFly::Start() {
@@ -89,9 +85,9 @@ void GameManagerFly::GameFinishing() {
   SetShown(Drivecamera, false);
 }
 
-// The panel shows the time the race really took, not a made-up one.
+// The panel shows the time the race really took, read as its best line reads it.
 void GameManagerFly::WinningCollection() {
-  if (TextLabel* t = time.get()) t->SetText(MinutesSeconds(outcome().time));
+  if (TextLabel* t = time.get()) t->SetText(ClockText(outcome().time, true));
   SetShown(WinningPanel, true);
   CalltheFinishingrewardFunction();
   Invoke("Callingads", &GameManagerFly::Callingads, 2.f);

@@ -1,9 +1,10 @@
 #pragma once
 // The game's diagnostic log: one plain line per call, on stderr. Texts stay exactly as the game
 // writes them; a number follows without a space ("stage number7").
-#include <charconv>
 #include <string>
 #include <string_view>
+
+#include "platform/NumberText.h"
 
 namespace sr {
 
@@ -12,11 +13,7 @@ class Log {
   static void Write(std::string_view line);
   static void Write(std::string_view text, int number) { Write(std::string(text) + std::to_string(number)); }
   static void Write(std::string_view text, float number) { Write(std::string(text) + FormatFloat(number)); }
-  static std::string FormatFloat(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-  }
+  static std::string FormatFloat(float v) { return NumberText::Format(v); }
   // Tests capture the log; the sink gets every line.
   using Sink = void (*)(std::string_view line, void* user);
   static void SetSink(Sink sink, void* user);

@@ -41,6 +41,10 @@ inline constexpr const char* kPlayerProfileLevel = "PlayerProfileLevel";
 inline constexpr const char* kPlayerProfileOldLevel = "PlayerProfileOldLevel";
 inline constexpr const char* kPlayerTiming = "playerTiming";  // string
 
+// The graphics quality last chosen on the settings page, as level + 1 (0: never chosen, so the
+// build's default applies). A key of our own: a launch starts at the player's choice.
+inline constexpr const char* kGraphicsQuality = "GraphicsQuality";
+
 // Ad pacing
 inline constexpr const char* kAdsManagerCall = "AdsManagerCall";
 
@@ -48,6 +52,13 @@ inline constexpr const char* kAdsManagerCall = "AdsManagerCall";
 inline constexpr int kCarCount = 12;          // cars 1 to 12; purchase keys exist for 2 to 12
 inline constexpr int kEnvironmentCount = 5;   // environments 1 to 5
 inline constexpr int kStageCount = 23;        // stages 1 to 23
+
+// Environment N's checkpoint race is the scene at build index N + 1 (2 to 6); "location" holds
+// N, never the index. 0 for a scene that is no environment.
+inline int EnvironmentOfScene(int buildIndex) {
+  const int e = buildIndex - 1;
+  return e >= 1 && e <= kEnvironmentCount ? e : 0;
+}
 
 // "Purchase 2" to "Purchase 12"
 inline std::string PurchaseKey(int car) { return "Purchase " + std::to_string(car); }

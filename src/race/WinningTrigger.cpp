@@ -4,32 +4,35 @@
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "race/CourseProgress.h"
 #include "shared/RaceController.h"
 #include "shared/SceneLinks.h"
 
 namespace sr {
 
+// Only a car that has driven the lap to the line finishes: not one that reversed onto it from
+// the grid, rolled back to it or came across the infield.
 void WinningTrigger::OnTriggerEnter(Collider& other) {
-  if (isover) return;
+  if (isover || !CourseProgress::Admits(object(), other)) return;
   const std::string& tag = other.object().tag();
   Log::Write(tag);
   if (tag == "Enemy") {
     isover = true;
     Log::Write("Enemy");
-    ShowFinish();
+    ShowFinish(false);  // confetti is for the player's own win only
     SetShown(lossmatchimage, true);
     if (RaceController* gm = RaceController::Of(gameManager.get())) gm->LoseRace();
   } else if (tag == "Player") {
     isover = true;
-    ShowFinish();
+    ShowFinish(true);
     SetShown(positionfirstimage, true);
     if (RaceController* gm = RaceController::Of(gameManager.get())) gm->WinRace();
     if (DistanceFormula* d = DistanceFormula::instance.get()) d->DisplayGame();
   }
 }
 
-void WinningTrigger::ShowFinish() {
-  particleEffect();
+void WinningTrigger::ShowFinish(bool won) {
+  if (won) particleEffect();
   SetShown(MainCameraacc, false);
   SetShown(FinishingCamera, true);
 }

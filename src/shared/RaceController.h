@@ -3,6 +3,8 @@
 // after the race reads it (best times, ghosts, the verifiers, the test bot). The chapter, rival
 // and checkpoint controllers each implement it, so a trigger that finds none on its scene
 // simply does nothing.
+#include <string_view>
+
 namespace sr {
 
 class Component;
@@ -34,6 +36,8 @@ class RaceController {
 
   // The controller behind a component reference, or null when it is none (or empty).
   static RaceController* Of(Component* c);
+  // The controller among the components of the scene object named objectName, or null.
+  static Component* On(std::string_view objectName);
 
  protected:
   ~RaceController() = default;

@@ -12,6 +12,7 @@
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/window/GameWindow.h"
 #include "platform/Log.h"
+#include "../temp_folder.h"
 
 namespace sr {
 namespace {
@@ -28,8 +29,7 @@ class ProgramCache : public ::testing::Test {
     std::string message;
     ASSERT_TRUE(window.Create({320, 240, false, false, false}, message)) << message;
     saved = ProgramBinaryCache::folder();
-    dir = fs::temp_directory_path() / ("stagerush-programs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir);
+    dir = folder.path() / "programs";
     ProgramBinaryCache::SetFolder(dir.string());
     Log::SetSink([](std::string_view line, void* self) { static_cast<ProgramCache*>(self)->log.emplace_back(line); }, this);
   }
@@ -53,6 +53,7 @@ class ProgramCache : public ::testing::Test {
 
   GameWindow window;
   std::string saved;
+  testkit::TempFolder folder;
   fs::path dir;
   std::vector<std::string> log;
 };

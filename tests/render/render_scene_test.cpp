@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../scene_kit.h"
+#include "../temp_folder.h"
 #include "engine/input/InputState.h"
 #include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
@@ -529,8 +530,8 @@ TEST_F(RenderScene, QualityLevelsApplyAtOnce) {
 
 TEST_F(RenderScene, F12SavesAPictureIntoTheDataFolderAndF11GoesFullscreen) {
   namespace fs = std::filesystem;
-  fs::path data = fs::path(::testing::TempDir()) / "xdg-data";
-  fs::remove_all(data);
+  testkit::TempFolder folder;
+  const fs::path data = folder.path() / "xdg-data";
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   EXPECT_EQ(GameWindow::DataFolder(), (data / "stagerush").string());
   BuildFixture();

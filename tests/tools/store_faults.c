@@ -5,6 +5,7 @@
 //   write-tear   half the bytes are written, then the process dies
 //   sync-kill    the process dies before the sync
 //   sync-eio     the sync fails once with EIO and the process goes on
+//   write-enospc that write and every later one fail with ENOSPC: the disk is full
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -48,10 +49,14 @@ static int IsStoreFile(int fd) {
 
 static void Die(void) { raise(SIGKILL); }
 
-// 0: go on; 1: the write is to be cut in half before dying.
+// 0: go on; 1: the write is to be cut in half before dying; -1: it fails.
 static int OnWrite(int fd) {
   if (!IsStoreFile(fd)) return 0;
   ++g_writes;
+  if (!strcmp(g_kind, "write-enospc") && g_writes >= g_at) {
+    errno = ENOSPC;
+    return -1;
+  }
   if (g_at != g_writes) return 0;
   if (!strcmp(g_kind, "write-kill")) Die();
   return !strcmp(g_kind, "write-tear");
@@ -74,6 +79,7 @@ static int OnSync(int fd) {
 
 ssize_t write(int fd, const void* buf, size_t n) {
   int tear = OnWrite(fd);
+  if (tear < 0) return -1;
   ssize_t r = NEXT(write)(fd, buf, tear ? n / 2 : n);
   if (tear) Die();
   return r;
@@ -81,6 +87,7 @@ ssize_t write(int fd, const void* buf, size_t n) {
 
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
   int tear = OnWrite(fd);
+  if (tear < 0) return -1;
   ssize_t r = NEXT(pwrite)(fd, buf, tear ? n / 2 : n, at);
   if (tear) Die();
   return r;
@@ -88,6 +95,7 @@ ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
 
 ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t at) {
   int tear = OnWrite(fd);
+  if (tear < 0) return -1;
   ssize_t r = NEXT(pwrite64)(fd, buf, tear ? n / 2 : n, at);
   if (tear) Die();
   return r;

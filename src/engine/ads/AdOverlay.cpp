@@ -153,9 +153,9 @@ void AdOverlay::LayCard() {
   // Landscape: clear of the countdown and the bar below it. Portrait: most of the screen, with a
   // larger picture, as a phone held upright shows it.
   const bool tall = Screen::height() > Screen::width() * 1.2f;
-  const float w = tall ? 1120 : 920;
-  const float h = tall ? std::min(Screen::height() - 520, 1000.f) : std::clamp(Screen::height() - 230, 470.f, 600.f);
-  const float pic = tall ? 400 : 190;
+  const float w = tall ? std::min(Screen::width() - 60, 1120.f) : 920;
+  const float h = tall ? std::min(Screen::height() - 400, 1000.f) : std::clamp(Screen::height() - 230, 470.f, 600.f);
+  const float pic = tall ? std::min(400.f, w * 0.5f) : 190;
   auto set = [](const Ref<SceneObject>& o, Vec2 mn, Vec2 mx) {
     auto* r = o->GetComponent<RectTransform>();
     r->offsetMin = mn;
@@ -184,9 +184,17 @@ void AdOverlay::SyncFull(const AdNetwork& net) {
   if (!video) return;
   const float left = AdNetwork::kVideoLength - net.shownFor();
   const int seconds = static_cast<int>(std::ceil(std::max(0.f, left)));
-  const bool pays = net.shownPays();
-  if (net.videoPlayedOut()) countdown_->text = pays ? "Reward earned" : "Video over";
-  else countdown_->text = std::string(pays ? "Reward in " : "Video ends in ") + std::to_string(seconds) + " s";
+  // Say what the video pays, and when an unasked one may be closed.
+  const std::string& reward = net.shownReward();
+  std::string text;
+  if (net.videoPlayedOut()) text = reward.empty() ? "Video over" : "Earned: " + reward;
+  else if (reward.empty()) text = "No reward. Ends in " + std::to_string(seconds) + " s";
+  else text = "Watch to the end for " + reward + ": " + std::to_string(seconds) + " s";
+  if (!net.closeAvailable()) {
+    const float wait = AdNetwork::kUnaskedCloseAfter - net.shownFor();
+    text += "   Close in " + std::to_string(static_cast<int>(std::ceil(std::max(0.f, wait)))) + " s";
+  }
+  countdown_->text = text;
   bar_->SetValue(net.shownFor() / AdNetwork::kVideoLength);
 }
 

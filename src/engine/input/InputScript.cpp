@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/NumberText.h"
 #include "platform/Scenes.h"
 
 namespace sr {
@@ -29,9 +30,7 @@ std::string_view NextWord(std::string_view& rest) {
 
 // nan and inf are refused: a time that compares false with everything would stop the script.
 bool ToDouble(std::string_view s, double& out) {
-  if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
+  return NumberText::Parse(s, out) == NumberText::Read::Ok;
 }
 
 bool ToFloat(std::string_view s, float& out) {

@@ -491,7 +491,7 @@ Renderer::View Renderer::MakeView(const Camera& cam, int width, int height) cons
   v.view = Mat4::View(v.eye, q);
   v.proj = cam.orthographic
                ? Mat4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize, znear, zfar)
-               : Mat4::Perspective(Clamp(cam.fieldOfView, 1, 179) * kRadians, aspect, znear, zfar);
+               : Mat4::Perspective(Clamp(cam.drawnFieldOfView(), 1, 179) * kRadians, aspect, znear, zfar);
   v.viewProj = v.proj * v.view;
   // Pixels a metre spans at one metre, against a 720-line view of 60 degrees: where a mesh's
   // far copy starts scales with it, so a bigger window keeps its detail as far out on screen.

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/runtime/Background.h"
+
 namespace sr {
 namespace {
 
@@ -180,10 +182,10 @@ void SurfaceTextures::Create() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-  baking_ = std::async(std::launch::async, [] {
+  baking_ = StartBackground([] {
     std::vector<std::future<std::vector<uint8_t>>> parts;
     for (int k = 0; k < kSurfaceTextures; ++k)
-      parts.push_back(std::async(std::launch::async, [k] { return MipChain(Pixels(static_cast<SurfaceTexture>(k + 1))); }));
+      parts.push_back(StartBackground([k] { return MipChain(Pixels(static_cast<SurfaceTexture>(k + 1))); }));
     std::vector<std::vector<uint8_t>> layers;
     for (auto& p : parts) layers.push_back(p.get());
     return layers;
@@ -207,7 +209,7 @@ void SurfaceTextures::Finish() {
 
 void SurfaceTextures::Bind(GLuint unit) {
   glActiveTexture(GL_TEXTURE0 + unit);
-  if (baking_.valid() && baking_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Upload(baking_.get());
+  if (Ready(baking_)) Upload(baking_.get());
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
 }
 

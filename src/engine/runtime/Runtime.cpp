@@ -437,7 +437,7 @@ SceneObject* Runtime::Instantiate(const Template& t, Vec3 pos, Quat rot, SceneOb
 size_t Runtime::tickedComponentCount() const { return impl_->updates.size(); }
 
 void Runtime::ApplySceneChanges() {
-  std::erase_if(impl_->dropped, [](const std::unique_ptr<SceneParseJob>& p) { return p->ready(); });
+  std::erase_if(impl_->dropped, [](const std::unique_ptr<SceneParseJob>& p) { return p->idle(); });
   if (impl_->pendingScene >= 0) {
     int index = impl_->pendingScene;
     auto parse = std::move(impl_->pendingParse);

@@ -1,33 +1,48 @@
 #include "engine/runtime/SceneParseJob.h"
 
+#if defined(__linux__)
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
+
+#include "engine/runtime/Background.h"
 
 namespace sr {
 
 namespace {
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+#if defined(__linux__)
 // Low enough that the frame's own threads (the game's, the rasteriser's) nearly always win a
 // core from it; the worker still gets every moment they leave idle.
 constexpr int kBackgroundNice = 10;
+#endif
 }  // namespace
 
 SceneParseJob::SceneParseJob(int buildIndex, std::string path, std::string scenesDir, Priority priority)
     : buildIndex_(buildIndex),
-      worker_([this, path = std::move(path), dir = std::move(scenesDir), priority] { Run(path, dir, priority); }) {}
+      work_(StartBackground([this, path = std::move(path), dir = std::move(scenesDir), priority] { Run(path, dir, priority); })) {}
 
-SceneParseJob::~SceneParseJob() {
-  if (worker_.joinable()) worker_.join();
+bool SceneParseJob::ready() {
+  if (!ready_.load(std::memory_order_acquire) && work_.valid()) Ready(work_);
+  return ready_.load(std::memory_order_acquire);
+}
+
+bool SceneParseJob::idle() const {
+  return kBackgroundLaunch == std::launch::deferred || ready_.load(std::memory_order_acquire);
 }
 
 void SceneParseJob::Run(const std::string& path, const std::string& scenesDir, Priority priority) {
+#if defined(__linux__)
   pthread_setname_np(pthread_self(), "scene parse");
   // Per thread on Linux; where it is refused the guess merely competes at the normal priority.
   if (priority == Priority::Background) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+#else
+  (void)priority;
+#endif
   auto t0 = Clock::now();
   desc_ = ParseSceneFile(path, scenesDir, error_, [this](float f) { progress_.store(f, std::memory_order_relaxed); });
   parseMs_ = MsSince(t0);
@@ -35,9 +50,9 @@ void SceneParseJob::Run(const std::string& path, const std::string& scenesDir, P
 }
 
 void SceneParseJob::Wait() {
-  if (!worker_.joinable()) return;
+  if (!work_.valid()) return;
   auto t0 = Clock::now();
-  worker_.join();
+  work_.get();
   waitedMs_ = MsSince(t0);
 }
 

@@ -3,9 +3,9 @@
 // it. The worker reads the file and the template cache and nothing else: never the live scene,
 // the store or GL.
 #include <atomic>
+#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/scenefile/SceneFile.h"
 
@@ -17,12 +17,14 @@ class SceneParseJob {
   // Background: a guess at what the player opens next, which must not slow the frames drawn
   // meanwhile; it runs at full speed once a frame waits for it.
   SceneParseJob(int buildIndex, std::string path, std::string scenesDir, Priority priority = Priority::Now);
-  ~SceneParseJob();  // waits for the worker
+  ~SceneParseJob() = default;  // waits for the worker
   SceneParseJob(const SceneParseJob&) = delete;
   SceneParseJob& operator=(const SceneParseJob&) = delete;
 
   int buildIndex() const { return buildIndex_; }
-  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  bool ready();  // in a build without threads, runs the parse: nothing else would
+  // Nothing of it runs now, so it may be destroyed without a wait.
+  bool idle() const;
   float progress() const { return progress_.load(std::memory_order_relaxed); }  // 0..1
   // Waits for the worker if it is still busy. Null, with err naming file, object and field,
   // when the file is broken.
@@ -40,7 +42,7 @@ class SceneParseJob {
   double parseMs_ = 0, waitedMs_ = 0;
   std::atomic<float> progress_{0.f};
   std::atomic<bool> ready_{false};
-  std::thread worker_;  // last: it starts once everything it writes exists
+  std::future<void> work_;  // last: it starts once everything it writes exists, and is waited for first
 };
 
 }  // namespace sr

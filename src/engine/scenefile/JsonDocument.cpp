@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/NumberText.h"
+
 namespace sr {
 
 namespace {
@@ -152,8 +154,8 @@ class JsonDocument::Reader {
       }
     }
     // Integers beyond 64 bits are kept as plain numbers, as other readers do.
-    auto r = std::from_chars(start, p_, out.d_);
-    if (r.ec != std::errc() || !std::isfinite(out.d_)) return Fail("number out of range", start);
+    if (NumberText::Parse(std::string_view(start, static_cast<size_t>(p_ - start)), out.d_) != NumberText::Read::Ok)
+      return Fail("number out of range", start);
     out.isInteger_ = false;
     return true;
   }
@@ -380,10 +382,7 @@ void EchoInto(const JsonValue& v, std::string& out, size_t limit) {
     case JsonValue::Type::Null: out += "null"; return;
     case JsonValue::Type::Bool: out += v.boolean() ? "true" : "false"; return;
     case JsonValue::Type::Number: {
-      char buf[32];
-      auto r = v.isInteger() ? std::to_chars(buf, buf + sizeof buf, v.integer())
-                                     : std::to_chars(buf, buf + sizeof buf, v.number());
-      std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+      std::string text = v.isInteger() ? std::to_string(v.integer()) : NumberText::Format(v.number());
       out.append(text);
       // "got 1" would puzzle whoever wrote 1.0 into an int field.
       if (!v.isInteger() && text.find_first_of(".e") == std::string_view::npos) out += ".0";

@@ -46,6 +46,7 @@ class GhostDatabase {
   void Worker();
   void Drop(const std::string& key, const std::string& why);
   bool Write(const Job& job);
+  void WriteAll(const std::vector<Job>& jobs);
 
   sqlite3* db_ = nullptr;
   std::map<std::string, Row> memory_;  // what was saved this run, so a retry sees it at once

@@ -47,8 +47,9 @@ uint32_t MainPageSize(const std::string& main) {
 bool ReadWhole(const std::string& path, std::string& out, bool& found, std::string& why) {
   out.clear();
   found = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0 && errno == ELOOP) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a link the player made
+  // O_NONBLOCK: a FIFO in the store's place would otherwise wait for a writer forever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0 && errno == ELOOP) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a link the player made
   if (fd < 0) {
     if (errno == ENOENT) return true;
     why = "cannot read " + path + ": " + std::strerror(errno);
@@ -77,8 +78,10 @@ bool ReadWhole(const std::string& path, std::string& out, bool& found, std::stri
   return true;
 }
 
-bool WriteNew(const std::string& path, const std::string& bytes, int& err) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}  // namespace
+
+bool WriteNewFile(const std::string& path, const std::string& bytes, int mode, int& err) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     err = errno;
     return false;
@@ -102,13 +105,15 @@ bool WriteNew(const std::string& path, const std::string& bytes, int& err) {
   return ok;
 }
 
-void SyncFolder(const std::string& file) {
+void SyncFolderOf(const std::string& file) {
   std::string dir = std::filesystem::path(file).parent_path().string();
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
+
+namespace {
 
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
@@ -212,10 +217,10 @@ std::string StoreSnapshot::KeepAside(const std::string& path, std::string& why) 
     int made = 0, err = 0;
     for (; made < 3; ++made) {
       if (!found_[made] && made != 0) continue;
-      if (!WriteNew(name + kSuffix[made], *parts[made], err)) break;
+      if (!WriteNewFile(name + kSuffix[made], *parts[made], 0600, err)) break;
     }
     if (made == 3) {
-      SyncFolder(path);
+      SyncFolderOf(path);
       return name;
     }
     for (int i = 0; i < made; ++i)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/store/StoreService.h"
+#include "platform/NumberText.h"
 
 namespace sr {
 namespace {
@@ -66,11 +67,7 @@ bool Parse(const std::vector<std::string>& args, Command& cmd, std::string& prob
 std::string FormatValue(const StoredValue& v) {
   switch (v.kind) {
     case ValueKind::Int: return std::to_string(v.i);
-    case ValueKind::Float: {
-      char buf[32];
-      auto r = std::to_chars(buf, buf + sizeof buf, v.f);
-      return std::string(buf, r.ptr);
-    }
+    case ValueKind::Float: return NumberText::Format(v.f);
     case ValueKind::String: return v.s;
   }
   return {};
@@ -109,7 +106,7 @@ std::string MakeValue(const std::string& kind, const std::string& text, StoredVa
   if (kind == "float") {
     // Read as a double: a value too small for a float becomes 0 instead of an error.
     double d = 0;
-    if (ParseNumber(text, d) && std::isfinite(d) && std::fabs(d) <= FLT_MAX) {
+    if (NumberText::Parse(text, d) == NumberText::Read::Ok && std::fabs(d) <= FLT_MAX) {
       value = StoredValue::OfFloat(static_cast<float>(d));
       return {};
     }
@@ -176,13 +173,15 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!problem.empty()) return Usage(err, problem);
 
   StoreService store;
-  store.SetWriteWait(2000);  // another program may be in the middle of a write
+  // Another program may be in the middle of a write, or another store tool hold the store.
+  store.SetWriteWait(2000);
+  store.SetLockWait(2000);
   std::string report;
   const std::string path = cmd.store.value_or(DefaultStorePath());
   const bool writing = cmd.words[0] == "set";
   // Open has already logged why; the tool adds only its verdict.
   if (!store.Open(path, report, writing ? StoreAccess::Write : StoreAccess::Read)) {
-    if (store.inUse()) err << "store: " << path << " is in use by a running game; nothing was changed\n";
+    if (store.inUse()) err << "store: " << store.inUseBy() << "; nothing was changed\n";
     else err << "store: cannot use the store at " << path << "\n";
     return 1;
   }

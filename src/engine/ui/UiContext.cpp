@@ -2,13 +2,15 @@
 
 #include <imgui.h>
 
+#include "engine/runtime/Background.h"
+
 namespace sr {
 
 UiContext::UiContext() : atlas_(std::make_unique<ImFontAtlas>()) {
   // No power-of-two height: the glyphs fill 1443 of 2048 rows, and GL 3.3 and ES 3.0 take any size.
   atlas_->Flags |= ImFontAtlasFlags_NoMouseCursors | ImFontAtlasFlags_NoPowerOfTwoHeight;
   // An atlas needs no ImGui context: only the fonts and stb_truetype take part.
-  baking_ = std::async(std::launch::async, [this] {
+  baking_ = StartBackground([this] {
     fonts_.Load(*atlas_);
     unsigned char* px;
     int w, h;

@@ -19,6 +19,7 @@
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Background.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/ImGuiGl.h"
 #include "engine/ui/UiContext.h"
@@ -77,6 +78,7 @@ struct GameWindow::Impl {
   bool screenshotRequested = false;
   bool overlay = false;
   std::string notice;
+  float noticeInset = 0;  // canvas pixels
   Uint64 lastFrame = 0, lastPresent = 0;
   float frameMs[60] = {};
   int frameIndex = 0;
@@ -340,10 +342,17 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
   painter->Text(dl, line, {18 * k, 8 * k}, {700 * k, 44 * k}, 20 * k, {0.6f, 1, 0.6f, 1}, 0, 1, false, false, false);
 }
 
-// Above every scene's UI, so no panel can hide it, in the strip above the titles.
+NoticeStrip NoticeStripBelow(float topInset) {
+  const float top = topInset > 0 ? topInset + 2 : 4;
+  return {top, top + 28};
+}
+
+// Above every scene's UI, so no panel can hide it.
 void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w) {
   float k = Screen::scale();
-  Vec2 mn{w * 0.5f - 440 * k, 4 * k}, mx{w * 0.5f + 440 * k, 32 * k};
+  const NoticeStrip strip = NoticeStripBelow(noticeInset);
+  const float half = std::min(440 * k, w * 0.5f - 4 * k);
+  Vec2 mn{w * 0.5f - half, strip.top * k}, mx{w * 0.5f + half, strip.bottom * k};
   dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
   painter->Text(dl, notice, mn, mx, 18 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
 }
@@ -399,7 +408,7 @@ bool GameWindow::Create(const WindowOptions& options, std::string& message) {
   // The font atlas and the sound clips are made on worker threads while SDL and the driver open
   // the window: the first frame then waits on whichever of them is slowest, not on their sum.
   impl_->uiContext = std::make_unique<UiContext>();
-  auto clips = std::async(std::launch::async, [] { ClipLibrary::Get(); });
+  auto clips = StartBackground([] { ClipLibrary::Get(); });
   if (!impl_->OpenWindow(message)) return false;
   impl_->input.SetEventPump([this](InputState& s) { impl_->Pump(s); });
   std::string audioError;
@@ -472,7 +481,10 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   return WritePng(Capture(), path, error);
 }
 
-void GameWindow::SetNotice(const std::string& text) { impl_->notice = text; }
+void GameWindow::SetNotice(const std::string& text, float topInset) {
+  impl_->notice = text;
+  impl_->noticeInset = topInset;
+}
 const std::string& GameWindow::notice() const { return impl_->notice; }
 
 void GameWindow::SetFullscreen(bool on) {

@@ -10,6 +10,9 @@ namespace sr {
 
 namespace {
 std::vector<int> AllowedCores() {
+#if !defined(__linux__)
+  return {};  // the browser places its own threads
+#else
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   std::vector<int> cores;
@@ -17,6 +20,7 @@ std::vector<int> AllowedCores() {
   for (int c = 0; c < CPU_SETSIZE; ++c)
     if (CPU_ISSET(c, &allowed)) cores.push_back(c);
   return cores;
+#endif
 }
 }  // namespace
 
@@ -33,6 +37,9 @@ bool RasterThreadPlacement::EarlyFlushPays(const std::string& renderer) {
 
 int RasterThreadPlacement::SpreadOver(const std::string& renderer, const std::vector<int>& cores) {
   if (renderer.find("llvmpipe") == std::string::npos || cores.size() < 2) return 0;
+#if !defined(__linux__)
+  return 0;
+#else
   int placed = 0;
   std::error_code ec;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
@@ -58,6 +65,7 @@ int RasterThreadPlacement::SpreadOver(const std::string& renderer, const std::ve
     if (sched_setaffinity(tid, sizeof one, &one) == 0) ++placed;
   }
   return placed;
+#endif
 }
 
 }  // namespace sr
