@@ -98,7 +98,9 @@ struct UiOverlap : ::testing::Test {
     o.store = ":memory:";
     o.scene = std::to_string(index);
     o.scenesDir = STAGERUSH_SCENES_DIR;
-    o.ads = "off";
+    // The menu starts the ad managers: its banner and the ad layer's full-screen cards are
+    // panels too.
+    o.ads = index == 0 ? "watch" : "off";
     session = std::make_unique<GameSession>(o);
     std::string error;
     ASSERT_TRUE(session->Start(error)) << error;
