@@ -28,6 +28,9 @@ constexpr float kGravity = 9.81f;
 constexpr float kWallImpactScrub = 0.9f;  // share of the speed along it, times the impact's sine
 constexpr float kWallImpactMax = 0.6f;
 constexpr float kWallRub = 0.25f;         // share of the speed per second while touching
+// A car pressed against a barrier cannot put its power down: the more it has, the more it loses
+// there, so a strong car gains nothing by leaning on the walls instead of steering.
+constexpr float kWallDrive = 0.2f;       // share of the engine's pull left while touching
 
 // Drive available below a speed cap: full until the last percent, none at the cap.
 float DriveFade(float speedKmh, float capKmh) {
@@ -217,7 +220,7 @@ void VehicleBinding::ApplyInputs(float dt) {
     brake = car.brakeForce;
   } else {
     float t = car.throttleInput();
-    if (t > 0) drive = car.engineForce * t * TorqueCurve(std::max(0.f, v), car.maxspeed);
+    if (t > 0) drive = car.engineForce * t * TorqueCurve(std::max(0.f, v), car.maxspeed) * (onWall_ ? kWallDrive : 1.f);
     if (t < 0) drive = car.engineForce * t * DriveFade(-v, car.reverseSpeed);
     // Over the cap (a boost just ended) the engine holds back until the car is under it.
     if (v > car.maxspeed)
