@@ -48,11 +48,13 @@ void AutoPilot::TakeTheWheel() {
     }
   }
   if (!best) return;
-  if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>()) player->SetEnabled(false);
-  if (human) {
+  if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>(); player && !adviseOnly) player->SetEnabled(false);
+  if (human || adviseOnly) {
     HumanDriver* person = car->AddComponent<HumanDriver>();
     person->route = best;
     person->seed = seed;
+    person->adviseOnly = adviseOnly;
+    if (adviseOnly) person->reaction = 0;  // whoever acts on the advice adds their own delay
     if (reaction) person->reaction = *reaction;
     driving_ = true;
     return;

@@ -17,6 +17,7 @@ class AutoPilot : public Subsystem {
   float cornerGripShare = 0.8f;  // of the tyres' grip the bot plans its bends with
   float answerDelay = 1.0f;  // s of real time a result panel stays up before the bot answers
   bool human = false;        // the player model drives instead of the bot
+  bool adviseOnly = false;   // the player model only says what it would do; the player drives
   std::optional<float> reaction;  // s; unset: the model's own
   unsigned long long seed = 1;
 

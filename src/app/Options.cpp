@@ -25,8 +25,11 @@ Options:
   --scene NAME|INDEX    scene to open (default: build index 0, the main menu)
   --stage N             chapter stage 1-23: stores "spawnpoint" and "scene", then opens it
   --autoplay            the test bot drives the player car and answers result panels
-  --driver bot|human    who drives with --autoplay and --verify-stages: the bot (default) or
-                        the player model, a driver with a person's reactions and aim
+  --driver bot|human|advice
+                        who drives with --autoplay and --verify-stages: the bot (default) or
+                        the player model, a driver with a person's reactions and aim; advice:
+                        the player drives, the model only says what it would do (the web
+                        build's tests steer by it through the page)
   --frames N            run N frames, then exit
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
@@ -117,8 +120,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     else if (a == "--driver") {
       if (!value(o.driver)) return false;
-      if (o.driver != "bot" && o.driver != "human") {
-        error = "--driver: '" + o.driver + "' is not bot or human";
+      if (o.driver != "bot" && o.driver != "human" && o.driver != "advice") {
+        error = "--driver: '" + o.driver + "' is not bot, human or advice";
         return false;
       }
     }
