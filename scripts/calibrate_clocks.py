@@ -4,8 +4,8 @@ with every clock lifted. The career clock of level k leaves the bot a share of i
 hand that shrinks with the level (half at level 0, 42 % at level 1, 20 % at level 10, 8 % at
 level 15), over the clock the bot needed at its worst stretch: the clock counts from the
 scene's start and a checkpoint adds its bonus on passing, so the lowest reading may come before
-a checkpoint as well as at the finish. Free mode gets one clock for
-all six layouts: the slowest layout's time and a third more.
+a checkpoint as well as at the finish. Each free layout gets a clock of its own, its time and a
+third more (and the scene's one starting time, for a layout without, the slowest layout's).
 
 Runs `stagerush --verify-races --untimed`, writes scripts/scenegen/clocks.json and rebuilds the
 scenes from it.
@@ -37,7 +37,7 @@ def main():
     exe = os.environ.get("STAGERUSH_BIN") or os.path.join(HERE, "..", "build", "stagerush")
     clocks_file = os.path.join(HERE, "scenegen", "clocks.json")
     out = subprocess.run([exe, "--verify-races", "--untimed"], capture_output=True, text=True).stdout
-    course, need, free = {}, {}, {}
+    course, need, free, layouts = {}, {}, {}, {}
     for line in out.splitlines()[1:]:
         cols = line.split("\t")
         if len(cols) < 5 or cols[1] != "bot" or cols[2] != "won":
@@ -47,12 +47,15 @@ def main():
             continue
         seconds = float(cols[3].split()[0])
         n = int(words[1])
-        if words[0] == "course" and words[3] == "0":
+        # The first level the list runs on environment n: every clock is lifted, so any level
+        # of the course times the same.
+        if words[0] == "course" and int(words[3]) == n:
             # "0:58 left, lowest 0:41 of 1:10": the clock it took to get through the worst stretch.
             lowest, start = (clock(x) for x in cols[4].split("lowest ")[1].split(" of "))
             course[n], need[n] = seconds, start - lowest
         elif words[0] == "free":
             free[n] = max(free.get(n, 0), seconds)
+            layouts.setdefault(n, {})[int(words[3])] = seconds
     if len(course) != 5 or len(free) != 5:
         sys.exit("the verifier did not time every course and layout:\n" + out)
     clocks = {}
@@ -60,7 +63,8 @@ def main():
         t = course[n]
         levels = [math.ceil(need[n] + share(k) * t) for k in range(0, LEVELS + 1)]
         clocks[str(n)] = {"botSeconds": t, "botNeeds": need[n], "level0": levels[0], "levels": levels[1:],
-                          "free": math.ceil((RELEASE + free[n]) * 4 / 3)}
+                          "free": math.ceil((RELEASE + free[n]) * 4 / 3),
+                          "freeLayouts": [math.ceil((RELEASE + layouts[n][k]) * 4 / 3) for k in sorted(layouts[n])]}
     with open(clocks_file, "w") as f:
         json.dump(clocks, f, indent=1)
         f.write("\n")

@@ -5,8 +5,12 @@ Game folders (and platform/ itself) may include the C++ standard library, platfo
 folders, nothing else: no library header, nothing of engine/ or app/, no relative path that climbs
 out of src/. Game folders may depend on each other in one direction only. Exits 1 and names every
 offending line; the build runs this before it compiles any game code.
+
+--graph prints the folder graph; --doc FILE checks the graph written in FILE (the fenced block
+after GRAPH_MARK) against the code, and --doc FILE --write rewrites that block.
 """
 import argparse
+import difflib
 import re
 import sys
 from pathlib import Path
@@ -29,6 +33,8 @@ unordered_map unordered_set utility valarray variant vector version
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # The engine's friend-access struct opens engine-only members; game code never names it.
 ENGINE_ONLY = re.compile(r"\bEngineAccess\b")
+# The line in a document after which the folder graph's fenced block stands.
+GRAPH_MARK = "<!-- folder graph: scripts/check_includes.py --graph -->"
 
 
 def sources(folder):
@@ -93,9 +99,13 @@ def find_cycle(edges):
     return None
 
 
+def game_folders(src):
+    return sorted(p.name for p in src.iterdir() if p.is_dir() and p.name not in NOT_GAME)
+
+
 def check(src):
     errors, edges = [], {}
-    present = sorted(p.name for p in src.iterdir() if p.is_dir() and p.name not in NOT_GAME)
+    present = game_folders(src)
     for folder in ["platform"] + present:
         allowed = {"platform"} if folder == "platform" else {"platform", *present}
         for path in sources(src / folder):
@@ -108,19 +118,77 @@ def check(src):
     return errors, edges
 
 
+def graph_lines(edges, folders):
+    """The graph top down: a folder above everything it includes, those that include no other
+    game folder on one last line."""
+    depth = {}
+
+    def height(a):
+        if a not in depth:
+            depth[a] = 1 + max((height(b) for b in edges.get(a, {})), default=0)
+        return depth[a]
+
+    linked = sorted((a for a in folders if edges.get(a)), key=lambda a: (-height(a), a))
+    width = max((len(a) for a in linked), default=0)
+    lines = [f"{a.ljust(width)} -> {' '.join(sorted(edges[a]))}" for a in linked]
+    alone = sorted(a for a in folders if not edges.get(a))
+    if alone:
+        lines.append(f"{', '.join(alone)} -> platform only")
+    return lines
+
+
+def doc_block(text):
+    """The (start, end) line indexes of the graph's lines in a document, or None."""
+    lines = text.splitlines()
+    for i, line in enumerate(lines):
+        if line.strip() == GRAPH_MARK:
+            if i + 1 < len(lines) and lines[i + 1].startswith("```"):
+                for j in range(i + 2, len(lines)):
+                    if lines[j].startswith("```"):
+                        return i + 2, j
+            return None
+    return None
+
+
+def check_doc(path, graph, write):
+    text = Path(path).read_text(encoding="utf-8")
+    block = doc_block(text)
+    if block is None:
+        print(f"{path}: no folder graph: a line {GRAPH_MARK} followed by a fenced block", file=sys.stderr)
+        return 1
+    lines = text.splitlines()
+    written = lines[block[0]:block[1]]
+    if written == graph:
+        return 0
+    if write:
+        lines[block[0]:block[1]] = graph
+        Path(path).write_text("\n".join(lines) + "\n", encoding="utf-8")
+        print(f"{path}: folder graph rewritten")
+        return 0
+    diff = difflib.unified_diff(written, graph, "written", "from the code", lineterm="")
+    print(f"{path}: the folder graph is stale; run scripts/check_includes.py --doc {path} --write\n"
+          + "\n".join(diff), file=sys.stderr)
+    return 1
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--src", default=str(Path(__file__).resolve().parent.parent / "src"))
     ap.add_argument("--graph", action="store_true", help="print the folder graph and exit")
     ap.add_argument("--stamp", help="touch this file when the fence holds")
+    ap.add_argument("--doc", help="check the folder graph written in this document")
+    ap.add_argument("--write", action="store_true", help="with --doc: rewrite the document's graph")
     args = ap.parse_args()
-    errors, edges = check(Path(args.src).resolve())
-    if args.graph:
-        for a in sorted(edges):
-            print(f"{a} -> {' '.join(sorted(edges[a]))}")
+    src = Path(args.src).resolve()
+    errors, edges = check(src)
     if errors:
         print("include fence:", *errors, sep="\n", file=sys.stderr)
         return 1
+    graph = graph_lines(edges, game_folders(src))
+    if args.graph:
+        print(*graph, sep="\n")
+    if args.doc:
+        return check_doc(args.doc, graph, args.write)
     if args.stamp:
         Path(args.stamp).touch()
     return 0

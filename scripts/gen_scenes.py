@@ -19,9 +19,6 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "scenegen"))
-import adscene  # noqa: E402
-import cars  # noqa: E402
-import chapters  # noqa: E402
 import menus  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -58,19 +55,6 @@ def used_types(node, found):
     return found
 
 
-def build_all(available):
-    files = {}
-    for file_name, template in cars.all_templates():
-        files[file_name] = template
-    for file_name, scene in menus.all_scenes():
-        files[file_name] = scene
-    files["race01.json"] = chapters.race01(available)
-    files["race02.json"] = chapters.race02(available)
-    files["ads.json"] = adscene.settings()
-    files["build.json"] = {"scenes": [{"index": i, "name": n, "file": f} for i, (n, f) in enumerate(menus.BUILD)]}
-    return files
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True, help="folder to write (replaced whole)")
@@ -79,7 +63,7 @@ def main():
     available = available_types(args.bin)
     if not available:
         sys.exit(f"gen_scenes: {args.bin} registers no component types")
-    files = build_all(available)
+    files = dict(menus.all_scenes())
     missing = {}
     for name, scene in files.items():
         for t in sorted(used_types(scene, set()) - available):
@@ -92,6 +76,10 @@ def main():
     os.makedirs(parent, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix=".scenes-", dir=parent)
     try:
+        # mkdtemp makes the folder its owner's alone; the scenes are for every user of the game.
+        umask = os.umask(0)
+        os.umask(umask)
+        os.chmod(tmp, 0o777 & ~umask)
         for name, scene in files.items():
             path = os.path.join(tmp, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)

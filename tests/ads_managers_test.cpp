@@ -1,16 +1,17 @@
 // The game's ad managers over the local network: menu pacing, who pays for which video, the
 // fallback to the second service, quitting, and managers across scene changes.
-#include <filesystem>
-
 #include "ads/Freemoniads.h"
 #include "ads/MenuAdPacing.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/RaceVideoAd.h"
 #include "ads_fixture.h"
 #include "engine/store/StoreService.h"
+#include "modes/GameManager.h"
+#include "modes/GameManagerFly.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "progress/StoreKeys.h"
+#include "temp_folder.h"
 
 namespace sr::adstest {
 namespace {
@@ -33,9 +34,8 @@ struct AdsManagers : AdsRun {
 };
 
 TEST_F(AdsManagers, SevenCountedPressesShowNothingTheEighthAsksAndTheCountSurvivesARestart) {
-  namespace fs = std::filesystem;
-  const std::string path = ::testing::TempDir() + "/ads_pacing.db";
-  fs::remove(path);
+  testkit::TempFolder dir;
+  const std::string path = dir / "progress.db";
   {
     StoreService store;
     std::string report;
@@ -137,29 +137,47 @@ TEST_F(AdsManagers, InARaceSceneTheFallbackVideoPaysNothing) {
   EXPECT_EQ(Money(), 0);
 }
 
-TEST_F(AdsManagers, AfterAFailedRewardedLoadEveryRequestFallsBackUntilAManagerStartsAgain) {
+TEST_F(AdsManagers, AFailedRewardedLoadIsRetriedLaterWaitingLongerEachTime) {
   Network(AdMode::Watch);
   Frames(1);  // the second service has its video
   net->SetMode(AdMode::Fail);
   Open(0);
   Frames(2);
-  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 1);
-  net->SetMode(AdMode::Watch);  // the fill is back, but nobody asks
-  for (int i = 0; i < 2; ++i) {
-    MobileAdsManager::instance->ShowRewardedAd();
-    EXPECT_EQ(net->showing(), Kind::ServiceVideo);
-    Seconds(AdNetwork::kVideoLength + 1);
-  }
-  EXPECT_EQ(log.Count("Rewarded video ad not loaded"), 2);
+  const std::string failed = "Failed to load rewarded video ad : No fill";
+  EXPECT_EQ(log.Count(failed), 1);
+  // Asked again 10 s after the failure, then 20 s after the next one.
+  Seconds(9.5);
+  EXPECT_EQ(log.Count(failed), 1);
+  Seconds(1);
+  EXPECT_EQ(log.Count(failed), 2);
+  Seconds(19);
+  EXPECT_EQ(log.Count(failed), 2);
+  Seconds(1.5);
+  EXPECT_EQ(log.Count(failed), 3);
+  // Meanwhile a show falls back to the second service.
+  net->SetMode(AdMode::Watch);
+  MobileAdsManager::instance->ShowRewardedAd();
+  EXPECT_EQ(net->showing(), Kind::ServiceVideo);
+  EXPECT_EQ(log.Count("Rewarded video ad not loaded"), 1);
+  Seconds(AdNetwork::kVideoLength + 1);
+  // The fill is back: the next try, 40 s after the last failure, loads the video.
   EXPECT_FALSE(RewardedVideo::Shared().IsLoaded());
-  // A manager that starts again asks anew.
-  Scenes::Destroy(&MobileAdsManager::instance->object());
-  Frames(1);
-  Change(0);
-  ASSERT_TRUE(MobileAdsManager::instance);
+  Seconds(40);
   EXPECT_TRUE(RewardedVideo::Shared().IsLoaded());
   MobileAdsManager::instance->ShowRewardedAd();
   EXPECT_EQ(net->showing(), Kind::RewardedVideo);
+}
+
+TEST_F(AdsManagers, ARewardedLoadThatKeepsFailingIsAskedAtMostEveryFiveMinutes) {
+  Network(AdMode::Fail);
+  Open(0);
+  Frames(2);
+  Seconds(10 + 20 + 40 + 80 + 160 + 1);
+  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 6);
+  Seconds(299);
+  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 6);
+  Seconds(2);
+  EXPECT_EQ(log.Count("Failed to load rewarded video ad : No fill"), 7);
 }
 
 TEST_F(AdsManagers, TwoManagersOverARunPayOneFinishedVideoOnce) {
@@ -204,28 +222,32 @@ TEST_F(AdsManagers, QuittingStoresNextZero) {
   EXPECT_EQ(ProgressStore::GetInt(kNext), 0);
 }
 
-// A race controller's own hook: it logs each result and never pays.
-struct RaceHook : Component {
-  void AddverShow() { RaceVideoAd::ShowPlacement(*this, &RaceHook::HandleAdResult); }
-  void HandleAdResult(ShowResult r) { RaceVideoAd::LogResult(r); }
+struct AdsRaceHook : AdsManagers, ::testing::WithParamInterface<ServiceCase> {
+  SceneObject* Object(const char* name) { return rt.activeScene()->AddRoot(std::make_unique<SceneObject>(name)); }
 };
 
-struct AdsRaceHook : AdsManagers, ::testing::WithParamInterface<ServiceCase> {};
-
+// The rival and checkpoint controllers' own videos log each result and never pay.
 TEST_P(AdsRaceHook, ARaceControllersVideoNeverPays) {
   const ServiceCase c = GetParam();
   Network(c.mode);
   Open(0);  // even in the main menu
   Frames(2);
-  auto* hook = rt.activeScene()->FindPath("Freemoniads")->AddComponent<RaceHook>();
-  hook->AddverShow();
-  Seconds(AdNetwork::kVideoLength + 1);
+  // The rival race shows its video as its fail panel settles, 2 s after a loss.
+  Object("RivalRace")->AddComponent<GameManager>()->LossTheGame();
+  Seconds(2 + AdNetwork::kVideoLength + 1);
   EXPECT_EQ(Money(), 0);
   if (c.line) {
     EXPECT_EQ(log.Count(c.line), 1);
-  } else {
-    EXPECT_EQ(net->showing(), Kind::None);
   }
+  EXPECT_EQ(net->showing(), Kind::None);
+  // The checkpoint race's video button.
+  Object("CheckpointRace")->AddComponent<GameManagerFly>()->AddverShow();
+  Seconds(AdNetwork::kVideoLength + 1);
+  EXPECT_EQ(Money(), 0);
+  if (c.line) {
+    EXPECT_EQ(log.Count(c.line), 2);
+  }
+  EXPECT_EQ(net->showing(), Kind::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AdsRaceHook,

@@ -12,6 +12,7 @@
 #include "platform/ScreenInsets.h"
 #include "platform/VideoAds.h"
 #include "scene_kit.h"
+#include "temp_folder.h"
 
 namespace sr::adstest {
 namespace {
@@ -267,7 +268,8 @@ TEST_F(AdNetworkTest, ABannerReservesItsStripAndOtherCanvasesKeepClearOfIt) {
 }
 
 TEST(AdSettingsFile, ReadsTheFiveIdsAndNamesTheFileAndKeyOfAnyFault) {
-  const std::string path = ::testing::TempDir() + "/ads_settings.json";
+  testkit::TempFolder dir;
+  const std::string path = dir / "ads.json";
   const std::string good =
       R"({"appId": "a", "bannerId": "b", "interstitialId": "i", "rewardedId": "r", "gameId": "g"})";
   struct Case {

@@ -2,6 +2,7 @@
 // restarts, a damaged store, and a broken scene file.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -9,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "app/App.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -33,14 +37,8 @@ Result RunGame(const std::string& args, const std::string& shellPrefix = "") {
 }
 
 struct AppTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("stagerush_app_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  sr::testkit::TempFolder folder;
+  const fs::path& dir = folder.path();
   std::string Store() const { return "'" + (dir / "progress.db").string() + "'"; }
 };
 
@@ -55,7 +53,7 @@ TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
   EXPECT_EQ(RunGame("--frames lots").code, 2);
   Result driver = RunGame("--driver robot");
   EXPECT_EQ(driver.code, 2);
-  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot, human or advice"), std::string::npos) << driver.output;
+  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot, human, advice, reverse, parked, gas, barrier or cut"), std::string::npos) << driver.output;
 }
 
 TEST_F(AppTest, AStoredValueSurvivesARestartOfTheGame) {
@@ -110,9 +108,30 @@ TEST_F(AppTest, AGameThatCannotSaveExitsNonZeroNamingWhatWasLost) {
   EXPECT_EQ(RunGame("store --store " + Store() + " get spawnpoint").output, "3\n");
 }
 
+TEST_F(AppTest, AStageWithoutASceneOpensItsChapter) {
+  for (auto [stage, scene] : {std::pair{3, "scene 7 RACE 01"}, std::pair{18, "scene 8 Race 02"}}) {
+    Result r = RunGame("--headless --ads off --store :memory: --stage " + std::to_string(stage) + " --frames 3");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find(scene), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("scene 0 mainmenu"), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
   fs::create_directories(dir / "script.txt");
   fs::create_directories(dir / "scenes/build.json");
+  // Scene folders whose files are not files: a folder, a FIFO (reading it would wait forever).
+  for (const char* kind : {"folder", "fifo", "ads"}) {
+    const fs::path scenes = dir / (std::string("scenes_") + kind);
+    fs::create_directories(scenes);
+    std::ofstream(scenes / "build.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}]})";
+    if (std::string(kind) == "folder") fs::create_directories(scenes / "m.json");
+    else if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo((scenes / "m.json").c_str(), 0644), 0);
+    else std::ofstream(scenes / "m.json") << R"({"objects": []})";
+    if (std::string(kind) == "ads") fs::create_directories(scenes / "ads.json");
+  }
+  fs::path fifoStore = dir / "fifo.db";
+  ASSERT_EQ(mkfifo(fifoStore.c_str(), 0644), 0);
   struct Case {
     std::string args;
     int code;
@@ -129,6 +148,14 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
        "it is a folder"},
       {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes").string() + "'", 1,
        "cannot open the build list (it is a folder)"},
+      {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_folder").string() + "'", 1,
+       "m.json: it is a folder, not a file"},
+      {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_fifo").string() + "'", 1,
+       "m.json: it is a FIFO, not a file"},
+      // The ad settings are optional: a bad one turns ads off and says why, as it always has.
+      {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_ads").string() + "'", 0,
+       "ads.json: it is a folder, not a file; ads are off"},
+      {"--headless --frames 1 --store '" + fifoStore.string() + "'", 1, "fifo.db is a FIFO, not a store file"},
   };
   for (const Case& c : cases) {
     Result r = RunGame(c.args);
@@ -136,6 +163,57 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
   EXPECT_FALSE(fs::exists(dir / "progress.db"));
+}
+
+// The generated scenes are for every user of the machine: a game started by another user must
+// read them (the generator builds them in a private temporary folder first).
+TEST(GeneratedScenes, AreReadableByEveryUserTheUmaskAllows) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const auto perms = static_cast<mode_t>(fs::status(STAGERUSH_SCENES_DIR).permissions()) & 0777;
+  EXPECT_EQ(perms, 0777 & ~mask) << std::oct << perms;
+}
+
+// Another user's game beside a scenes folder it may not look into passes over it instead of
+// aborting on the exception the check would throw.
+TEST_F(AppTest, AScenesFolderThisUserCannotReadIsPassedOver) {
+  const fs::path locked = dir / "locked";
+  fs::create_directories(locked / "scenes");
+  std::ofstream(locked / "scenes/build.json") << "{}";
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(locked, fs::perms::owner_all);
+  const bool root = geteuid() == 0;  // root reads through any permission: play an ordinary user
+  if (!root) fs::permissions(locked, fs::perms::none);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    unsetenv("STAGERUSH_SCENES");
+    try {
+      _exit(sr::FindScenesDir("", (locked / "stagerush").string()) == STAGERUSH_SCENES_DIR ? 0 : 4);
+    } catch (...) {
+      _exit(5);
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(locked, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "5: the check threw";
+}
+
+// A full disk is named as such, not as SQLite's "disk I/O error".
+TEST_F(AppTest, AFullDiskIsReportedAsAFullDisk) {
+  const std::string store = (dir / "progress.db").string();
+  ASSERT_EQ(RunGame("store --store '" + store + "' set Money 1 --kind int").code, 0);
+  const std::string real = fs::canonical(store).string();
+  Result r = RunGame("store --store '" + store + "' set Money 5 --kind int",
+                     std::string("LD_PRELOAD=") + STORE_FAULTS_LIB + " STORE_FAULTS_PATH='" + real +
+                         "' STORE_FAULTS_KIND=write-enospc STORE_FAULTS_AT=1 ASAN_OPTIONS=verify_asan_link_order=0 ");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("(the disk is full)"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("disk I/O error"), std::string::npos) << r.output;
+  EXPECT_EQ(RunGame("store --store '" + store + "' get Money").output, "1\n");
 }
 
 TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
@@ -153,8 +231,8 @@ TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
 
 TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {
   EXPECT_EQ(RunGame("--bench lap").code, 2);
-  // The tests run with SDL's dummy video driver: no window can open.
-  Result r = RunGame("--bench race --runs 1 --seconds 1");
+  // SDL's dummy video driver: no window can open, whether or not the machine has a display.
+  Result r = RunGame("--bench race --runs 1 --seconds 1", "SDL_VIDEODRIVER=dummy ");
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("the benchmark needs a window"), std::string::npos) << r.output;
 }

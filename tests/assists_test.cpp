@@ -36,14 +36,33 @@ TEST_F(SteeringAssistOnARoad, FindsTheRoadAndMeasuresTheDrift) {
   DriveAssist assist;
   assist.steeringAssist = true;
   Vec3 right = road->PointAt(100, 1) - road->PointAt(100);
+  // A driver with a hand on the wheel: the pull is what comes on top of its input.
+  const float hand = 0.05f;
   auto steerAt = [&](float along, float offsetRight) {
-    return assist.Apply({0, 0, 0}, road->PointAt(along, 0) + right * offsetRight).steer;
+    return assist.Apply({hand, 0, 0}, road->PointAt(along, 0) + right * offsetRight).steer - hand;
   };
   EXPECT_FLOAT_EQ(steerAt(100, 0.5f), 0);
   EXPECT_NEAR(steerAt(101, 0.52f), DriveAssist::Pull(0.52f, 1), 1e-3f);  // 2 cm in a 0.02 s step
   EXPECT_NEAR(steerAt(102, 1.75f), -0.25f, 1e-3f);
   EXPECT_NEAR(steerAt(300, 1.75f), DriveAssist::Pull(1.75f, 0), 1e-3f);
   EXPECT_NEAR(steerAt(301, -1.75f), 0.25f, 1e-3f);
+}
+
+// The assist steadies a driver who steers; it must not drive a course for one who doesn't.
+TEST_F(SteeringAssistOnARoad, LetsGoOfACarNobodySteers) {
+  SceneObject* o = Make("Road");
+  auto* road = o->AddComponent<RoadBuilder>();
+  road->points = {{0, 0, 0}, {0, 0, 200}, {0, 0, 400}};
+  o->SetActive(true);
+  DriveAssist assist;
+  assist.steeringAssist = true;
+  Vec3 off = road->PointAt(100, 1.75f);
+  EXPECT_EQ(assist.Apply({0, 0, 0}, off).steer, 0) << "nobody has steered yet";
+  EXPECT_NE(assist.Apply({0.05f, 0, 0}, off).steer, 0.05f);
+  int steps = static_cast<int>(DriveAssist::kHandsOffAfter / Time::fixedDeltaTime());
+  for (int i = 0; i < steps - 1; ++i) EXPECT_NE(assist.Apply({0, 0, 0}, off).steer, 0) << "step " << i;
+  for (int i = 0; i < 5; ++i) assist.Apply({0, 0, 0}, off);
+  EXPECT_EQ(assist.Apply({0, 0, 0}, off).steer, 0) << "hands off for longer than the assist waits";
 }
 
 TEST(AutoAccelerate, HoldsTheThrottleUntilTheBrakeIsPressed) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game_process.h"
+#include "temp_folder.h"
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 using sr::testkit::RunGame;
 
 TEST(CareerLoop, NameSettingsTwoStagesAndBackToTheMenu) {
-  const std::string store = (fs::temp_directory_path() / ("stagerush_loop_" + std::to_string(::getpid()) + ".db")).string();
-  fs::remove(store);
+  sr::testkit::TempFolder folder;
+  const std::string store = folder / "progress.db";
   const std::string script = std::string(STAGERUSH_SOURCE_DIR) + "/tests/scripts/career_loop.txt";
   int code = -1;
   std::string log = RunGame("--headless --autoplay --store '" + store + "' --input-script '" + script + "' --frames 15000", &code);
@@ -48,7 +48,6 @@ TEST(CareerLoop, NameSettingsTwoStagesAndBackToTheMenu) {
   }
   EXPECT_NE(log.find("stage number1"), std::string::npos);
   EXPECT_NE(log.find("stage number2"), std::string::npos);
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
 }
 
 }  // namespace

@@ -86,12 +86,20 @@ TEST_F(ChapterTest, WinShowsFinishingPanelThreeSecondsLaterAndPaysOnce) {
   Seconds(2);
   gm->WintheGame();
   gm->WintheGame();
+  // The outcome is published at the finish, timed from the scene's start; the payout follows.
+  EXPECT_TRUE(gm->outcome().won());
+  EXPECT_NEAR(gm->outcome().time, 2.f, 0.02f);
+  EXPECT_FALSE(gm->outcome().settled());
   Seconds(2.9);
   EXPECT_FALSE(finish->activeSelf());
   gm->LossTheGame();  // the clock running out after the win
+  EXPECT_TRUE(gm->outcome().won());
   Seconds(0.2);
   EXPECT_TRUE(finish->activeSelf());
   EXPECT_FALSE(fail->activeSelf());
+  EXPECT_TRUE(gm->outcome().settled());
+  EXPECT_EQ(gm->outcome().money, 700);
+  EXPECT_EQ(gm->outcome().gold, 7);
   Seconds(5);
   EXPECT_EQ(ProgressStore::GetInt("Money"), 1700);
   EXPECT_EQ(ProgressStore::GetInt("Gold"), 17);
@@ -105,8 +113,12 @@ TEST_F(ChapterTest, LossShowsFailPanelAndAWinAfterItPaysNothing) {
   ProgressStore::SetInt("spawnpoint", 3);
   gm->LossTheGame();
   EXPECT_TRUE(fail->activeSelf());
+  EXPECT_TRUE(gm->outcome().lost());
+  EXPECT_TRUE(gm->outcome().settled());
   gm->WintheGame();
   Seconds(4);
+  EXPECT_TRUE(gm->outcome().lost());
+  EXPECT_EQ(gm->outcome().money, 0);
   EXPECT_FALSE(finish->activeSelf());
   EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
   EXPECT_EQ(ProgressStore::GetInt("Batches"), 0);
@@ -150,6 +162,7 @@ TEST_F(ChapterTest, MainMenuFromPauseRestoresTimeScale) {
 struct PayoutCase {
   int scene, stage, moneyBefore, unlockedBefore;
   int money, unlocked, batches;
+  int batchesBefore = 0;
 };
 
 TEST_F(ChapterTest, PayoutTable) {
@@ -161,6 +174,8 @@ TEST_F(ChapterTest, PayoutTable) {
       {4, 0, 50, 9, 50, 9, 0},         // stage absent: nothing changes
       {4, 24, 50, 9, 50, 9, 0},        // stage out of range
       {3, 5, INT_MAX - 10, 0, INT_MAX, 29, 5},  // the balance stops at the top instead of wrapping
+      {2, 1, 0, 11, 100, 2, 10, 10},   // stage 1 replayed after stage 10: the badges stay
+      {2, 12, 0, 11, 1200, 13, 12, 10},  // a further stage adds badges
   };
   for (const PayoutCase& c : cases) {
     ProgressStore::DeleteAll();
@@ -168,6 +183,7 @@ TEST_F(ChapterTest, PayoutTable) {
     if (c.stage) ProgressStore::SetInt("spawnpoint", c.stage);
     ProgressStore::SetInt("Money", c.moneyBefore);
     ProgressStore::SetInt("Unlocked", c.unlockedBefore);
+    if (c.batchesBefore) ProgressStore::SetInt("Batches", c.batchesBefore);
     gm->CalltheFinishingrewardFunction();
     SCOPED_TRACE(testing::Message() << "scene " << c.scene << " stage " << c.stage);
     EXPECT_EQ(ProgressStore::GetInt("Money"), c.money);

@@ -11,6 +11,7 @@
 #include "platform/UI.h"
 #include "platform/VehicleController.h"
 #include "race/GameManagerForChapter.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr {
 namespace {
@@ -70,20 +71,30 @@ TEST_F(ChapterStage, AWreckOnAHazardShowsTheFailPanelWithinTwoSecondsAndPaysNoth
   EXPECT_EQ(ProgressStore::GetInt("Batches"), 0);
 }
 
-TEST_F(ChapterStage, AfterAWinTheClockStandsAndTheClearPanelShowsStageAndTime) {
-  Open(1, false);
-  auto* clock = Scenes::FindComponent<TimeLeft>();
-  RunFor(6);
-  // Put just short of the finish line, rolling through it.
+// Put just short of the finish line without having driven the stage, rolling through it.
+void RollThroughTheFinish(GameSession& session) {
   SceneObject* line = Scenes::Find("Trigger1/Finish");
   auto* vc = Scenes::Find("car1(Clone)")->GetComponent<VehicleController>();
   Vec3 fwd = line->transform().forward();
   vc->ResetPose(line->transform().position() - fwd * 8.f + Vec3{0, -1.5f, 0}, line->transform().rotation());
-  session->Step();
+  session.Step();
   vc->body()->SetVelocity(fwd * 15.f);
-  for (int f = 0; f < 120 && !gm->raceOver(); ++f) session->Step();
-  ASSERT_TRUE(gm->raceOver());
-  float finish = Time::time();
+  for (int f = 0; f < 120; ++f) session.Step();
+}
+
+TEST_F(ChapterStage, ACarThatDidNotDriveTheStageIsNoFinisher) {
+  Open(1, false);
+  RunFor(6);
+  RollThroughTheFinish(*session);
+  EXPECT_FALSE(gm->raceOver()) << "a car dropped at the line won the stage";
+}
+
+TEST_F(ChapterStage, AfterAWinTheClockStandsAndTheClearPanelShowsStageAndTime) {
+  Open(1, true);
+  auto* clock = Scenes::FindComponent<TimeLeft>();
+  for (int f = 0; f < 120 * 60 && !gm->raceOver(); ++f) session->Step();
+  ASSERT_TRUE(gm->outcome().won()) << "the bot did not finish stage 1";
+  Scenes::Find("DriveCanvas/FinishingPanel/Next")->SetActive(false);  // the bot would press it
   float left = clock->timesecond;
   RunFor(60);  // far past the limit
   EXPECT_EQ(clock->timesecond, left);
@@ -91,9 +102,8 @@ TEST_F(ChapterStage, AfterAWinTheClockStandsAndTheClearPanelShowsStageAndTime) {
   EXPECT_FALSE(gm->failpanel->activeSelf());
   EXPECT_NE(clock->secondleft->text, "GameOver my friend");
   EXPECT_EQ(Scenes::Find("DriveCanvas/FinishingPanel/Stage")->GetComponent<TextLabel>()->text, "STAGE 1");
-  int whole = static_cast<int>(finish);
-  std::string time = "TIME " + std::to_string(whole / 60) + (whole % 60 < 10 ? ":0" : ":") + std::to_string(whole % 60);
-  EXPECT_EQ(Scenes::Find("DriveCanvas/FinishingPanel/Time")->GetComponent<TextLabel>()->text, time);
+  EXPECT_EQ(Scenes::Find("DriveCanvas/FinishingPanel/Time")->GetComponent<TextLabel>()->text,
+            "TIME " + ClockText(gm->outcome().time, true));
   for (const char* live : {"Controls", "RewindButton", "BoostButton", "PauseButton", "LookBack", "TimeLimit"})
     EXPECT_FALSE(Scenes::Find(std::string("DriveCanvas/") + live)->activeSelf()) << live;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_process.h"
+#include "temp_folder.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -17,17 +18,8 @@ namespace fs = std::filesystem;
 using sr::testkit::RunGame;
 
 struct ChapterE2E : ::testing::Test {
-  std::string store;
-  void SetUp() override {
-    store = (fs::temp_directory_path() /
-             ("stagerush_e2e_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
-                .string();
-    fs::remove(store);
-  }
-  void TearDown() override {
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
-  }
+  sr::testkit::TempFolder folder;
+  const std::string store = folder / "progress.db";
   std::string Get(const std::string& key) {
     std::string v = RunGame("store --store '" + store + "' get '" + key + "'");
     if (!v.empty() && v.back() == '\n') v.pop_back();

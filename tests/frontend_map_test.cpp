@@ -11,8 +11,10 @@
 #include "frontend/MapSelection.h"
 #include "frontend/MappingManager.h"
 #include "frontend/UnlockedLevelSystem.h"
+#include "modes/GameManagerFly.h"
 #include "engine/runtime/Runtime.h"
 #include "frontend_fixture.h"
+#include "mechanics_fixture.h"
 #include "platform/ProgressStore.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
@@ -62,16 +64,24 @@ TEST_F(MapTest, FreeModeOpensTheEnvironmentAtOnceAndLeavesLocation) {
   EXPECT_EQ(ProgressStore::GetInt(kPlayerMode), 1);
 }
 
-TEST_F(MapTest, CareerAndAFreshStoreOpenTheStagePanelWithoutEvaluatingIt) {
+TEST_F(MapTest, CareerAndAFreshStoreOpenTheStagePanelWithItsTrueLocks) {
   for (bool career : {true, false}) {  // a store where no mode was ever chosen follows career
     SetUp();
+    // The map starts on environment 1; environment 2 has three stages open.
+    ProgressStore::SetInt(kLocation, 1);
+    ProgressStore::SetInt(EnvironmentLevelUnlockedKey(2), 3);
     Open();
+    std::vector<SceneObject*> covers;
+    for (int i = 0; i < 4; ++i) covers.push_back(Child(panels[1], "Cover" + std::to_string(i)));
+    for (SceneObject* c : covers) manager->stageunlockEnv2.push_back(c);
+    for (int i = 0; i < 4; ++i) manager->stageEnv2.push_back(Child(panels[1], "Marker")->AddComponent<Image>());
     if (career) map->CarrerButton();
     map->Environmentselect(2);
     EXPECT_EQ(ProgressStore::GetInt(kLocation), 2);
     EXPECT_TRUE(Shown(panels[1]));
     EXPECT_FALSE(Shown(places));
-    EXPECT_EQ(ProgressStore::GetInt(PreviousStageKey(2)), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Shown(covers[i]), i >= 2) << "cover " << i;
+    EXPECT_EQ(ProgressStore::GetInt(PreviousStageKey(2)), 3);
     EXPECT_EQ(SceneAfterAFrame(), "race") << "no scene change";
     map->BackButtonProcess();
     EXPECT_FALSE(Shown(panels[1]));
@@ -195,6 +205,34 @@ TEST_F(ArrowTest, HeldArrowsStopOneStepPastTheirBounds) {
   }
 }
 
+TEST_F(ArrowTest, HeldPanKeysStopOneStepPastTheArrowsBounds) {
+  const float step = 20.f / 60.f;
+  struct Case {
+    Key key;
+    Vec3 start;
+    float Vec3::*axis;
+    float bound;
+    int sign;
+  };
+  test::TestKeyboard keyboard;
+  for (Case c : {Case{Key::W, {600, 10, 89.9f}, &Vec3::z, 90, 1}, Case{Key::S, {600, 10, 50.2f}, &Vec3::z, 50, -1},
+                 Case{Key::D, {799.9f, 10, 70}, &Vec3::x, 800, 1}, Case{Key::A, {485.2f, 10, 70}, &Vec3::x, 485, -1}}) {
+    SetUp();
+    InputState::Get().Reset();
+    rt.AddSubsystem(&keyboard);
+    Arrow(pressbutton::UP, c.start);  // the arrow stays unpressed: the key pans
+    keyboard.Press(c.key);
+    Frames(30);
+    keyboard.Release(c.key);
+    Frames(1);
+    const float end = At().*c.axis;
+    EXPECT_GT(c.sign * (end - c.bound), 0.f) << "past the bound";
+    EXPECT_LE(c.sign * (end - c.bound), step + 1e-3f) << "by at most one step";
+    rt.RemoveSubsystem(&keyboard);
+  }
+  InputState::Get().Reset();
+}
+
 TEST_F(ArrowTest, ReleasingOrHidingTheArrowStopsThePan) {
   Arrow(pressbutton::RIGHT, {600, 10, 70});
   arrow->OnPointerDown();
@@ -249,7 +287,7 @@ TEST_F(FrontScene, TheLevelListOpensButtonsUpToTheHighestLevelWon) {
   }
 }
 
-TEST_F(FrontScene, TheLevelListStoresItsChoiceAndARandomLevelIsOneOfTheFirstFourScenes) {
+TEST_F(FrontScene, TheLevelListStoresItsChoiceWithTheEnvironmentAsLocation) {
   Make<LoadingPage>("Page", [](LoadingPage&) {});
   auto* levels = Make<UnlockedLevelSystem>("Levels", [](UnlockedLevelSystem&) {});
   levels->SelectionmOde(2);
@@ -259,19 +297,48 @@ TEST_F(FrontScene, TheLevelListStoresItsChoiceAndARandomLevelIsOneOfTheFirstFour
   EXPECT_EQ(ProgressStore::GetInt(kPlayerMode), 2);
   EXPECT_EQ(ProgressStore::GetInt(kGamelevel), 6);
   EXPECT_EQ(ProgressStore::GetInt(EnvironmentLevelKey(4)), 3);
-  EXPECT_EQ(ProgressStore::GetInt(kLocation), 5);
+  EXPECT_EQ(ProgressStore::GetInt(kLocation), 4) << "the environment, not the build index";
   EXPECT_EQ(SceneAfterLoad(), "Environment 4");
+  // A scene that is no environment leaves the map's choice alone.
+  SetUp();
+  ProgressStore::SetInt(kLocation, 3);
+  Make<LoadingPage>("Page", [](LoadingPage&) {});
+  Make<UnlockedLevelSystem>("Levels", [](UnlockedLevelSystem&) {})->SceneCalling(9);
+  EXPECT_EQ(ProgressStore::GetInt(kLocation), 3);
+}
 
-  std::set<int> landed;
-  Random::Seed(11);
-  for (int i = 0; i < 24; ++i) {
-    SetUp();
-    Make<LoadingPage>("Page", [](LoadingPage&) {});
-    Make<UnlockedLevelSystem>("Levels", [](UnlockedLevelSystem&) {})->LOadLevel();
-    SceneAfterLoad();
-    landed.insert(rt.activeScene()->buildIndex());
+TEST_F(FrontScene, RandomPressesAnOpenLevelOfARealEnvironment) {
+  struct Case {
+    int won;
+    std::set<int> scenes;
+  };
+  // Ten levels over five environments; a fresh store has level 1 open only, a negative mark none.
+  for (const Case& c : {Case{9, {2, 3, 4, 5, 6}}, Case{0, {2}}, Case{-1, {}}}) {
+    std::set<int> landed;
+    Random::Seed(11);
+    for (int i = 0; i < 40; ++i) {
+      SetUp();
+      ProgressStore::SetInt(kUnlockedFunction, c.won);
+      Make<LoadingPage>("Page", [](LoadingPage&) {});
+      std::vector<Button*> buttons;
+      for (int n = 1; n <= 10; ++n) buttons.push_back(MakeButton("Level" + std::to_string(n)));
+      auto* levels = Make<UnlockedLevelSystem>("Levels", [&](UnlockedLevelSystem& u) {
+        for (Button* b : buttons) u.LevelButton.push_back(b);
+      });
+      for (int n = 1; n <= 10; ++n)
+        buttons[n - 1]->onClick.AddListener([levels, n] { levels->SceneCalling((n - 1) % 5 + 2); });
+      Frames(1);
+      levels->LOadLevel();
+      if (c.scenes.empty()) {
+        EXPECT_EQ(SceneAfterAFrame(), "race") << "nothing open, nothing loads";
+        continue;
+      }
+      SceneAfterLoad();
+      landed.insert(rt.activeScene()->buildIndex());
+      EXPECT_EQ(ProgressStore::GetInt(kLocation), rt.activeScene()->buildIndex() - 1);
+    }
+    EXPECT_EQ(landed, c.scenes) << "won " << c.won;
   }
-  EXPECT_EQ(landed, (std::set<int>{1, 2, 3, 4}));
 }
 
 TEST_F(FrontScene, AFreshStoreOpensOnlyStageOneAndEachWinOpensTheNext) {
@@ -308,6 +375,30 @@ TEST_F(FrontScene, AFreshStoreOpensOnlyStageOneAndEachWinOpensTheNext) {
   for (int s : {0, 24, -1}) EXPECT_EQ(ChapterProgress::EnvironmentOf(s), 0);
 }
 
+TEST_F(FrontScene, AStagePanelGatesItsCardsEachTimeItShows) {
+  SceneObject* panel = Root("StagePanel2", false);
+  std::vector<Button*> cards;
+  for (int s = 6; s <= 10; ++s) cards.push_back(Child(panel, "Stage" + std::to_string(s))->AddComponent<Button>());
+  auto o = Pending("Gate");
+  auto* gate = Prepare<ChapterStageGate>(*o);
+  gate->firstStage = 6;
+  for (Button* b : cards) gate->stageButtons.push_back(b);
+  Place(std::move(o), panel);
+  auto open = [&] {
+    std::vector<bool> v;
+    for (Button* b : cards) v.push_back(b->interactable);
+    return v;
+  };
+  ChapterProgress::RecordWin(5);  // stage 6 opens
+  panel->SetActive(true);
+  EXPECT_EQ(open(), (std::vector<bool>{true, false, false, false, false}));
+  panel->SetActive(false);
+  ChapterProgress::RecordWin(6);
+  ChapterProgress::RecordWin(7);
+  panel->SetActive(true);
+  EXPECT_EQ(open(), (std::vector<bool>{true, true, true, false, false}));
+}
+
 TEST_F(FrontScene, NextAfterAWinReturnsToThePanelOfTheStageThatFollows) {
   struct Case {
     int stage, location;
@@ -320,6 +411,22 @@ TEST_F(FrontScene, NextAfterAWinReturnsToThePanelOfTheStageThatFollows) {
     EXPECT_EQ(ProgressStore::GetInt(kDirectNext), 1);
     EXPECT_EQ(ProgressStore::GetInt(kLocation), c.location) << "stage " << c.stage;
     EXPECT_EQ(SceneAfterLoad(), "MAPPING");
+  }
+}
+
+TEST_F(FrontScene, ACheckpointRacesMapButtonTakesAFreeRideToTheMapAndALevelBackToTheList) {
+  struct Case {
+    int mode;
+    const char* scene;
+    int next;
+  };
+  for (Case c : {Case{1, "MAPPING", 0}, Case{2, "mainmenu", 1}}) {
+    SetUp();
+    ProgressStore::SetInt(kPlayerMode, c.mode);
+    ProgressStore::SetInt(kNext, 1 - c.next);
+    Make<GameManagerFly>("GameManager", [](GameManagerFly&) {})->Next();
+    EXPECT_EQ(SceneAfterAFrame(), c.scene) << "mode " << c.mode;
+    EXPECT_EQ(ProgressStore::GetInt(kNext), c.next) << "mode " << c.mode;
   }
 }
 

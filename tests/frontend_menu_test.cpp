@@ -2,6 +2,7 @@
 // and badges.
 #include <gtest/gtest.h>
 
+#include "engine/runtime/UrlOpener.h"
 #include "frontend/Batches.h"
 #include "frontend/GameGraphicsQuality.h"
 #include "frontend/LoadingPage.h"
@@ -326,14 +327,31 @@ TEST_F(FrontScene, BadgesHideTheFirstNCoversForAStageNumberOnly) {
   }
 }
 
+// The browser is never started here: the opener records the addresses it would be handed.
+struct RecordedLinks {
+  std::vector<std::string> opened;
+  UrlOpener before = SetUrlOpener([this](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ~RecordedLinks() { SetUrlOpener(std::move(before)); }
+};
+
 TEST_F(FrontScene, LinksToOtherGamesOpenOnlyWebAddresses) {
   testkit::LogLines log;
+  RecordedLinks links;
   auto* menu = Make<UImainmenu>("Main", [](UImainmenu&) {});
   auto* manager = Make<UIManager>("Manager", [](UIManager&) {});
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "; rm -rf ~", "ftp://host/x", ""}) {
     menu->MoreGames(url);
     manager->MoreGame(url);
   }
+  EXPECT_EQ(log.Count("refused to open a link that is not http or https"), 10);
+  EXPECT_TRUE(links.opened.empty());
+  // A web address goes to the opener whole, quotes and semicolons and all.
+  menu->MoreGames("https://example.com/games?from=menu");
+  manager->MoreGame("http://example.com/more;x='1'");
+  EXPECT_EQ(links.opened, (std::vector<std::string>{"https://example.com/games?from=menu", "http://example.com/more;x='1'"}));
   EXPECT_EQ(log.Count("refused to open a link that is not http or https"), 10);
 }
 

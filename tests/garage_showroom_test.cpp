@@ -77,7 +77,10 @@ TEST_F(GarageScene, SelectButtonsStoreCarsOneToTenOnly) {
     const MethodInfo* m = type->FindMethod("Car" + std::to_string(k) + "select");
     ASSERT_NE(m, nullptr) << k;
     m->call(*select, {});
-    EXPECT_EQ(ProgressStore::GetInt(kPlayerCarSelection), k);
+    EXPECT_EQ(ProgressStore::GetInt(kPlayerCarSelection), k == 1 ? 1 : k - 1) << "car " << k << " is not owned yet";
+    if (k > 1) ProgressStore::SetInt(PurchaseKey(k), k);
+    m->call(*select, {});
+    EXPECT_EQ(ProgressStore::GetInt(kPlayerCarSelection), k) << "bought";
   }
   EXPECT_EQ(type->FindMethod("Car11select"), nullptr);
 }
@@ -97,6 +100,10 @@ TEST_F(GarageScene, ShowroomShowsOneCarAndOpencarStoresItsNumber) {
 
   room->Opencar(0);
   EXPECT_EQ(ProgressStore::GetInt(kPlayerCarSelection), 1);
+  // SELECT under a padlock, reached by keyboard focus or a script, stores nothing.
+  room->Opencar(11);
+  EXPECT_EQ(ProgressStore::GetInt(kPlayerCarSelection), 1);
+  ProgressStore::SetInt(PurchaseKey(12), 12);
   room->Opencar(11);
   EXPECT_EQ(ProgressStore::GetInt(kPlayerCarSelection), 12);
   EXPECT_EQ(ShownIndices(cars), std::vector<int>{11});

@@ -2,25 +2,21 @@
 // row gives no ghost and is named in the log, and best times read as players expect.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/store/GhostDatabase.h"
 #include "log_lines.h"
 #include "race/GhostRun.h"
+#include "temp_folder.h"
 
 namespace sr {
 namespace {
 
 struct GhostStoreTest : ::testing::Test {
-  std::filesystem::path file;
+  testkit::TempFolder folder;
+  const std::filesystem::path file = folder / "progress.db";
   testkit::LogLines log;
-  void SetUp() override {
-    file = std::filesystem::temp_directory_path() / ("ghosts-" + std::to_string(getpid()) + ".db");
-    std::filesystem::remove(file);
-  }
-  void TearDown() override { std::filesystem::remove(file); }
   void Exec(const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);

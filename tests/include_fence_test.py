@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The include fence rejects each way game code could reach past platform/, and accepts the tree."""
+"""The include fence rejects each way game code could reach past platform/, and accepts the tree;
+a folder graph written in a document is found stale, and rewritten from the code."""
 import subprocess
 import sys
 import tempfile
@@ -37,9 +38,34 @@ def tree(root):
     (root / "race/Finish.cpp").write_text('#include "race/Finish.h"\n#include "modes/Rival.h"\n')
 
 
-def run(src):
-    r = subprocess.run([sys.executable, str(CHECKER), "--src", str(src)], capture_output=True, text=True)
+def run(src, *extra):
+    r = subprocess.run([sys.executable, str(CHECKER), "--src", str(src), *extra], capture_output=True, text=True)
     return r.returncode, r.stderr
+
+
+def graph_in_a_document():
+    mark = "<!-- folder graph: scripts/check_includes.py --graph -->"
+    stale = f"# Folders\n\n{mark}\n```\nrace -> platform only\n```\n\nAfter the graph.\n"
+    fresh = f"# Folders\n\n{mark}\n```\nrace -> modes\nmodes -> platform only\n```\n\nAfter the graph.\n"
+    failures = []
+    with tempfile.TemporaryDirectory() as d:
+        src = Path(d) / "src"
+        tree(src)
+        doc = Path(d) / "doc.md"
+        doc.write_text(stale)
+        rc, err = run(src, "--doc", str(doc))
+        if rc != 1 or "stale" not in err or doc.read_text() != stale:
+            failures.append(f"a stale graph: exit {rc}, expected 1 naming it stale, the file untouched\n{err}")
+        rc, err = run(src, "--doc", str(doc), "--write")
+        if rc != 0 or doc.read_text() != fresh:
+            failures.append(f"--write: exit {rc}, the file reads\n{doc.read_text()}")
+        elif run(src, "--doc", str(doc))[0] != 0:
+            failures.append("the rewritten graph is still found stale")
+        doc.write_text("# Folders\n")
+        rc, err = run(src, "--doc", str(doc))
+        if rc != 1 or "no folder graph" not in err:
+            failures.append(f"a document without the graph: exit {rc}\n{err}")
+    return failures
 
 
 def main():
@@ -57,9 +83,10 @@ def main():
     rc, err = run(SRC)
     if rc != 0:
         failures.append(f"the game's own tree breaks the fence:\n{err}")
+    failures += graph_in_a_document()
     for f in failures:
         print("FAIL:", f)
-    print(f"{len(CASES) + 1 - len(failures)} of {len(CASES) + 1} fence cases pass")
+    print(f"{len(failures)} failures in {len(CASES) + 1} fence cases and the document's graph")
     return 1 if failures else 0
 
 

@@ -70,12 +70,16 @@ TEST_F(LabelFit, EveryRaceLabelFitsItsBoxInEveryStateAndWindowShape) {
   EXPECT_GT(CheckAll("racing"), 8 * 10);
   Say("DriveCanvas/TimeLimit/Seconds", "GameOver my friend");
   CheckAll("time out on the clock");
+  Show("DriveCanvas/WrongWay", true);
+  CheckAll("wrong way");
+  Show("DriveCanvas/WrongWay", false);
   Show("DriveCanvas/PausePanel", true);
   CheckAll("paused");
   Show("DriveCanvas/PausePanel", false);
   Show("DriveCanvas/FinishingPanel", true);
   Say("DriveCanvas/FinishingPanel/Stage", "STAGE 23");
-  Say("DriveCanvas/FinishingPanel/Time", "TIME 10:59");
+  Say("DriveCanvas/FinishingPanel/Time", "TIME 10:59.9");
+  Say("DriveCanvas/FinishingPanel/Best", "new best! 10:59.9");
   Say("DriveCanvas/FinishingPanel/Money", "2147483647");
   Say("DriveCanvas/FinishingPanel/Gold", "2147483647");
   CheckAll("stage clear");

@@ -2,10 +2,13 @@
 // reports once) and the rival race's stopwatch (reading, carry, saving).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "mechanics/TimeLeft.h"
 #include "mechanics/WatchTimer.h"
 #include "race/GameManagerForChapter.h"
 #include "race_fixture.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr::racetest {
 namespace {
@@ -62,7 +65,7 @@ TEST_F(TimeLeftTest, FiveSecondsCountDownThenTheStageIsLostOnce) {
     Frames(1);
     if (shown.empty() || shown.back() != seconds->text) shown.push_back(seconds->text);
   }
-  const std::vector<std::string> expected{"5", "4", "3", "2", "1", "0", "GameOver my friend"};
+  const std::vector<std::string> expected{"0:05", "0:04", "0:03", "0:02", "0:01", "GameOver my friend"};
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(minutes->text, "0");
   EXPECT_TRUE(Shown(failPanel));
@@ -71,11 +74,11 @@ TEST_F(TimeLeftTest, FiveSecondsCountDownThenTheStageIsLostOnce) {
   EXPECT_EQ(clock->stagenumber, 7);
 }
 
-TEST_F(TimeLeftTest, MinutesRollOverToSixtySecondsUntilMinuteZeroRunsOut) {
+TEST_F(TimeLeftTest, TheLimitReadsMinutesAndSecondsAcrossEveryMinuteUntilItRunsOut) {
   Build(12, 2, 30);
   Frames(1);
   EXPECT_EQ(minutes->text, "2");
-  EXPECT_EQ(seconds->text, "30");
+  EXPECT_EQ(seconds->text, "2:30");
   std::vector<std::pair<std::string, std::string>> shown;  // (minutes, seconds) as they change
   double lostAt = -1;
   const double start = Time::timeExact();
@@ -88,9 +91,15 @@ TEST_F(TimeLeftTest, MinutesRollOverToSixtySecondsUntilMinuteZeroRunsOut) {
   auto at = [&](const std::string& m, const std::string& s) {
     return std::find(shown.begin(), shown.end(), std::make_pair(m, s)) - shown.begin();
   };
-  // Each roll-over shows the full 60 the frame after the 0.
-  EXPECT_EQ(at("1", "60"), at("2", "0") + 1);
-  EXPECT_EQ(at("0", "60"), at("1", "0") + 1);
+  // A minute runs out into the next one's 59 seconds: never a 60, never a minute behind.
+  EXPECT_EQ(at("1", "1:59"), at("2", "2:00") + 1);
+  EXPECT_EQ(at("0", "0:59"), at("1", "1:00") + 1);
+  for (const auto& [m, s] : shown) {
+    if (s == "GameOver my friend") continue;
+    EXPECT_EQ(s.size(), m.size() + 3) << s;
+    EXPECT_EQ(s.substr(0, m.size() + 1), m + ":") << s;
+    EXPECT_LT(std::stoi(s.substr(m.size() + 1)), 60) << s;
+  }
   EXPECT_EQ(shown.back().second, "GameOver my friend");
   EXPECT_NEAR(lostAt, 150 - 1.0 / 60, 0.1);
 }
@@ -108,6 +117,26 @@ TEST_F(TimeLeftTest, APauseFreezesTheLimit) {
   EXPECT_NEAR(clock->timesecond, before - 1.0f / 60, 1e-4);
 }
 
+// Every clock reads through these: m:ss, m:ss.t, cut rather than rounded; a countdown counts a
+// started second whole.
+TEST(ClockText, ReadsMinutesSecondsAndTenthsWithoutEverShowingSixtyOrTen) {
+  struct Case { float seconds; const char* plain; const char* tenths; const char* countdown; };
+  const Case cases[] = {
+      {0, "0:00", "0:00.0", "0:00"},          {0.05f, "0:00", "0:00.0", "0:01"},
+      {7, "0:07", "0:07.0", "0:07"},          {59.96f, "0:59", "0:59.9", "1:00"},
+      {60, "1:00", "1:00.0", "1:00"},         {63.6f, "1:03", "1:03.6", "1:04"},
+      {92.6f, "1:32", "1:32.6", "1:33"},      {-3, "0:00", "0:00.0", "0:00"},
+      {3661.2f, "61:01", "61:01.2", "61:02"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(ClockText(c.seconds), c.plain);
+    EXPECT_EQ(ClockText(c.seconds, true), c.tenths);
+    EXPECT_EQ(CountdownText(c.seconds), c.countdown);
+  }
+  EXPECT_EQ(ClockText(std::numeric_limits<float>::quiet_NaN(), true), "0:00.0");
+}
+
 struct WatchTimerTest : RaceScene {
   WatchTimer* Watch(int minute, int second, float tenths, TextLabel* label) {
     return Make<WatchTimer>("Watch", [&](WatchTimer& w) {
@@ -123,11 +152,11 @@ TEST_F(WatchTimerTest, ReadingAfterOneTick) {
   struct Case { int minute, second; float tenths; const char* reading; float seconds; };
   // One frame at 60 per second adds 10/60 to the tenths accumulator.
   const Case cases[] = {
-      {0, 59, 9.9f, "1:0:0", 60},      // the second and the minute carry in one tick
-      {1, 7, 4.0f, "1:7:4", 67.4f},
-      {0, 0, 9.4f, "0:0:10", 1},       // 9.5 up to 10 rounds to 10, which reads as a whole second
-      {0, 3, 9.95f, "0:4:0", 4},       // the overshoot is dropped
-      {61, 0, 0.f, "61:0:0", 3660},    // minutes run on without limit
+      {0, 59, 9.9f, "1:00.0", 60},       // the second and the minute carry in one tick
+      {1, 7, 4.0f, "1:07.4", 67.4f},
+      {0, 19, 9.4f, "0:19.9", 19.9f},    // 9.5 up to 10 is still the ninth tenth, never a "10"
+      {0, 3, 9.95f, "0:04.0", 4},        // the overshoot is dropped
+      {61, 0, 0.f, "61:00.0", 3660},     // minutes run on without limit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reading);

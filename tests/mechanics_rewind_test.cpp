@@ -226,42 +226,48 @@ TEST_F(RewindButtonTest, PressWithAnEmptyHistorySwitchesStraightBackYetSpendsOne
 // ---------------------------------------------------------------------------------------------
 // The keyboard, and the developer reset behind it
 
-TEST_F(RewindButtonTest, KeyERewindsWithoutSpendingAndDoesNotWipeTheStore) {
-  SpawnCar();
-  SpawnButton();
-  ProgressStore::SetInt(kMoney, 500);
-  Steps(60);
-  keyboard.Press(Key::E);
-  Frames(1);
-  EXPECT_TRUE(recorder->isRewinding);
-  const Vec3 from = car->transform().position();
-  Frames(10);
-  EXPECT_LT(car->transform().position().z, from.z);
-  keyboard.Release(Key::E);
-  Frames(1);
-  EXPECT_FALSE(recorder->isRewinding);
-  EXPECT_FALSE(body().isKinematic);
-  EXPECT_EQ(stored(), 2);
-  EXPECT_EQ(ProgressStore::GetInt(kMoney), 500);
-}
-
-// Holds STAGERUSH_DEV_RESET for one case and puts the old value back.
-class DevResetSetting {
+// Holds a developer setting for one case and puts the old value back.
+class DevSetting {
  public:
-  explicit DevResetSetting(const char* value) {
-    if (const char* old = std::getenv(kName)) old_ = old;
-    if (value) setenv(kName, value, 1);
-    else unsetenv(kName);
+  DevSetting(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name_)) old_ = old;
+    if (value) setenv(name_, value, 1);
+    else unsetenv(name_);
   }
-  ~DevResetSetting() {
-    if (old_) setenv(kName, old_->c_str(), 1);
-    else unsetenv(kName);
+  ~DevSetting() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
   }
 
  private:
-  static constexpr const char* kName = "STAGERUSH_DEV_RESET";
+  const char* name_;
   std::optional<std::string> old_;
 };
+
+TEST_F(RewindButtonTest, KeyERewindsWithoutSpendingOnlyWithTheDeveloperSetting) {
+  SpawnCar();
+  SpawnButton();
+  ProgressStore::SetInt(kMoney, 500);
+  for (const char* setting : {static_cast<const char*>(nullptr), "0", "1"}) {
+    SCOPED_TRACE(setting ? setting : "unset");
+    DevSetting env("STAGERUSH_DEV_FREE_REWIND", setting);
+    const bool rewinds = setting && std::string(setting) == "1";
+    SpawnCar();  // its recorder reads the setting when it starts
+    Steps(60);
+    keyboard.Press(Key::E);
+    Frames(1);
+    EXPECT_EQ(recorder->isRewinding, rewinds);
+    const Vec3 from = car->transform().position();
+    Frames(10);
+    EXPECT_EQ(car->transform().position().z < from.z, rewinds) << "rewound";
+    keyboard.Release(Key::E);
+    Frames(1);
+    EXPECT_FALSE(recorder->isRewinding);
+    EXPECT_FALSE(body().isKinematic);
+    EXPECT_EQ(stored(), 2) << "nothing spent";
+    EXPECT_EQ(ProgressStore::GetInt(kMoney), 500) << "nothing wiped";
+  }
+}
 
 TEST_F(RewindButtonTest, HoldingEWipesTheStoreOnlyWithTheDeveloperSetting) {
   struct Case {
@@ -270,7 +276,7 @@ TEST_F(RewindButtonTest, HoldingEWipesTheStoreOnlyWithTheDeveloperSetting) {
   } cases[] = {{nullptr, false}, {"0", false}, {"yes", false}, {"1", true}};
   SpawnCar();
   for (const Case& c : cases) {
-    DevResetSetting env(c.setting);
+    DevSetting env("STAGERUSH_DEV_RESET", c.setting);
     SpawnButton();
     Frames(1);
     ProgressStore::SetInt(kMoney, 500);

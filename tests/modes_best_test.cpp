@@ -2,7 +2,6 @@
 // the generated scenes with the bot driving: a win keeps its time and its run, the next attempt
 // races that run, a slower win keeps the best, and a moved road or "GhostsOff" shows no ghost.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "app/GameSession.h"
 #include "log_lines.h"
+#include "temp_folder.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "race/GhostRun.h"
@@ -41,25 +41,16 @@ const Race kRaces[] = {
 };
 
 struct ModesBest : ::testing::TestWithParam<Race> {
-  std::filesystem::path file;
+  testkit::TempFolder folder;
+  const std::string file = folder / "progress.db";
   testkit::LogLines log;
-
-  void SetUp() override {
-    file = std::filesystem::temp_directory_path() /
-           ("modes-best-" + std::to_string(getpid()) + "-" + GetParam().name + ".db");
-    Remove();
-  }
-  void TearDown() override { Remove(); }
-  void Remove() {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-  }
 
   Options Session() const {
     Options o;
     o.headless = true;
     o.autoplay = true;
     o.ads = "off";
-    o.store = file.string();
+    o.store = file;
     o.scene = GetParam().scene;
     o.scenesDir = STAGERUSH_SCENES_DIR;
     o.presetInts = GetParam().presets;
@@ -95,11 +86,8 @@ TEST_P(ModesBest, AWinKeepsItsTimeAndRunTheNextAttemptRacesItAndOnlyAFasterWinRe
     EXPECT_GT(best, 20.f);
     EXPECT_EQ(BestLabel(), "new best! " + GhostRun::BestText(best));
     if (race.stopwatch) {
-      // "1:3:6" on the panel must read "1:03.6" on the best line below it.
-      int m = -1, sec = -1, tenths = -1;
-      const std::string shown = ProgressStore::GetString("playerTiming");
-      ASSERT_EQ(std::sscanf(shown.c_str(), "%d:%d:%d", &m, &sec, &tenths), 3) << shown;
-      EXPECT_EQ(GhostRun::BestText(best), GhostRun::BestText((m * 600 + sec * 10 + tenths) / 10.f)) << shown;
+      // The stopwatch as the car crossed reads as the best line below it.
+      EXPECT_EQ(ProgressStore::GetString("playerTiming"), GhostRun::BestText(best));
     }
     first = Run()->recording();
   }

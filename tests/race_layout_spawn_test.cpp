@@ -79,8 +79,8 @@ TEST_F(LayoutTest, FreeModeShowsTheLayoutOfTheEnvironmentStage) {
       {0, 4, 0},    // no environment: layout 0
       {6, 4, 0},    // outside 1..5 reads no stage key
       {5, 5, 5},
-      {2, 9, -1},   // no such layout: all stay hidden
-      {1, -1, -1},
+      {2, 9, 0},    // past the layouts (a level of the list stored it): the first layout runs
+      {1, -1, 0},
   };
   for (const FreeModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "location " << c.location << " stage " << c.stageKeyValue);
@@ -95,7 +95,7 @@ TEST_F(LayoutTest, FreeModeShowsTheLayoutOfTheEnvironmentStage) {
     Build();
     EXPECT_EQ(ShownLayout(), c.shownLayout);
     EXPECT_FALSE(Shown(course));
-    EXPECT_EQ(lm->selectedLayout(), c.location >= 1 && c.location <= 5 ? c.stageKeyValue : 0);
+    EXPECT_EQ(lm->selectedLayout(), c.shownLayout);
     EXPECT_EQ(log.Count("Calling number" + std::to_string(lm->selectedLayout())), 1);
   }
 }
@@ -138,6 +138,7 @@ TEST_F(SpawnTest, CreatesTheChosenCarAsCar1CloneAtTheSpawner) {
     SCOPED_TRACE(c.stored);
     ProgressStore::DeleteAll();
     if (c.stored) ProgressStore::SetInt("PlayerCarSelection", c.stored);
+    if (c.stored > 1) ProgressStore::SetInt(PurchaseKey(c.stored), c.stored);  // bought
     Build();
     SceneObject* car = spawner->spawned();
     ASSERT_NE(car, nullptr);
@@ -152,13 +153,27 @@ TEST_F(SpawnTest, CreatesTheChosenCarAsCar1CloneAtTheSpawner) {
   }
 }
 
-TEST_F(SpawnTest, NoCarForANumberOutsideTheGarage) {
-  for (int stored : {13, -1}) {
-    ProgressStore::SetInt("PlayerCarSelection", stored);
+TEST_F(SpawnTest, AChoiceNotOwnedOrOutsideTheGarageDrivesTheBestCarOwned) {
+  struct Case {
+    int stored;
+    std::vector<int> bought;
+    int body;
+  };
+  for (const Case& c : {Case{13, {}, 1}, Case{-1, {4}, 4}, Case{9, {3, 5}, 5}, Case{7, {}, 1}}) {
+    SCOPED_TRACE(c.stored);
+    ProgressStore::DeleteAll();
+    ProgressStore::SetInt("PlayerCarSelection", c.stored);
+    for (int n : c.bought) ProgressStore::SetInt(PurchaseKey(n), n);
+    ProgressStore::SetInt(PurchaseKey(10), 9);  // a purchase key holding another number owns nothing
+    LogLines log;
     Build();
-    EXPECT_EQ(spawner->spawned(), nullptr);
-    EXPECT_EQ(Scenes::Find("car1(Clone)"), nullptr);
-    EXPECT_EQ(ProgressStore::GetInt("PlayerCarSelection"), stored);
+    SceneObject* car = spawner->spawned();
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(car->Find("Body" + std::to_string(c.body)), nullptr);
+    EXPECT_EQ(ProgressStore::GetInt("PlayerCarSelection"), c.body);
+    EXPECT_EQ(log.Count("car " + std::to_string(c.stored) + " is not owned: driving car " + std::to_string(c.body)), 1);
+    Scenes::Destroy(car);
+    Frames(1);
   }
 }
 

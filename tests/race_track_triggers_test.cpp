@@ -1,88 +1,39 @@
-// Track triggers: checkpoints and their sequencer, the rival-race finish line, waypoints, fall
-// zones, blasts, the checkpoint-race finish, and the chapter stage's finish event driving the
-// chapter controller through a real contact.
+// Track triggers on scenes without the controller they would call: a checkpoint with no clock,
+// waypoints, a fall in a chapter race; and the chapter stage's finish event driving the chapter
+// controller through a real contact. The rival and checkpoint races' triggers are tested with
+// their real controllers, beside them.
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/EngineAccess.h"
-#include "modes/DistanceFormula.h"
 #include "modes/PositionGameManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Rigidbody.h"
-#include "race/CarDestroyed.h"
 #include "race/CheckPointTrigger.h"
 #include "race/FallSystem.h"
-#include "race/FinishingPointTrigger.h"
 #include "race/GameManagerForChapter.h"
 #include "race/TriggerEnaDis.h"
 #include "race/TriggerEvents.h"
 #include "race/WaypointTrigger.h"
-#include "race/WinningTrigger.h"
 #include "race_fixture.h"
-#include "shared/RaceClock.h"
-#include "shared/RaceController.h"
 
 namespace sr::racetest {
 namespace {
 
-// Stand-ins for the rival and checkpoint controllers and the checkpoint clock, registered under
-// their names, since the triggers look them up by type. They record what the triggers ask.
-template <int K> class ProbeOf : public Component, public RaceController, public RaceClock {
- public:
-  std::vector<std::string> calls;
-  int Count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
-  void WinRace() override { calls.push_back("win"); }
-  void LoseRace() override { calls.push_back("lose"); }
-  bool raceOver() const override { return false; }
-  void AddSeconds(int s) override { calls.push_back("AddSeconds" + std::to_string(s)); }
-};
-using RivalProbe = ProbeOf<0>;
-using FlyProbe = ProbeOf<1>;
-using ClockProbe = ProbeOf<2>;
-
-template <class T> void RegisterProbe(const char* name) {
-  RegisterComponentType<T>(name, [](TypeBuilder<T>&) {});
-}
-
-// Once the real controllers are in the build their own tests drive these triggers; the probes
-// never take over a registered name.
-bool ProbesRegistered() {
-  static const bool ok = [] {
-    auto& reg = ComponentRegistry::Get();
-    if (reg.Find("GameManager") || reg.Find("GameManagerFly") || reg.Find("TimeOUt")) return false;
-    RegisterProbe<RivalProbe>("GameManager");
-    RegisterProbe<FlyProbe>("GameManagerFly");
-    RegisterProbe<ClockProbe>("TimeOUt");
-    return true;
-  }();
-  return ok;
-}
-
 struct TriggerTest : RaceScene {
   SceneObject* controller = nullptr;
-  RivalProbe* rival = nullptr;
-  FlyProbe* fly = nullptr;
-  ClockProbe* clock = nullptr;
-  Collider *player = nullptr, *enemy = nullptr, *blast = nullptr, *other = nullptr;
+  Collider *player = nullptr, *enemy = nullptr, *other = nullptr;
 
   void SetUp() override {
     RaceScene::SetUp();
     player = Body("PlayerCar", "Player");
     enemy = Body("Rival", "Enemy");
-    blast = Body("Mine", "carbust");
     other = Body("Cone", "Untagged");
   }
-  // The race's controller object; the probes go on it where the scene kind carries them.
-  void Controllers(bool withProbes) {
-    controller = Root("GameManager");
-    if (!withProbes) return;
-    if (!ProbesRegistered()) GTEST_SKIP() << "the real race controllers are registered";
-    rival = controller->AddComponent<RivalProbe>();
-    fly = controller->AddComponent<FlyProbe>();
-    clock = controller->AddComponent<ClockProbe>();
-  }
+  // The race's controller object, carrying no race controller.
+  void Controllers() { controller = Root("GameManager"); }
 };
 
 struct CheckpointCourse : TriggerTest {
@@ -91,8 +42,8 @@ struct CheckpointCourse : TriggerTest {
   std::vector<SceneObject*> checks;
   std::vector<CheckPointTrigger*> triggers;
 
-  void Build(bool withClock) {
-    Controllers(withClock);
+  void Build() {
+    Controllers();
     SceneObject* canvas = Root("DriveCanvas");
     panel = Child(canvas, "RewardPanel");
     auto c = Pending("Course");
@@ -107,120 +58,17 @@ struct CheckpointCourse : TriggerTest {
       t->ThisGameobject = checks.back();
       sequencer->triggers.push_back(checks.back());
     }
-    triggers[2]->timesec = 35;
   }
 };
 
-TEST_F(CheckpointCourse, PassingACheckpointAddsTimePaysAndSwitchesOnTheNext) {
-  Build(/*withClock=*/true);
-  if (IsSkipped()) return;
-  ProgressStore::SetInt("Money", 100);
-  Frames(1);
-  ASSERT_TRUE(Shown(checks[0]));
-  EXPECT_FALSE(Shown(checks[1]));
-  EXPECT_EQ(triggers[0]->triggerenable.get(), sequencer);
-  EXPECT_EQ(triggers[0]->timeout.get(), clock);
-  Seconds(2.1);  // each checkpoint's set-up hides the bonus panel 2 s after it
-  EXPECT_FALSE(Shown(panel));
-
-  triggers[0]->OnTriggerEnter(*enemy);
-  triggers[0]->OnTriggerEnter(*other);
-  EXPECT_TRUE(clock->calls.empty());
-  triggers[0]->OnTriggerEnter(*player);
-  EXPECT_EQ(clock->calls, std::vector<std::string>{"AddSeconds20"});
-  EXPECT_FALSE(Shown(checks[0]));
-  EXPECT_TRUE(Shown(panel));
-  EXPECT_EQ(ProgressStore::GetInt("Money"), 150);
-  EXPECT_EQ(sequencer->triggercount, 1);
-  Frames(1);
-  EXPECT_TRUE(Shown(checks[1]));
-  Seconds(1.4);
-  EXPECT_TRUE(Shown(panel));
-  Seconds(0.2);
-  EXPECT_FALSE(Shown(panel));  // 1.5 s after the pass, though its object is hidden
-
-  Frames(1);
-  triggers[1]->OnTriggerEnter(*player);
-  Frames(1);
-  triggers[2]->OnTriggerEnter(*player);
-  EXPECT_EQ(clock->Count("AddSeconds35"), 1);
-  EXPECT_EQ(ProgressStore::GetInt("Money"), 250);
-  Frames(2);
-  EXPECT_EQ(sequencer->triggercount, 3);
-  for (auto* c : checks) EXPECT_FALSE(Shown(c));  // all passed: nothing comes back on
-}
-
 TEST_F(CheckpointCourse, WithoutAClockTheCheckpointStillPaysAndTheBonusStopsAtTheTop) {
-  Build(/*withClock=*/false);
+  Build();
   ProgressStore::SetInt("Money", INT_MAX - 20);
   Frames(1);
   EXPECT_FALSE(triggers[0]->timeout);
   triggers[0]->OnTriggerEnter(*player);
   EXPECT_EQ(ProgressStore::GetInt("Money"), INT_MAX);
   EXPECT_EQ(sequencer->triggercount, 1);
-}
-
-struct FinishLine : TriggerTest {
-  SceneObject *firstImage = nullptr, *lossImage = nullptr, *raceCam = nullptr, *finishCam = nullptr;
-  std::vector<SceneObject*> particles;
-  WinningTrigger* line = nullptr;
-  TextLabel* distanceLeft = nullptr;
-
-  void Build() {
-    Controllers(true);
-    if (IsSkipped()) return;
-    firstImage = Root("First", false);
-    lossImage = Root("Lost", false);
-    raceCam = Root("RaceCamera");
-    finishCam = Root("FinishCamera", false);
-    for (int i = 0; i < 2; ++i) particles.push_back(Root("Confetti" + std::to_string(i), false));
-    distanceLeft = Root("DistanceLeft")->AddComponent<TextLabel>();
-    distanceLeft->text = "845 Mtr";
-    Make<DistanceFormula>("Distance", [&](DistanceFormula& d) { d.leftdistance = distanceLeft; });
-    line = Make<WinningTrigger>("Finish", [&](WinningTrigger& w) {
-      w.positionfirstimage = firstImage;
-      w.lossmatchimage = lossImage;
-      w.MainCameraacc = raceCam;
-      w.FinishingCamera = finishCam;
-      for (auto* p : particles) w.Finishingparticle.push_back(p);
-      w.gameManager = Ref<Component>(rival);
-    });
-  }
-  void ExpectFinishShown() {
-    for (auto* p : particles) EXPECT_TRUE(Shown(p));
-    EXPECT_FALSE(Shown(raceCam));
-    EXPECT_TRUE(Shown(finishCam));
-  }
-};
-
-TEST_F(FinishLine, AnOpponentFirstLosesAndThePlayerAfterItChangesNothing) {
-  Build();
-  if (IsSkipped()) return;
-  LogLines log;
-  line->OnTriggerEnter(*other);
-  EXPECT_FALSE(line->over());
-  line->OnTriggerEnter(*enemy);
-  ExpectFinishShown();
-  EXPECT_TRUE(Shown(lossImage));
-  EXPECT_EQ(rival->calls, std::vector<std::string>{"lose"});
-  line->OnTriggerEnter(*player);
-  EXPECT_FALSE(Shown(firstImage));
-  EXPECT_EQ(rival->calls.size(), 1u);
-  EXPECT_EQ(distanceLeft->text, "845 Mtr");
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Untagged", "Enemy", "Enemy"}));
-}
-
-TEST_F(FinishLine, ThePlayerFirstWinsAndTheDistanceShowsZero) {
-  Build();
-  if (IsSkipped()) return;
-  line->OnTriggerEnter(*player);
-  ExpectFinishShown();
-  EXPECT_TRUE(Shown(firstImage));
-  EXPECT_FALSE(Shown(lossImage));
-  EXPECT_EQ(rival->calls, std::vector<std::string>{"win"});
-  EXPECT_EQ(distanceLeft->text, "0 Mtr");
-  line->OnTriggerEnter(*enemy);
-  EXPECT_EQ(rival->calls.size(), 1u);
 }
 
 TEST_F(TriggerTest, AWaypointMovesTheSharedTargetOncePerFortyFiveSeconds) {
@@ -240,21 +88,8 @@ TEST_F(TriggerTest, AWaypointMovesTheSharedTargetOncePerFortyFiveSeconds) {
   EXPECT_EQ(position->number, 2);
 }
 
-TEST_F(TriggerTest, AFallLosesTheRivalRaceOnlyForThePlayer) {
-  Controllers(true);
-  if (IsSkipped()) return;
-  auto* fall = Make<FallSystem>("Fall", [](FallSystem&) {});
-  LogLines log;
-  fall->OnTriggerEnter(*enemy);
-  EXPECT_TRUE(rival->calls.empty());
-  fall->OnTriggerEnter(*player);
-  fall->OnTriggerEnter(*player);  // the controller ignores calls after the end
-  EXPECT_EQ(rival->Count("lose"), 2);
-  EXPECT_EQ(log.Count("Game over"), 2);
-}
-
 TEST_F(TriggerTest, InAChapterRaceAFallOnlyLogs) {
-  Controllers(false);
+  Controllers();
   controller->AddComponent<GameManagerForChapter>();
   auto* fall = Make<FallSystem>("Fall", [](FallSystem&) {});
   LogLines log;
@@ -262,46 +97,6 @@ TEST_F(TriggerTest, InAChapterRaceAFallOnlyLogs) {
   EXPECT_FALSE(fall->gamemanager);
   EXPECT_FALSE(controller->GetComponent<GameManagerForChapter>()->raceOver());
   EXPECT_EQ(log.Count("Game over"), 1);
-}
-
-TEST_F(TriggerTest, ABlastWrecksTheCarAndLosesTwoSecondsLater) {
-  Controllers(true);
-  if (IsSkipped()) return;
-  Root("BlastSound")->AddComponent<AudioSource>()->playOnAwake = false;
-  auto c = Pending("car1(Clone)");
-  c->transform().SetPosition({5, 1, 30});
-  auto* wreck = Prepare<CarDestroyed>(*c);
-  wreck->car1 = NamedTemplate("Wreck");
-  wreck->explosion = NamedTemplate("Explosion");
-  SceneObject* car = Place(std::move(c));
-  Frames(1);
-  ASSERT_TRUE(wreck->sound);
-  wreck->OnTriggerEnter(*player);
-  wreck->OnTriggerEnter(*enemy);
-  EXPECT_TRUE(Shown(car));
-  wreck->OnTriggerEnter(*blast);
-  wreck->OnTriggerEnter(*blast);  // a second hazard in the same step finds the car gone
-  EXPECT_FALSE(Shown(car));
-  SceneObject* copy = Scenes::Find("Wreck(Clone)");
-  ASSERT_NE(copy, nullptr);
-  EXPECT_LT(Distance(copy->transform().position(), {5, 1, 30}), 1e-4f);
-  EXPECT_NE(Scenes::Find("Explosion(Clone)"), nullptr);
-  Seconds(1.9);
-  EXPECT_TRUE(fly->calls.empty());
-  Seconds(0.2);
-  EXPECT_EQ(fly->calls, std::vector<std::string>{"lose"});
-}
-
-TEST_F(TriggerTest, TheCheckpointRaceFinishWinsOnEveryPlayerEntry) {
-  Controllers(true);
-  if (IsSkipped()) return;
-  auto* finish = Make<FinishingPointTrigger>("Finish", [](FinishingPointTrigger&) {});
-  Frames(1);
-  finish->OnTriggerEnter(*enemy);
-  finish->OnTriggerEnter(*player);
-  finish->OnTriggerEnter(*player);
-  EXPECT_EQ(fly->calls, (std::vector<std::string>{"win", "win"}));
-  EXPECT_TRUE(rival->calls.empty());
 }
 
 // The chapter stage's finish, end to end: a car body driving into the finish volume raises the

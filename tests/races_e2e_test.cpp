@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_process.h"
+#include "temp_folder.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "modes/GameManager.h"
 #include "modes/GameManagerFly.h"
 #include "modes/TimeOUt.h"
 #include "platform/ProgressStore.h"
@@ -24,15 +26,8 @@ namespace fs = std::filesystem;
 using sr::testkit::RunGame;
 
 struct RacesE2E : ::testing::Test {
-  std::string store;
-  void SetUp() override {
-    store = (fs::temp_directory_path() /
-             ("stagerush_races_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
-                .string();
-    Remove();
-  }
-  void TearDown() override { Remove(); }
+  sr::testkit::TempFolder folder;
+  const std::string store = folder / "progress.db";
   void Remove() {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
   }
@@ -84,7 +79,7 @@ TEST_F(RacesE2E, ARivalRaceWonOnStageSevenPaysTheFixedPrizeAndSavesTheStopwatch)
   EXPECT_EQ(Get("PlayerProfileLevel"), "7");
   // Minutes, seconds and tenths as the stopwatch showed them; a lap takes about a minute.
   std::string timing = Get("playerTiming");
-  EXPECT_TRUE(std::regex_match(timing, std::regex("[01]:[0-9]{1,2}:[0-9]{1,2}"))) << timing;
+  EXPECT_TRUE(std::regex_match(timing, std::regex("[01]:[0-5][0-9]\\.[0-9]"))) << timing;
 }
 
 TEST(RacesParked, AParkedCarLosesOnTheClockWhichThenReadsZeroAndKeepsNoBest) {
@@ -106,8 +101,42 @@ TEST(RacesParked, AParkedCarLosesOnTheClockWhichThenReadsZeroAndKeepsNoBest) {
   for (int f = 0; f < 60; ++f) session.Step();
   EXPECT_TRUE(gm->failpanel->activeSelf());
   EXPECT_FALSE(gm->WinningPanel->activeSelf());
-  EXPECT_EQ(clock->Timetext->text, "0 : 0");
+  EXPECT_EQ(clock->Timetext->text, "0:00");
   EXPECT_FALSE(sr::ProgressStore::HasFloat("BestCourse3Level3")) << "a lost race kept a best time";
+}
+
+}  // namespace
+
+namespace {
+
+// Holding reverse at GO, or not touching the car at all, on each circuit: the finish line lies
+// a few dozen metres behind the grid, yet the race is lost to the rivals and pays nothing.
+TEST(RacesCheats, ReversingFromGoOrStandingStillWinsNoCircuit) {
+  for (const char* driver : {"reverse", "parked"}) {
+    for (const char* scene : {"9", "10", "11"}) {
+      SCOPED_TRACE(std::string(driver) + " on scene " + scene);
+      sr::Options o;
+      o.headless = true;
+      o.autoplay = true;
+      o.driver = driver;
+      o.store = ":memory:";
+      o.scene = scene;
+      o.scenesDir = STAGERUSH_SCENES_DIR;
+      o.ads = "off";
+      o.presetInts = {{"spawnpoint", 7}};
+      sr::GameSession session(o);
+      std::string error;
+      ASSERT_TRUE(session.Start(error)) << error;
+      auto* gm = sr::Scenes::FindComponent<sr::GameManager>();
+      ASSERT_TRUE(gm);
+      for (int f = 0; f < 60 * 240 && !gm->outcome().over(); ++f) session.Step();
+      EXPECT_TRUE(gm->outcome().lost()) << "won in " << gm->outcome().time << " s";
+      for (int f = 0; f < 60 * 5; ++f) session.Step();
+      EXPECT_EQ(sr::ProgressStore::GetInt("Gold"), 0);
+      EXPECT_EQ(sr::ProgressStore::GetInt("PlayerProfileLevel"), 0);
+      EXPECT_FALSE(sr::ProgressStore::HasFloat("BestCircuit" + std::to_string(std::stoi(scene) - 8)));
+    }
+  }
 }
 
 }  // namespace

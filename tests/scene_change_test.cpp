@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "frontend/SceneChanger.h"
 #include "frontend/PLay.h"
+#include "progress/ChapterProgress.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -46,6 +47,7 @@ TEST_F(SceneChangeTest, EachStageOpensItsChapterAndRecordsItForRetry) {
                        Case{&PLay::SixteenthPoint, 16, "Race 02"}, Case{&PLay::TwentyThird, 23, "Race 02"},
                        Case{&PLay::GameRestart, 9, "RACE 01"}, Case{&PLay::LoadSecondLevel, 9, "Race 02"}}) {
     OpenMenu();
+    for (int s = 1; s < 23; ++s) ChapterProgress::RecordWin(s);  // every stage open
     ProgressStore::SetInt("spawnpoint", 9);
     PLay* stages = menu->AddComponent<PLay>();
     PressPaused([&] { (stages->*c.press)(); });
@@ -54,6 +56,20 @@ TEST_F(SceneChangeTest, EachStageOpensItsChapterAndRecordsItForRetry) {
     EXPECT_EQ(ProgressStore::GetInt("scene"), Scenes::IndexOf(c.scene)) << "stage " << c.stored;
     EXPECT_EQ(Time::timeScale(), 1.f) << "stage " << c.stored;
   }
+}
+
+TEST_F(SceneChangeTest, ALockedStageStartsByNoPress) {
+  OpenMenu();
+  ChapterProgress::RecordWin(1);  // stage 2 open, stage 3 not
+  ProgressStore::SetInt("spawnpoint", 2);
+  PLay* stages = menu->AddComponent<PLay>();
+  for (auto press : {&PLay::threepoint, &PLay::Tenpoint, &PLay::TwentyThird}) {
+    PressPaused([&] { (stages->*press)(); });
+    EXPECT_EQ(Scenes::activeName(), "mainmenu");
+    EXPECT_EQ(ProgressStore::GetInt("spawnpoint"), 2);
+  }
+  PressPaused([&] { stages->secondpoint(); });
+  EXPECT_EQ(Scenes::activeName(), "RACE 01");
 }
 
 TEST_F(SceneChangeTest, MenuSceneChangesRestoreTheTimeScale) {

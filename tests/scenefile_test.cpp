@@ -337,7 +337,17 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{PROBE(R"("offset": [1e300, 0, 0])"), "A", "offset", "within float range"},
         InlineCase{PROBE(R"("speed": -1e39)"), "A", "speed", "within float range"},
         InlineCase{R"([{"name": "A", "children": [{"name": "B", "components": [{"count": 1}]}]}])", "A/B",
-                   "type", "needs a \"type\""}),
+                   "type", "needs a \"type\""},
+        // What a road may ask for is bounded: a point at -1e9 alone would ask for gigabytes.
+        InlineCase{R"([{"name": "Road", "components": [{"type": "RoadBuilder", "points": [[0, 0, 0], [-1e9, 0, 0]]}]}])",
+                   "Road", "points", "point 1 has the coordinate -1e+09, beyond the 100000 m a road may reach"},
+        InlineCase{R"([{"name": "Road", "components": [{"type": "RoadBuilder",
+                      "points": [[0, 0, 0], [90000, 0, 0], [0, 0, 1]]}]}])",
+                   "Road", "points", "longer than the 100000 m a road may be"},
+        InlineCase{R"([{"name": "Road", "components": [{"type": "RoadBuilder", "groundMargin": 1e9}]}])", "Road",
+                   "groundMargin", "1e+09 m is beyond the 1000 m allowed"},
+        InlineCase{R"([{"name": "Road", "components": [{"type": "RoadBuilder", "widths": [8, 8, 2e6]}]}])", "Road",
+                   "widths", "value 2: 2e+06 m is beyond"}),
     [](const ::testing::TestParamInfo<InlineCase>& info) {
       return std::to_string(info.index) + "_" + NamePart(info.param.field);
     });

@@ -153,6 +153,10 @@ Verdict Judge(const Variant& v, const History& history, const fs::path& dir) {
       return out;
     }
   }
+  if (report.find('\n') != std::string::npos) {
+    out.why = "the report runs over several lines: " + report;
+    return out;
+  }
   if (report.empty()) {
     if (loaded && got == history.last) out.outcome = Outcome::Intact;
     else out.why = "loaded " + std::to_string(got.size()) + " keys, not the last save, and said nothing";
@@ -277,6 +281,13 @@ std::vector<Variant> MakeVariants(const Base& clean, const Base& logged) {
       vs.push_back(With("-wal cut inside frame " + std::to_string(k + 1), logged.files, 1,
                         wal.substr(0, 32 + k * frameSize + 100)));
   }
+  {
+    // A killed game's last frame: its header written, its page not (the bytes an earlier
+    // frame left there). That save never finished: the store loads as the last one left it.
+    std::string w = wal + wal.substr(32 + (frames - 1) * frameSize, frameSize);
+    w[w.size() - frameSize + 20] ^= 0x01;
+    vs.push_back(With("-wal with a frame cut by a kill after its last commit", logged.files, 1, w));
+  }
   vs.push_back(With("-wal emptied", logged.files, 1, ""));
   vs.push_back(With("-wal cut to 20 bytes", logged.files, 1, wal.substr(0, 20)));
   {
@@ -314,6 +325,25 @@ std::vector<Variant> MakeVariants(const Base& clean, const Base& logged) {
     vs.push_back(With(name, none, 0, ReadFile(tmp)));
     fs::remove(tmp);
   };
+  // Our store with something this game never makes: code that would run at a save, or data
+  // the game would never look at.
+  auto ourStoreWith = [&](const std::string& name, const std::string& sql) {
+    const std::string tmp = (fs::temp_directory_path() / ("store_damage_ours." + std::to_string(getpid()))).string();
+    fs::remove(tmp);
+    WriteFile(tmp, file);
+    sqlite3* db = nullptr;
+    sqlite3_open(tmp.c_str(), &db);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    vs.push_back(With(name, none, 0, ReadFile(tmp)));
+    fs::remove(tmp);
+  };
+  ourStoreWith("a trigger on the progress table", "CREATE TRIGGER t AFTER INSERT ON progress BEGIN DELETE FROM progress; END");
+  ourStoreWith("a view", "CREATE VIEW v AS SELECT key FROM progress");
+  ourStoreWith("a column more", "ALTER TABLE progress ADD COLUMN extra INTEGER");
+  ourStoreWith("another table beside ours", "CREATE TABLE scores (name TEXT)");
+  ourStoreWith("the layout row changed", "UPDATE store_layout SET layout = 2");
+  ourStoreWith("a second layout row", "INSERT INTO store_layout SELECT * FROM store_layout");
   sqlFile("another program's database", "CREATE TABLE scores (name TEXT, points INTEGER)");
   sqlFile("progress as a view", "CREATE TABLE t (a); CREATE VIEW progress AS SELECT * FROM t");
   sqlFile("progress without checksums or layout", "CREATE TABLE progress (key TEXT PRIMARY KEY, value ANY) STRICT");

@@ -4,47 +4,32 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "engine/store/GhostDatabase.h"
+#include "engine/store/StoreDatabase.h"
 #include "engine/store/StoreService.h"
 #include "engine/store/StoreSnapshot.h"
 #include "engine/store/StoreTool.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "progress/StoreKeys.h"
+#include "temp_folder.h"
 
 namespace sr {
 namespace {
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "store_test.XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
+using TempDir = testkit::TempFolder;
 
 // Collects log lines for the length of a test.
 class LogCapture {
@@ -443,6 +428,45 @@ TEST(StoreFile, ADamagedStoreIsKeptAsideWithItsLogExactlyAsFound) {
   EXPECT_TRUE(s.persistent());
 }
 
+// SQLite writes a frame's header and its page apart: a game killed in between leaves a frame
+// after its last commit whose page fails the checksum. That save never finished; it is not
+// damage. The same frame before a later commit is.
+TEST(StoreFile, ASaveCutShortByACrashIsNotDamage) {
+  struct Case {
+    const char* name;
+    bool beforeACommit;
+  };
+  for (const Case c : {Case{"a frame header over a stale page after the last commit", false},
+                       Case{"a frame header over a stale page before a commit", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    MakeStoreWithLog(path);
+    std::string wal = ReadFile(path + "-wal");
+    const size_t frameSize = 24 + 4096, frames = (wal.size() - 32) / frameSize;
+    ASSERT_GE(frames, 4u);
+    const size_t at = 32 + (c.beforeACommit ? 1 : frames) * frameSize;
+    std::string frame = wal.substr(at - frameSize, frameSize);  // the page as an earlier save left it
+    std::memcpy(frame.data(), wal.data() + at - frameSize, 24);  // the header SQLite wrote first
+    frame[20] ^= 0x01;  // its checksum is of the page it never wrote
+    if (c.beforeACommit) wal.replace(at, frameSize, frame);
+    else wal += frame;
+    WriteFile(path + "-wal", wal);
+
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    if (c.beforeACommit) {
+      EXPECT_NE(report.find("is damaged (frame 2 of its -wal fails its checksum)"), std::string::npos) << report;
+      EXPECT_EQ(AsideCopies(dir).size(), 1u);
+    } else {
+      EXPECT_EQ(report, "");
+      EXPECT_EQ(s.table().GetInt("Money"), 104);
+      EXPECT_TRUE(AsideCopies(dir).empty());
+    }
+  }
+}
+
 TEST(StoreFile, ProcessesOpeningOneDamagedStoreAtOnceKeepOneCopyOfIt) {
   TempDir dir;
   const std::string path = dir / "progress.db";
@@ -499,18 +523,59 @@ TEST(StoreFile, OneGamePerStoreWhileTheToolMayRead) {
   game.table().SetInt("Money", 360);
   ASSERT_TRUE(game.Flush());
 
-  StoreService second;
-  EXPECT_FALSE(second.Open(path, report));
-  EXPECT_TRUE(second.inUse());
-  EXPECT_NE(report.find("in use by another running game"), std::string::npos) << report;
+  // Every name of the file is the same store, and no lock file stands beside it to lose.
+  fs::create_symlink(path, dir / "link.db");
+  fs::create_hard_link(path, dir / "hard.db");
+  fs::create_directory(dir / "sub");
+  for (const std::string& name : {path, dir / "link.db", dir / "hard.db", dir / "sub/../progress.db"}) {
+    SCOPED_TRACE(name);
+    StoreService second;
+    EXPECT_FALSE(second.Open(name, report));
+    EXPECT_TRUE(second.inUse());
+    EXPECT_NE(report.find(name + " is in use by a running game (process " + std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << report;
+  }
+  EXPECT_FALSE(fs::exists(path + ".lock"));
 
   std::ostringstream out, err;
-  EXPECT_EQ(RunStoreTool({"--store", path, "set", "Money", "5", "--kind", "int"}, out, err), 1);
-  EXPECT_NE(err.str().find("in use by a running game; nothing was changed"), std::string::npos) << err.str();
+  EXPECT_EQ(RunStoreTool({"--store", dir / "link.db", "set", "Money", "5", "--kind", "int"}, out, err), 1);
+  EXPECT_NE(err.str().find("is in use by a running game (process"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("; nothing was changed"), std::string::npos) << err.str();
   std::ostringstream got, err2;
   EXPECT_EQ(RunStoreTool({"--store", path, "get", "Money"}, got, err2), 0) << err2.str();
   EXPECT_EQ(got.str(), "360\n");
   EXPECT_EQ(game.table().GetInt("Money"), 360);
+}
+
+// Two store tools at once: the second waits for the first to let go instead of saying a game
+// holds the store.
+TEST(StoreTool, ASecondWriterWaitsBrieflyForTheFirst) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    StoreService first;
+    std::string report;
+    if (!first.Open(path, report)) _exit(3);
+    if (write(ready[1], "x", 1) != 1) _exit(4);
+    usleep(300 * 1000);  // a first tool in the middle of its write
+    _exit(0);
+  }
+  char b;
+  ASSERT_EQ(read(ready[0], &b, 1), 1);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunStoreTool({"--store", path, "set", "Gold", "7", "--kind", "int"}, out, err), 0) << err.str();
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ostringstream got, err2;
+  EXPECT_EQ(RunStoreTool({"--store", path, "get", "Gold"}, got, err2), 0) << err2.str();
+  EXPECT_EQ(got.str(), "7\n");
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST(StoreFile, RowsThatFailTheirChecksAreDroppedAndNamedWhileTheRestLoads) {
@@ -551,7 +616,10 @@ TEST(StoreFile, AStoreOfANewerVersionIsReadOnlyAndNeverMovedAside) {
   TempDir dir;
   const std::string path = dir / "progress.db";
   MakeStore(path);
-  RunSql(path, "PRAGMA user_version = 2");
+  // A newer version keeps its layout number in the header and in the checksummed row.
+  RunSql(path, ("PRAGMA user_version = 2; UPDATE store_layout SET layout = 2, sum = " +
+                std::to_string(StoreDatabase::LayoutSum(2)))
+                   .c_str());
   const std::string before = ReadFile(path);
   {
     StoreService s;
@@ -658,6 +726,139 @@ TEST(StoreFile, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
   }
 }
 
+// A store is data: an object this game never makes (a trigger that would run at every save,
+// a view, another table, a column more, an index) makes it damaged. It is kept aside as found,
+// the keys that pass their checks go into a fresh copy, and nothing of it runs.
+TEST(StoreFile, ObjectsThatAreNotOursMakeTheStoreDamagedAndNeverRun) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a trigger", "CREATE TRIGGER wipe AFTER INSERT ON progress BEGIN DELETE FROM progress; END"},
+      {"a view", "CREATE VIEW everything AS SELECT * FROM progress"},
+      {"another table", "CREATE TABLE extra (a INTEGER)"},
+      {"a column more", "ALTER TABLE progress ADD COLUMN extra INTEGER"},
+      {"an index", "CREATE INDEX byKind ON progress (kind)"},
+  };
+  for (const auto& [name, sql] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string path = dir / "progress.db";
+    MakeStore(path);
+    RunSql(path, sql);
+    const std::string found = ReadFile(path);
+    {
+      StoreService s;
+      std::string report;
+      ASSERT_TRUE(s.Open(path, report));
+      EXPECT_NE(report.find("is damaged ("), std::string::npos) << report;
+      EXPECT_NE(report.find("started it again with the 3 keys"), std::string::npos) << report;
+      EXPECT_EQ(s.table().size(), 3u);
+      const std::vector<std::string> aside = AsideCopies(dir);
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(ReadFile(aside[0]), found);
+      s.table().SetInt("Gold", 4);
+      ASSERT_TRUE(s.Flush());
+    }
+    StoreService again;
+    std::string report;
+    ASSERT_TRUE(again.Open(path, report));
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(again.table().GetInt("Money"), 120);
+    EXPECT_EQ(again.table().GetInt("Gold"), 4);
+    EXPECT_EQ(again.table().GetString("ProfileName"), "Ana\tMaria");
+  }
+}
+
+// user_version sits in the header, under no checksum: a flipped bit in it is damage, never a
+// newer version's store, which would be read-only for good.
+TEST(StoreFile, AFlippedBitInTheLayoutNumberIsDamageNotANewerVersion) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path);
+  const std::string clean = ReadFile(path);
+  for (int bit = 0; bit < 32; ++bit) {
+    SCOPED_TRACE(bit);
+    for (const std::string& n : dir.Names()) fs::remove(dir / n);
+    std::string bytes = clean;
+    bytes[60 + bit / 8] = static_cast<char>(bytes[60 + bit / 8] ^ (1 << (bit % 8)));
+    WriteFile(path, bytes);
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    EXPECT_NE(report.find("is damaged (its header's layout number"), std::string::npos) << report;
+    EXPECT_EQ(s.table().GetInt("Money"), 120);
+    EXPECT_TRUE(s.persistent());
+  }
+}
+
+// The fresh copy of a damaged store is written whole under another name and renamed in: a game
+// killed on the way leaves the damaged store or the whole fresh copy, which the next start puts
+// in place, and never an empty store.
+TEST(StoreFile, AKillWhileADamagedStoreIsReplacedLeavesNoEmptyStore) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path);
+  const std::string good = ReadFile(path);
+  const std::string garbage(8192, '\x5a');
+  struct Case {
+    const char* name;
+    const char* leftover;  // what the killed game had written beside the store
+    bool damagedStill;     // the store itself is still the damaged one
+  };
+  for (const Case c : {Case{"killed after the fresh copy was whole", ".fresh", true},
+                       Case{"killed after the old log went", ".fresh", true},
+                       Case{"killed while writing the fresh copy", ".fresh-part", true}}) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& n : dir.Names()) fs::remove(dir / n);
+    WriteFile(path, garbage);
+    if (std::string(c.name).find("log") == std::string::npos) WriteFile(path + "-wal", "stale wal");
+    WriteFile(path + c.leftover, std::string(c.leftover) == ".fresh" ? good : good.substr(0, 1000));
+    LogCapture log;
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    if (std::string(c.leftover) == ".fresh") {
+      EXPECT_EQ(report, "");
+      EXPECT_NE(log.all().find("put in place the fresh copy"), std::string::npos) << log.all();
+      EXPECT_EQ(s.table().GetInt("Money"), 120);
+    } else {
+      EXPECT_NE(report.find("is damaged"), std::string::npos) << report;
+    }
+    EXPECT_FALSE(fs::exists(path + ".fresh"));
+    EXPECT_FALSE(fs::exists(path + ".fresh-part"));
+  }
+}
+
+// Ghosts share the file: a damaged store's fresh copy keeps those that pass their checks and
+// the report names the rest, as it names the keys.
+TEST(StoreFile, ADamagedStoreKeepsTheGhostsThatPassAndNamesTheRest) {
+  TempDir dir;
+  const std::string path = dir / "progress.db";
+  MakeStore(path);
+  {
+    GhostDatabase ghosts;
+    ASSERT_TRUE(ghosts.Open(path));
+    ghosts.Save("chapter/3", 7, {1, 2, 3});
+    ghosts.Save("chapter/4", 7, {4, 5, 6});
+    ghosts.WaitForSaves();
+  }
+  RunSql(path, "UPDATE progress SET ival = 999 WHERE key = 'Money'; UPDATE ghosts SET data = x'040506ff' WHERE key = 'chapter/4'");
+  LogCapture log;
+  {
+    StoreService s;
+    std::string report;
+    ASSERT_TRUE(s.Open(path, report));
+    EXPECT_NE(report.find("started it again with the 2 keys that passed their checks and its 1 ghosts that passed"),
+              std::string::npos) << report;
+    EXPECT_NE(report.find("dropped the keys \"Money\"; dropped the ghosts \"chapter/4\""), std::string::npos) << report;
+    EXPECT_NE(log.all().find("dropped the ghost \"chapter/4\", which fails its checks"), std::string::npos);
+  }
+  GhostDatabase ghosts;
+  ASSERT_TRUE(ghosts.Open(path));
+  std::vector<uint8_t> run;
+  EXPECT_TRUE(ghosts.Load("chapter/3", 7, run));
+  EXPECT_EQ(run, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(ghosts.Load("chapter/4", 7, run));
+}
+
 TEST(StoreFile, AnEmptyFileIsAFreshStoreWithNothingMovedAside) {
   TempDir dir;
   WriteFile(dir / "progress.db", "");
@@ -667,21 +868,28 @@ TEST(StoreFile, AnEmptyFileIsAFreshStoreWithNothingMovedAside) {
     ASSERT_TRUE(s.Open(dir / "progress.db", report));
     EXPECT_EQ(report, "");
   }
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"progress.db", "progress.db.lock"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"progress.db"}));
 }
 
 TEST(StoreFile, AFileThatCannotBeReadIsLeftAloneAndTheGameGoesOnInMemory) {
   TempDir dir;
   fs::create_directory(dir / "progress.db");  // in the way, not damaged
+  ASSERT_EQ(mkfifo((dir / "fifo.db").c_str(), 0644), 0);  // opening it to read would wait forever
   WriteFile(dir / "plainfile", "x");
-  for (const std::string& path : {dir / "progress.db", dir / "plainfile/progress.db"}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir / "progress.db", " is a folder, not a store file"},
+      {dir / "fifo.db", " is a FIFO, not a store file"},
+      {dir / "plainfile/progress.db", " cannot be read"},
+  };
+  for (const auto& [path, says] : cases) {
     SCOPED_TRACE(path);
     LogCapture log;
     StoreService s;
     std::string report;
     EXPECT_FALSE(s.Open(path, report));
     EXPECT_FALSE(s.persistent());
-    EXPECT_NE(report.find(path + " cannot be read"), std::string::npos) << report;
+    EXPECT_EQ(s.notAFile(), says.starts_with(" is"));
+    EXPECT_NE(report.find(path + says), std::string::npos) << report;
     EXPECT_NE(log.all().find(report), std::string::npos);
 
     s.table().SetInt("Money", 3);
@@ -691,6 +899,7 @@ TEST(StoreFile, AFileThatCannotBeReadIsLeftAloneAndTheGameGoesOnInMemory) {
     EXPECT_EQ(s.table().GetInt("Money"), 3);
   }
   EXPECT_TRUE(fs::is_directory(dir / "progress.db"));
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.db"));
   EXPECT_EQ(ReadFile(dir / "plainfile"), "x");
   EXPECT_TRUE(AsideCopies(dir).empty());
 }

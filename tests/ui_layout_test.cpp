@@ -1,7 +1,9 @@
 // Anchored rectangles on the stretched 1280x720 canvas, and which widget a point lands on.
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/window/GameWindow.h"
 #include "platform/Camera.h"
 #include "platform/Scenes.h"
 #include "scene_kit.h"
@@ -124,6 +126,20 @@ TEST_F(UiLayoutTest, CanvasesAddedHiddenMovedAndRemovedDuringTheSceneShowOnTheNe
   rt.Frame(1.0 / 60);
   EXPECT_EQ(shown(), (Names{"Canvas"}));
   EXPECT_EQ(layout.IndexOf(late), -1);
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+// The not-saving strip keeps clear of a top banner (its title sits in its top half) and,
+// without one, keeps to the thin strip above the scene's titles.
+TEST(NoticeStrip, SitsBelowATopBannerAndAboveTheTitlesWithout) {
+  const float banner = 50 * AdNetwork::kCanvasPerDp;
+  EXPECT_GE(NoticeStripBelow(banner).top, banner);
+  EXPECT_LE(NoticeStripBelow(0).bottom, 40.f);
 }
 
 }  // namespace

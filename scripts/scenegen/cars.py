@@ -102,10 +102,3 @@ def ghost():
     return obj("ghost", [], [see_through("Body", [0, 0, 0], [1.8, 0.5, 4.2]),
                              see_through("Cabin", [0, 0.52, -0.2], [1.5, 0.55, 1.9])])
 
-
-def all_templates():
-    from showpieces import race_car
-    for row in CARS:
-        yield f"templates/{row[0]}.json", race_car(car(row))
-    yield "templates/wreck.json", wreck()
-    yield "templates/ghost.json", ghost()

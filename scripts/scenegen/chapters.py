@@ -3,8 +3,11 @@ import json
 import os
 import random
 
+from looks import ENVIRONMENT_LOOKS, backdrop, lighting, road, scenery
+from mapping import ENVIRONMENTS
 from racecanvas import chapter_panels, controller, race_canvas, sounds
-from stages import finish_line, road_object, route, scenery, stage_length, start_point
+from racekit import cameras
+from stages import finish_line, route, stage_length, start_point
 from ui import loading_page, obj
 
 GM = "@GameManager"
@@ -26,27 +29,33 @@ def limits():
     return [round((stage_length(n) / 21.0 + 6) * 1.25) for n in range(1, 24)]
 
 
-def cameras(intro_at=None):
-    cams = [obj("DriveCamera", [{"type": "Camera", "fieldOfView": 62, "farClip": 900},
-                                {"type": "ChaseCamera"},
-                                {"type": "SpeedWarp", "inputs": "@DriveCanvas", "particleWarp": ["@DriveCamera/SpeedLines"],
-                                 "particlesetSpeed": 120},
-                                {"type": "SpeedFeel", "speedLines": "@DriveCamera/SpeedLines"}],
-                tag="MainCamera", position=[0, 5, -10],
-                children=[obj("SpeedLines", [{"type": "ParticleEmitter", "preset": "speedlines"}],
-                              active=False, position=[0, 0, 6])])]
-    if intro_at is None:
-        from showpieces import intro_camera
-        cams.append(intro_camera())
-    else:
-        x, y, z = intro_at
-        cams.append(obj("IntroCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 1}],
-                        position=[x + 30, y + 22, z - 35], rotation=[25, -40, 0]))
-    return cams
 
 
-def lighting():
-    return obj("Lighting", [{"type": "SceneLighting"}])
+
+def stage_look(n):
+    """The look of the place whose map panel lists chapter stage n."""
+    for env, _title, first, count, _ground, _accent in ENVIRONMENTS:
+        if first <= n < first + count:
+            return ENVIRONMENT_LOOKS[env - 1]
+    return ENVIRONMENT_LOOKS[-1]  # the scenery beyond the last stage
+
+
+def stage_backdrop(start, pts):
+    xs = [start[0] + p[0] for p in pts]
+    zs = [start[2] + p[2] for p in pts]
+    centre = [(min(xs) + max(xs)) / 2, start[1] + min(p[1] for p in pts) - 0.4, (min(zs) + max(zs)) / 2]
+    return centre, max(max(xs) - min(xs), max(zs) - min(zs))
+
+
+def stage_world(n, start, pts, widths, road_ref):
+    """Road, light, scenery and distant backdrop of stage n, in the look of its place. The light
+    sits with the road, so the stage that is switched on brings its own sky."""
+    look = stage_look(n)
+    # A chapter stage has no fall zone: falling off is lost time, not a lost stage.
+    world = [road("Road", look, pts, widths, start, recover=True), lighting(look)]
+    centre, size = stage_backdrop(start, pts)
+    props = scenery(look, road_ref, stage_length(n), 5000 + n) + backdrop(look, centre, size)
+    return world, props
 
 
 def prototypes():
@@ -105,20 +114,20 @@ def pickups(road_ref, n, widths):
 
 def stage_parts(n, start, pts, widths, prefix):
     road_ref = f"@{prefix}{n}/Road"
-    point = obj(f"Point{n}", [], [road_object(start, pts, widths, n), start_point(road_ref, None)], active=False)
+    world, scenery_props = stage_world(n, start, pts, widths, road_ref)
+    point = obj(f"Point{n}", [], world + [start_point(road_ref)], active=False)
     trigger = obj(f"Trigger{n}", [], [finish_line(road_ref, GM)], active=False)
-    props = obj(f"Props{n}", [], scenery(road_ref, stage_length(n), n) + pickups(road_ref, n, widths),
-                active=False)
+    props = obj(f"Props{n}", [], scenery_props + pickups(road_ref, n, widths), active=False)
     return point, trigger, props
 
 
 def common(first_stage, intro):
     money, gold = prizes()
-    return ([controller(money, gold, limits()), lighting(), prototypes()] + sounds() + cameras(intro)
+    return ([controller(money, gold, limits()), prototypes()] + sounds() + cameras(intro)
             + [race_canvas(chapter_panels())] + loading_page())
 
 
-def race01(available):
+def race01():
     stages = route()
     objects, layout = [], {"type": "gameRally"}
     for n in range(1, 17):  # group 16 is the scenery ahead of stage 15
@@ -135,17 +144,16 @@ def race01(available):
     return {"objects": common(1, None) + [obj("Layout", [layout])] + objects}
 
 
-def race02(available):
+def race02():
     stages = route()
     objects = []
     layout = {"type": "GameRallyChapterTwo", "CamDrive": "@DriveCamera", "Camera2": "@IntroCamera"}
     for k, n in enumerate(range(16, 24), start=1):
         start, pts, widths = stages[n - 1]
         road_ref = f"@Point{k}/Road"
-        point = obj(f"Point{k}", [], [road_object(start, pts, widths, n), start_point(road_ref, None),
-                                      obj("Trigger", [], [finish_line(road_ref, GM)]),
-                                      obj("Props", [], scenery(road_ref, stage_length(n), n)
-                                          + pickups(road_ref, n, widths))],
+        world, scenery_props = stage_world(n, start, pts, widths, road_ref)
+        point = obj(f"Point{k}", [], world + [start_point(road_ref), obj("Trigger", [], [finish_line(road_ref, GM)]),
+                                              obj("Props", [], scenery_props + pickups(road_ref, n, widths))],
                     active=False)
         objects.append(point)
         layout[f"point{k}"] = f"@Point{k}"

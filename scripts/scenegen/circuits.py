@@ -5,9 +5,11 @@ import math
 
 import cars
 from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
-from racekit import GREEN, ORANGE, RED, camera, clock_box, countdown, dashboard, rival, sounds, spawner
-from stages import box, placer
-from ui import binding, button, centered, label, loading_page, obj, panel, rect, stretch
+from palette import GREEN, ORANGE, RED
+from racehud import wrong_way_notice
+from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
+from ui import binding, button, centered, label, loading_page, obj, panel, rect
+from worldkit import box, placer
 
 # look, radius (m), seed; rivals: (car, pace km/h, share of its tyres' grip it dares in bends, lane)
 CIRCUITS = [
@@ -97,7 +99,8 @@ def finish_line(ref, rivals):
                                "FinishingCamera": "@FinishLine/FinishCamera",
                                "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)],
                                "gameManager": "@GameManager"},
-                              {"type": "TriggerEvents", "tagFilter": "Player", "onEnter": save}], children=[
+                              {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": save}],
+               children=[
         box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
         box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
         obj("Banner", [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",
@@ -160,16 +163,17 @@ def circuit(n):
           "time": "@DriveCanvas/WinningPanel/Time", "pausepanel": "@DriveCanvas/PausePanel",
           "WinningPanel": "@DriveCanvas/WinningPanel", "failpanel": "@DriveCanvas/FailPanel",
           "gameobjecthide": hide, "audioman": ["@Music", "@CountdownSound", "@Winningsound"]}
-    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager", "failpanel": "@DriveCanvas/FailPanel",
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager",
              "bestLabel": "@DriveCanvas/WinningPanel/Best", "ghostTemplate": "template:ghost", "circuit": n}
-    manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost])
+    manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost,
+                                  wrong_way_notice("@GameManager:GameManager")])
     distance = obj("Distance", [{"type": "DistanceFormula",
                                  "distancepoints": [f"@Marks/Route/RoutePoint{i}" for i in range(len(route))],
                                  "leftdistance": "@DriveCanvas/RaceTag/DistanceBox/Distance"}])
     ys = [p[1] for p in pts]
     fall = obj("FallZone", [{"type": "BoxCollider", "isTrigger": True, "size": [6000, 20, 6000]},
                             {"type": "FallSystem"}], position=[-plan["radius"], min(ys) - 40, 0])
-    watch = clock_box("0:0:0")
+    watch = clock_box("0:00.0")
     watch["components"].append({"type": "WatchTimer", "Minutetext": "@DriveCanvas/Clock/Text"})
     ui = dashboard(rm("pauseaccess"), watch, hud() + panels())
     ui["children"].append(label("Place", f"CIRCUIT {n}  {LOOKS[look]['title']}",
@@ -184,7 +188,7 @@ def circuit(n):
     zs = [p[2] for p in pts]
     centre = [(min(xs) + max(xs)) / 2, min(ys) - 0.4, (min(zs) + max(zs)) / 2]
     size = max(max(xs) - min(xs), max(zs) - min(zs))
-    objects = ([lighting(look), manager, distance] + sounds() + camera() + [ui] + loading_page()
+    objects = ([lighting(look), manager, distance] + sounds() + cameras() + [ui] + loading_page()
                + [track, start, finish_line(ref, rivals), marks, fall] + rivals + backdrop(look, centre, size))
     return {"objects": objects}
 

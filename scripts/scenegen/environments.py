@@ -5,11 +5,12 @@ import json
 import os
 
 from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
-from racekit import (GREEN, ORANGE, RED, camera, clock_box, countdown, dashboard, painted_button, sounds,
-                     rival, spawner)
+from palette import GREEN, PINK
+from racehud import wrong_way_notice
+from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
-from stages import box, placer
 from ui import binding, centered, label, loading_page, obj, panel, rect, stretch
+from worldkit import box, placer
 
 LAYOUTS = 6
 CHECKPOINTS = 4
@@ -31,9 +32,9 @@ def clocks(n):
     if os.path.exists(CLOCKS_FILE):
         with open(CLOCKS_FILE) as f:
             c = json.load(f)[str(n)]
-        return c["level0"], c["levels"], c["free"]
+        return c["level0"], c["levels"], c["free"], c.get("freeLayouts", [])
     guess = course_length(n) / 26.0 + 6 - BONUS * CHECKPOINTS * 0.75
-    return round(guess * 1.5), [round(guess * (1.45 - 0.02 * k)) for k in range(1, LEVELS + 1)], 150
+    return round(guess * 1.5), [round(guess * (1.45 - 0.02 * k)) for k in range(1, LEVELS + 1)], 150, []
 
 
 def fly(method):
@@ -170,7 +171,7 @@ def race_panels():
     win = panel("WinningPanel", centered(720, 560), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
         label("Title", "COURSE CLEAR!", centered(640, 90, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -120, -130), size=28),
-        label("Time", "0 : 0", centered(240, 50, 90, -130), size=40, bold=True),
+        label("Time", "0:00.0", centered(240, 50, 90, -130), size=40, bold=True),
         label("MoneyCaption", "MONEY", centered(250, 44, -150, -70), size=28),
         label("GoldCaption", "GOLD", centered(250, 44, 150, -70), size=28),
         label("Money", "0", centered(250, 70, -150, -15), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
@@ -189,7 +190,7 @@ def race_panels():
 
 
 def controller(n):
-    level0, levels, free = clocks(n)
+    level0, levels, free, free_layouts = clocks(n)
     p = "@DriveCanvas/"
     face = lambda panel_name, b: f"{p}{panel_name}/{b}/Face"
     gm = {"type": "GameManagerFly", "pausepanel": p + "PausePanel", "WinningPanel": p + "WinningPanel",
@@ -200,14 +201,15 @@ def controller(n):
           "reply2": face("WinningPanel", "Retry"), "reply3": face("FailPanel", "Retry"),
           "next1": face("PausePanel", "Next"), "next2": face("WinningPanel", "Next"),
           "next3": face("FailPanel", "Next"), "Resumeb": face("PausePanel", "Resume"),
-          "Green": list(GREEN), "Pink": [0.95, 0.45, 0.65, 1]}
+          "Green": list(GREEN), "Pink": list(PINK)}
     clock = {"type": "TimeOUt", "Timetext": p + "Clock/Text", "min": level0 // 60, "sec": level0 % 60}
     manager = {"type": "TimeManager", "min": [t // 60 for t in levels], "sec": [t % 60 for t in levels],
-               "startingcheckmin": free // 60, "startingchecksec": free % 60}
-    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly", "failpanel": p + "FailPanel",
+               "startingcheckmin": free // 60, "startingchecksec": free % 60, "freeLayoutClocks": free_layouts}
+    ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly",
              "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
              "levels": "@Levels:LevelManager"}
-    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost])
+    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost,
+                               wrong_way_notice("@GameManager:GameManagerFly")])
 
 
 def environment(n):
@@ -230,7 +232,7 @@ def environment(n):
                   align=0, color=(1, 1, 1, 0.85))
     ui["children"].append(title)
     # The layout chooser runs first, so the parts it hides never wake.
-    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + camera() + [ui]
+    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + cameras() + [ui]
                + loading_page() + [complete] + starts + finishes + backdrop(look, centre, size))
     return {"objects": objects}
 

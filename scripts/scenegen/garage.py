@@ -9,6 +9,7 @@ from that template's tuning.
 import math
 
 import cars
+from palette import CARD, CASH, GEMS, GREEN, ORANGE, RED
 from ui import binding, button, centered, label, obj, panel, rect, stretch
 
 # What the main menu needs from this module: menu_parts() below. gp is the garage panel's
@@ -25,13 +26,6 @@ NAMES = ["Comet", "Tidewater", "Hornet", "Ridgeback", "Ember", "Dusk", "Frostlin
 PRICES = {2: 55000, 3: 60000, 4: 75000, 5: 95000, 6: 120000, 7: 150000, 8: 170000, 9: 190000, 10: 210000,
           11: 230000, 12: 250000}
 
-GOLD = (1, 0.8, 0.2, 1)
-MONEY = (0.55, 1, 0.55, 1)
-DARK = (0.04, 0.05, 0.08, 0.82)
-GREEN = (0.15, 0.7, 0.3, 1)
-BLUE = (0.16, 0.47, 0.95, 1)
-RED = (0.85, 0.2, 0.2, 1)
-ORANGE = (0.95, 0.55, 0.1, 1)
 TURNTABLE_TOP = 0.3
 
 # The converter's offers, as the garage's BuyCarSelection trades them.
@@ -153,14 +147,14 @@ def wallet(name="Wallet", side="left"):
     row = lambda y: rect((0, 0.5), (1, 0.5), (62, y - 22), (-14, y + 22))
     corner = rect((0, 0), (0, 0), (20, 14), (260, 114)) if side == "left" else rect((1, 0), (1, 0), (-260, 14), (-20, 114))
     return obj(name, [corner,
-                      {"type": "Image", "color": list(DARK), "cornerRadius": 22},
+                      {"type": "Image", "color": list(CARD), "cornerRadius": 22},
                       {"type": "MoneyAndGoldCollection", "ShowMoney": f"@{{self}}/Money", "ShowGold": f"@{{self}}/Gold"}],
                [obj("MoneyIcon", [centered(34, 34, 36, -23, anchor=(0, 0.5)), {"type": "Image", "sprite": "coin",
-                                                                              "color": list(MONEY)}]),
-                label("Money", "0", row(-23), size=30, bold=True, color=MONEY, align=0),
+                                                                              "color": list(CASH)}]),
+                label("Money", "0", row(-23), size=30, bold=True, color=CASH, align=0),
                 obj("GoldIcon", [centered(34, 34, 36, 23, anchor=(0, 0.5)), {"type": "Image", "sprite": "gem",
-                                                                           "color": list(GOLD)}]),
-                label("Gold", "0", row(23), size=30, bold=True, color=GOLD, align=0)])
+                                                                           "color": list(GEMS)}]),
+                label("Gold", "0", row(23), size=30, bold=True, color=GEMS, align=0)])
 
 
 def _bind_self(o, path):
@@ -203,7 +197,7 @@ def details_panel(n, fig, best, gp):
     if n > 1:
         kids.append(lock(n, gp))
     return obj(f"Details{n}", [rect((0, 1), (0, 1), (30, -540), (390, -220)),
-                               {"type": "Image", "color": list(DARK), "cornerRadius": 20}], kids, active=n == 1)
+                               {"type": "Image", "color": list(CARD), "cornerRadius": 20}], kids, active=n == 1)
 
 
 def lock(n, gp):
@@ -214,14 +208,14 @@ def lock(n, gp):
                             {"type": "Image", "color": [0.1, 0.1, 0.14, 1], "cornerRadius": 16}], [
         obj("LockIcon", [centered(40, 40, 34, 0, anchor=(0, 0.5)), {"type": "Image", "sprite": "lock",
                                                                      "color": [0.85, 0.87, 0.95, 1]}]),
-        label("Price", f"${PRICES[n]}", rect((0, 0), (0.55, 1), (62, 0), (0, 0)), size=28, bold=True, color=MONEY,
+        label("Price", f"${PRICES[n]}", rect((0, 0), (0.55, 1), (62, 0), (0, 0)), size=28, bold=True, color=CASH,
               align=0),
         buy])
 
 
 def name_plate(n):
     return obj(f"NamePlate{n}", [rect((0.5, 1), (0.5, 1), (-240, -204), (240, -140)),
-                                 {"type": "Image", "color": list(DARK), "cornerRadius": 32}],
+                                 {"type": "Image", "color": list(CARD), "cornerRadius": 32}],
                [label("Name", NAMES[n - 1].upper(), stretch(), size=40, bold=True)], active=n == 1)
 
 
@@ -267,9 +261,9 @@ def _offer(name, y, x, cost, gain, target, component, method, width=360, height=
     return button(name, "", centered(width, height, x, y), [binding(target, component, method)],
                   color=(0.12, 0.16, 0.26, 1), children=[
         label("Gain", gain, rect((0, 0), (0.6, 1), (20, 0), (0, 0)), size=30, bold=True, align=0,
-              color=MONEY if gain.startswith("$") else (0.75, 0.6, 1, 1)),
-        obj("GoldIcon", [centered(32, 32, -90, 0, anchor=(1, 0.5)), {"type": "Image", "sprite": "gem", "color": list(GOLD)}]),
-        label("Cost", str(cost), rect((1, 0), (1, 1), (-70, 0), (-16, 0)), size=30, bold=True, color=GOLD, align=2)])
+              color=CASH if gain.startswith("$") else (0.75, 0.6, 1, 1)),
+        obj("GoldIcon", [centered(32, 32, -90, 0, anchor=(1, 0.5)), {"type": "Image", "sprite": "gem", "color": list(GEMS)}]),
+        label("Cost", str(cost), rect((1, 0), (1, 1), (-70, 0), (-16, 0)), size=30, bold=True, color=GEMS, align=2)])
 
 
 def _tile_offer(name, x, y, cost, gain, target, method):
@@ -278,9 +272,9 @@ def _tile_offer(name, x, y, cost, gain, target, method):
     return button(name, "", centered(190, 120, x, y), [binding(target, "BuyCarSelection", method)],
                   color=(0.12, 0.16, 0.26, 1), children=[
         label("Gain", gain, rect((0, 0), (1, 0.5), (6, 8), (-6, 0)), size=28 if money else 24, bold=True,
-              color=MONEY if money else (0.75, 0.6, 1, 1)),
-        obj("GoldIcon", [centered(30, 30, -22, 26), {"type": "Image", "sprite": "gem", "color": list(GOLD)}]),
-        label("Cost", str(cost), rect((0.5, 0.5), (1, 1), (0, 0), (-20, -8)), size=28, bold=True, color=GOLD, align=0)])
+              color=CASH if money else (0.75, 0.6, 1, 1)),
+        obj("GoldIcon", [centered(30, 30, -22, 26), {"type": "Image", "sprite": "gem", "color": list(GEMS)}]),
+        label("Cost", str(cost), rect((0.5, 0.5), (1, 1), (0, 0), (-20, -8)), size=28, bold=True, color=GEMS, align=0)])
 
 
 def converter_panel(gp):
@@ -293,7 +287,7 @@ def converter_panel(gp):
                                   method))
     box = obj("ConverterPanel", [centered(860, 440, 0, 40), {"type": "Image", "color": [0.06, 0.08, 0.14, 0.97],
                                                             "cornerRadius": 28}, {"type": "PanelVisibility"}], [
-        label("Title", "CONVERT GOLD", centered(600, 50, 0, -184), size=40, bold=True, color=GOLD),
+        label("Title", "CONVERT GOLD", centered(600, 50, 0, -184), size=40, bold=True, color=GEMS),
         label("Note", "Not enough money? Trade gold for money or race rewinds.", centered(800, 32, 0, -142), size=24,
               color=(0.8, 0.85, 1, 1)),
         button("CloseButton", "CLOSE", centered(220, 60, 0, 180), [binding(f"@{CONVERTER}", "PanelVisibility", "Hide")],

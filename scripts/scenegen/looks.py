@@ -3,8 +3,8 @@ scenery that stands beside the road. Each look is told apart at a glance."""
 import math
 import random
 
-from stages import box, placer, shape
 from ui import obj
+from worldkit import box, placer, shape
 
 # Sky, fog and light; road, verge and ground surfaces; which scenery grows beside the road.
 LOOKS = {
@@ -72,7 +72,9 @@ def road(name, look, points, widths, position, closed=False, recover=False):
     # zone ends the race, a car that leaves the world is put back on the road instead.
     builder = dict({"type": "RoadBuilder", "points": points, "widths": widths, "width": 13, "closed": closed,
                     "barrierTag": "Barrier"}, **LOOKS[look]["road"])
-    return obj(name, [builder] + ([{"type": "RecoveryZone"}] if recover else []), position=position)
+    # The course's triggers count a car only as far as it has driven the course.
+    return obj(name, [builder, {"type": "CourseProgress"}] + ([{"type": "RecoveryZone"}] if recover else []),
+               position=position)
 
 
 CLEARANCE = 150.0  # m in plan between stretches of an open road that are far apart along it

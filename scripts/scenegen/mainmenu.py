@@ -5,21 +5,12 @@ level list, and the garage and shop panels that the garage work fills (garage.me
 Layouts keep to a 700-pixel-wide column so they fit a portrait phone (720 x 1280 canvas) as well
 as the 1280 x 720 landscape one.
 """
-import importlib.util
-
+import adscene
+import environments
+import garage
 import menubackdrop
+from palette import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED, SELECTED
 from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
-
-BG = (0.05, 0.09, 0.18, 1)
-BG2 = (0.01, 0.02, 0.05, 1)
-GREEN = (0.15, 0.7, 0.3, 1)
-RED = (0.85, 0.2, 0.2, 1)
-ORANGE = (0.95, 0.55, 0.1, 1)
-BLUE = (0.16, 0.47, 0.95, 1)
-PURPLE = (0.5, 0.3, 0.85, 1)
-GOLD = (1, 0.78, 0.15, 1)
-PALE = (0.8, 0.85, 1, 1)
-SELECTED = (1, 0.75, 0.1, 1)
 
 C = "MenuCanvas"
 MAIN = f"{C}/MainPanel"
@@ -29,28 +20,19 @@ MENU = "@Menu"
 MORE_LINKS = [("OUR WEBSITE", "https://stagerush.example.org/"),
               ("MORE RACING GAMES", "https://stagerush.example.org/games")]
 
-# The checkpoint level list: level l runs in environment (l - 1) % 5 + 1, on course
-# (l - 1) // 5 + 1 of that environment.
+# The checkpoint level list: level l runs the course of environment (l - 1) % 5 + 1 against
+# that environment's clock for level l (its stage key holds l).
 LEVELS = 10
 
 
-def optional_module(name):
-    """A generator module another part of the game adds; None until it is there."""
-    return importlib.import_module(name) if importlib.util.find_spec(name) else None
-
-
 def garage_parts():
-    """The garage and shop contents (garage.menu_parts); empty panels until the garage lands."""
-    garage = optional_module("garage")
-    if garage:
-        return garage.menu_parts(f"{C}/GaragePanel", f"{C}/ShopPanel", MAIN)
-    return {"roots": [], "garage_controls": [], "garage_items": [], "shop_items": [], "menu_wallet": None}
+    """The garage and shop contents (garage.menu_parts)."""
+    return garage.menu_parts(f"{C}/GaragePanel", f"{C}/ShopPanel", MAIN)
 
 
 def ad_objects():
     """The menu's ad managers, banner and FREE MONEY button (adscene.menu_objects)."""
-    ads = optional_module("adscene")
-    return ads.menu_objects(with_button=False) if ads else []
+    return adscene.menu_objects(with_button=False)
 
 
 def ui(method, arg=None):
@@ -114,8 +96,7 @@ def main_panel(wallet):
     ]
     if wallet:
         kids.append(wallet)
-    if ads := optional_module("adscene"):
-        kids.append(ads.free_money_button())  # top left: the garage's wallet has the top right
+    kids.append(adscene.free_money_button())  # top left: the garage's wallet has the top right
     return obj("MainPanel", [stretch()], kids)
 
 
@@ -228,13 +209,17 @@ def cars_panels():
 
 
 def level_button(level):
-    env, course = (level - 1) % 5 + 1, (level - 1) // 5 + 1
+    env = (level - 1) % 5 + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
     best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
+    # The starting clock the course gives this level, from the same table the race reads.
+    seconds = environments.clocks(env)[1][level - 1]
+    clock = label("Clock", f"{seconds // 60}:{seconds % 60:02d}", rect((0, 0), (1, 0), (4, 4), (-4, 24)), size=15,
+                  color=(0.85, 0.95, 1, 0.9))
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
-        lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", course),
-        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[best])
+        lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
+        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock, best])
 
 
 def race_panels():
@@ -257,11 +242,11 @@ def race_panels():
 
 
 def garage_panels(parts):
-    garage = obj("GaragePanel", [stretch()], parts["garage_items"] + [
+    room = obj("GaragePanel", [stretch()], parts["garage_items"] + [
         button("BackButton", "BACK", rect((0, 0), (0, 0), (30, 20), (190, 84)), [um("BackFromGarage")], color=RED)],
         active=False)
     shop = overlay("ShopPanel", "SHOP", parts["shop_items"], [um("BackButtonAccess")])
-    return garage, shop
+    return room, shop
 
 
 def menu_components(parts, has_converter):
@@ -302,7 +287,7 @@ def profile_components():
 
 def scene():
     parts = garage_parts()
-    garage, shop = garage_panels(parts)
+    room, shop = garage_panels(parts)
     races, levels = race_panels()
     cars, details = cars_panels()
     panels = [main_panel(parts["menu_wallet"])] + settings_panels() + [
@@ -313,7 +298,7 @@ def scene():
         text_panel("AboutGamePanel", "HOW TO PLAY", [
             "Steer with the arrows, WASD, tilt or the wheel.", "BOOST on the straights; REWIND undoes a bad corner.",
             "Beat a stage's clock to open the next one.", "Money and gold from each win buy cars in the garage."]),
-        more_panel(), cars, details, races, levels, garage, shop, name_panel()]
+        more_panel(), cars, details, races, levels, room, shop, name_panel()]
     has_converter = any(r.get("name") == "ConverterCanvas" for r in parts["roots"])
     objects = [menu_components(parts, has_converter)] + parts["roots"] + [canvas(C, panels)]
     objects += [profile_components()] + loading_page() + ad_objects()

@@ -2,10 +2,11 @@
 within the map's bounds, the mode choice, and the five career stage panels with the chapter stage
 cards, their covers and markers, and the free-ride layouts of each environment.
 """
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+import math
 
-from mainmenu import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
 import menubackdrop
+from palette import BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
+from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
 
 C = "MapCanvas"
 MAP = "@Map"
@@ -79,7 +80,6 @@ def world():
     order = [1, 3, 2, 5, 4]
     for i in range(len(order) - 1):
         (x1, z1), (x2, z2) = PLACES[order[i]], PLACES[order[i + 1]]
-        import math
         length = math.hypot(x2 - x1, z2 - z1)
         yaw = math.degrees(math.atan2(x2 - x1, z2 - z1))
         roads.append(mesh(f"Road{i + 1}", "box", [(x1 + x2) / 2, 0.9, (z1 + z2) / 2], [6, 0.3, length],

@@ -6,8 +6,8 @@ covers it, it is hidden (HiddenWhileCovered), so nobody pays for pixels nobody s
 import math
 
 import cars
-from stages import box
 from ui import obj
+from worldkit import box
 
 CENTRE = (3000.0, 0.0, 0.0)
 # The island is built at full size and shown at this scale, so that a portrait screen, whose

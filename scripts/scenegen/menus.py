@@ -1,8 +1,12 @@
-"""The build list and the chapter controller's fields; the main menu and the map are in
-mainmenu.py and mapping.py, the race interface in racecanvas.py."""
+"""The build list, and every file the build writes: the scenes of the build list, the car
+templates and the ad settings."""
+import adscene
+import chapters
+import circuits
+import environments
 import mainmenu
 import mapping
-from ui import binding
+import racekit
 
 BUILD = [
     ("mainmenu", "mainmenu.json"),
@@ -19,34 +23,15 @@ BUILD = [
     ("Circuit 3", "circuit3.json"),
 ]
 
-GREEN = (0.15, 0.7, 0.3, 1)
-RED = (0.85, 0.2, 0.2, 1)
-ORANGE = (0.95, 0.55, 0.1, 1)
-
-
-def gm(method, arg=None):
-    return binding("@GameManager", "GameManagerForChapter", method, arg)
-
-
-def chapter_controller(money, gold):
-    c = {"type": "GameManagerForChapter",
-         "startingpanel": "@DriveCanvas/StartPanel",
-         "GoldText": "@DriveCanvas/FinishingPanel/Gold",
-         "Pricetext": "@DriveCanvas/FinishingPanel/Money",
-         "pausepanel": "@DriveCanvas/PausePanel",
-         "FinishingPanel": "@DriveCanvas/FinishingPanel",
-         "failpanel": "@DriveCanvas/FailPanel",
-         "rewindButtonForm": "@DriveCanvas/RewindButton"}
-    for i in range(23):
-        c[f"Moneyprice{i + 1}"] = money[i]
-        c[f"WiningGold{i + 1}"] = gold[i]
-    return c
-
 
 def all_scenes():
+    """(file name, content) of every file the build writes."""
+    yield from racekit.templates()
     yield "mainmenu.json", mainmenu.scene()
     yield "mapping.json", mapping.scene()
-    import circuits, environments, racekit  # they build on this module's helpers
-    yield from racekit.templates()
     yield from environments.all_scenes()
+    yield "race01.json", chapters.race01()
+    yield "race02.json", chapters.race02()
     yield from circuits.all_scenes()
+    yield "ads.json", adscene.settings()
+    yield "build.json", {"scenes": [{"index": i, "name": n, "file": f} for i, (n, f) in enumerate(BUILD)]}

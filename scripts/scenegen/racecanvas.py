@@ -1,13 +1,8 @@
 """The race interface on "DriveCanvas" and the controller object of a chapter race."""
-from menus import GREEN, ORANGE, RED, chapter_controller, gm
+from palette import GREEN, HUD, ORANGE, RED
+from racehud import (PAUSE_KEYS, boost_button, countdown_figures, drive_controls, look_back_button, rewind_button,
+                     slow_motion_fx, speed_readout, wrong_way, wrong_way_notice)
 from ui import binding, button, canvas, centered, label, obj, panel, rect, stretch
-
-DARK = (0.05, 0.06, 0.1, 0.72)
-# Keyboard and pad (the pad's Start and B, the phone's back key arrive as Escape; its X as
-# Space, its right shoulder as RightShift, its Y as R).
-PAUSE_KEYS = ("Escape", "P")
-BOOST_KEYS = ("Space", "LeftShift", "RightShift")
-REWIND_KEYS = ("R",)
 
 
 RESULT = (0.05, 0.06, 0.11, 0.97)  # result panels: opaque enough that nothing reads through
@@ -16,6 +11,25 @@ RACE_LIVE = ["@DriveCanvas/Controls", "@DriveCanvas/RewindButton", "@DriveCanvas
              "@DriveCanvas/PauseButton", "@DriveCanvas/LookBack", "@DriveCanvas/TimeLimit", "@DriveCanvas/Speedo",
              "@DriveCanvas/Count3", "@DriveCanvas/Count2", "@DriveCanvas/Count1", "@DriveCanvas/Go",
              "@DriveCanvas/PausePanel"]
+
+
+def gm(method, arg=None):
+    return binding("@GameManager", "GameManagerForChapter", method, arg)
+
+
+def chapter_controller(money, gold):
+    c = {"type": "GameManagerForChapter",
+         "startingpanel": "@DriveCanvas/StartPanel",
+         "GoldText": "@DriveCanvas/FinishingPanel/Gold",
+         "Pricetext": "@DriveCanvas/FinishingPanel/Money",
+         "pausepanel": "@DriveCanvas/PausePanel",
+         "FinishingPanel": "@DriveCanvas/FinishingPanel",
+         "failpanel": "@DriveCanvas/FailPanel",
+         "rewindButtonForm": "@DriveCanvas/RewindButton"}
+    for i in range(23):
+        c[f"Moneyprice{i + 1}"] = money[i]
+        c[f"WiningGold{i + 1}"] = gold[i]
+    return c
 
 
 CLICK = binding("@ClickSound", "AudioSource", "Play")
@@ -61,91 +75,36 @@ def chapter_panels():
 
 
 
-def drive_controls():
-    """Touch buttons (left, right, gas, brake) and the steering wheel; tilt uses gas and brake."""
-    def pad(name, text, r, color):
-        return button(name, text, r, [], color=color, size=40)
-    steer = obj("SteerButtons", [stretch()], [
-        pad("Left", "<", rect((0, 1), (0, 1), (30, -190), (170, -40)), (0.2, 0.22, 0.3, 0.75)),
-        pad("Right", ">", rect((0, 1), (0, 1), (190, -190), (330, -40)), (0.2, 0.22, 0.3, 0.75)),
-    ])
-    wheel_img = obj("Wheel", [rect((0, 1), (0, 1), (40, -270), (270, -40)),
-                              {"type": "Image", "sprite": "wheel", "color": [0.9, 0.9, 0.95, 0.85]},
-                              {"type": "Button", "color": [0, 0, 0, 0], "pressedColor": [0, 0, 0, 0],
-                               "onClick": []}])
-    wheel = obj("WheelGroup", [stretch()], [wheel_img], active=False)
-    # Blue against orange-red, one dark and one light: apart without red-green vision too.
-    gas = pad("Gas", "GAS", rect((1, 1), (1, 1), (-170, -210), (-30, -40)), (0.1, 0.35, 0.85, 0.8))
-    brake = pad("Brake", "BRAKE", rect((1, 1), (1, 1), (-330, -170), (-190, -40)), (0.95, 0.45, 0.1, 0.8))
-    return obj("Controls", [stretch(), {"type": "DriveControls",
-                                        "leftButton": "@DriveCanvas/Controls/SteerButtons/Left",
-                                        "rightButton": "@DriveCanvas/Controls/SteerButtons/Right",
-                                        "gasButton": "@DriveCanvas/Controls/Gas",
-                                        "brakeButton": "@DriveCanvas/Controls/Brake",
-                                        "wheel": "@DriveCanvas/Controls/WheelGroup/Wheel",
-                                        "steerButtons": "@DriveCanvas/Controls/SteerButtons",
-                                        "wheelGroup": "@DriveCanvas/Controls/WheelGroup"}],
-               [steer, wheel, gas, brake])
 
 
-def countdown_figures():
-    big = dict(size=150, bold=True, color=(1, 0.85, 0.2, 1))
-    return [label("Count3", "3", centered(400, 220, 0, -40), active=False, **big),
-            label("Count2", "2", centered(400, 220, 0, -40), active=False, **big),
-            label("Count1", "1", centered(400, 220, 0, -40), active=False, **big),
-            label("Go", "GO!", centered(500, 220, 0, -40), active=False, size=150, bold=True,
-                  color=(0.4, 1, 0.4, 1))]
+
+
 
 
 def time_limit():
-    """The stage clock as two boxes, minutes and seconds, each with its caption: "1" and "2" read
-    as 1 MIN 2 SEC, never as 1:20."""
+    """The stage clock: the time left as one m:ss reading, like every clock of the game."""
     caption = dict(size=16, bold=True, color=(0.7, 0.78, 0.95, 1))
-    return panel("TimeLimit", centered(240, 92, 0, 56, anchor=(0.5, 0)), color=DARK, active=False, children=[
-        label("Minutes", "0", rect((0, 0), (0.5, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
-        label("MinCaption", "MIN", rect((0, 0.7), (0.5, 1), (4, 0), (-4, -6)), **caption),
-        panel("Divider", rect((0.5, 0), (0.5, 1), (-1, 12), (1, -12)), color=(1, 1, 1, 0.25), radius=0),
-        label("Seconds", "0", rect((0.5, 0), (1, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
-        label("SecCaption", "SEC", rect((0.5, 0.7), (1, 1), (4, 0), (-4, -6)), **caption),
+    return panel("TimeLimit", centered(240, 92, 0, 56, anchor=(0.5, 0)), color=HUD, active=False, children=[
+        label("Seconds", "0:00", rect((0, 0), (1, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
+        label("Caption", "TIME LEFT", rect((0, 0.7), (1, 1), (4, 0), (-4, -6)), **caption),
     ])
 
 
-def speed_readout():
-    return panel("Speedo", rect((0.5, 1), (0.5, 1), (-110, -120), (110, -20)), color=DARK, children=[
-        label("Speed", "0", rect((0, 0), (1, 0.7), (0, 4), (0, 0)), size=54, bold=True),
-        label("Unit", "km/h", rect((0, 0.65), (1, 1), (0, -6), (0, -4)), size=22, color=(0.8, 0.85, 1, 1)),
-    ])
 
 
-def rewind_button():
-    return obj("RewindButton", [rect((1, 0.5), (1, 0.5), (-150, -140), (-30, -30)),
-                                {"type": "Button", "color": [0.45, 0.25, 0.85, 0.9], "onClick": [],
-                                 "keys": list(REWIND_KEYS)},
-                                {"type": "RewindButton", "RewindText": "@DriveCanvas/RewindButton/Count"}],
-               [label("Text", "REWIND", rect((0, 0), (1, 0.6), (0, 6), (0, 0)), size=22, bold=True),
-                label("Count", "2", rect((0, 0.55), (1, 1), (0, 0), (0, -6)), size=30, bold=True,
-                      color=(1, 0.9, 0.4, 1))])
 
 
-def boost_button():
-    return obj("BoostButton", [rect((1, 0.5), (1, 0.5), (-150, 0), (-30, 110)),
-                               {"type": "Image", "color": [0.5, 0.5, 0.55, 1], "cornerRadius": 55},
-                               {"type": "Button", "color": [0, 0, 0, 0], "keys": list(BOOST_KEYS),
-                                "onClick": [binding("@DriveCanvas/BoostButton", "BoostButtonForCar", "BoostButton")]},
-                               {"type": "BoostButtonForCar", "boostbutton": "@DriveCanvas/BoostButton",
-                                "boostcolor": [1, 0.55, 0.05, 1], "recovertime": 3,
-                                "boostparticle": "@DriveCanvas/BoostButton/Glow"}],
-               [panel("Glow", stretch(-10), color=(1, 0.8, 0.2, 0.35), radius=65, active=False),
-                label("Text", "BOOST", stretch(), size=26, bold=True)])
+
+
+
 
 
 def race_canvas(panels):
     """panels: the start/pause/finishing/fail panels of the controller."""
     pause = button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [gm("PausetheGame"), CLICK],
                    color=(0.1, 0.1, 0.15, 0.8), size=40, active=False, keys=PAUSE_KEYS)
-    from showpieces import look_back_button, slow_motion_fx
     ui = canvas("DriveCanvas", [drive_controls(), speed_readout(), time_limit(), rewind_button(),
-                                boost_button(), look_back_button(), pause, slow_motion_fx()]
+                                boost_button(), look_back_button(), pause, slow_motion_fx(), wrong_way()]
                 + countdown_figures() + panels)
     ui["components"].append({"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"})
     return ui
@@ -153,8 +112,7 @@ def race_canvas(panels):
 
 def controller(money, gold, limits):
     """The GameManager object: chapter controller, stage clock and countdown."""
-    clock = {"type": "TimeLeft", "secondleft": "@DriveCanvas/TimeLimit/Seconds",
-             "minuteleft": "@DriveCanvas/TimeLimit/Minutes", "gamemanager": "@GameManager"}
+    clock = {"type": "TimeLeft", "secondleft": "@DriveCanvas/TimeLimit/Seconds", "gamemanager": "@GameManager"}
     for n, seconds in enumerate(limits, start=1):
         clock[f"level{n}minute"] = int(seconds // 60)
         clock[f"level{n}timesecond"] = round(seconds - 60 * int(seconds // 60), 1)
@@ -168,10 +126,10 @@ def controller(money, gold, limits):
     result = {"type": "StageResult", "gamemanager": "@GameManager:GameManagerForChapter",
               "stageLabel": "@DriveCanvas/FinishingPanel/Stage", "timeLabel": "@DriveCanvas/FinishingPanel/Time"}
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerForChapter",
-             "failpanel": "@DriveCanvas/FailPanel", "bestLabel": "@DriveCanvas/FinishingPanel/Best",
+             "bestLabel": "@DriveCanvas/FinishingPanel/Best",
              "ghostTemplate": "template:ghost"}
     return obj("GameManager", [chapter_controller(money, gold), clock, count, {"type": "PositionGameManager"},
-                               wreck, result, ghost])
+                               wreck, result, ghost, wrong_way_notice("@GameManager:GameManagerForChapter")])
 
 
 def sounds():

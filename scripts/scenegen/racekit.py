@@ -1,17 +1,13 @@
-"""Pieces both race kinds of the environments and circuits share: the car templates they
-spawn, the race camera, sounds, the dashboard and the countdown."""
+"""Pieces every race kind shares: the car templates it spawns and the spawner, rival cars, the
+race cameras, sounds, the dashboard and the countdown."""
 import copy
 
 import cars
-from chapters import cameras
-from racecanvas import DARK, boost_button, countdown_figures, drive_controls, rewind_button, speed_readout
-from showpieces import look_back_button, race_car, slow_motion_fx
-from ui import binding, button, label, obj, panel, rect
-
-GREEN = (0.15, 0.7, 0.3, 1)
-RED = (0.85, 0.2, 0.2, 1)
-ORANGE = (0.95, 0.55, 0.1, 1)
-PINK = [0.95, 0.45, 0.65, 1]
+from palette import HUD, PINK
+from racehud import (boost_button, countdown_figures, drive_controls, look_back_button, rewind_button, slow_motion_fx,
+                     wrong_way,
+                     speed_readout)
+from ui import button, label, obj, panel, rect
 
 
 def _without(template, kind):
@@ -21,8 +17,13 @@ def _without(template, kind):
 
 
 def templates():
-    """Car variants: on a checkpoint course a blast wrecks the car (a wall never does, the
+    """Every car template: the chapter stages' cars, which a hazard wrecks, and the variants of
+    the other race kinds: on a checkpoint course a blast wrecks the car (a wall never does, the
     courses have none that wreck); in a circuit a bump with a rival wrecks nothing."""
+    for row in cars.CARS:
+        yield f"templates/{row[0]}.json", race_car(cars.car(row))
+    yield "templates/wreck.json", cars.wreck()
+    yield "templates/ghost.json", cars.ghost()
     for row in cars.CARS:
         base = race_car(cars.car(row))
         course = _without(base, "DestroyPlayerCar")
@@ -34,10 +35,11 @@ def templates():
         {"type": "ParticleEmitter", "preset": "explosion", "playOnAwake": True}])
 
 
-def spawner(kind):
+def spawner(kind=None):
+    """Creates the car chosen in the garage; kind picks the race kind's variants of the templates."""
     spawn = {"type": "Spawncar"}
-    for i in range(1, 13):
-        spawn[f"car{i}"] = f"template:{kind}/car{i}"
+    for row in cars.CARS:
+        spawn[row[0]] = f"template:{kind}/{row[0]}" if kind else f"template:{row[0]}"
     return spawn
 
 
@@ -67,10 +69,6 @@ def sounds():
             obj("BlastSound", [{"type": "AudioSource", "clip": "blast", "playOnAwake": False}])]
 
 
-def camera():
-    return cameras()
-
-
 def countdown(extra_cars=()):
     return {"type": "CountDown", "countdown3": "@DriveCanvas/Count3", "countdown2": "@DriveCanvas/Count2",
             "countdown1": "@DriveCanvas/Count1", "GO": "@DriveCanvas/Go", "timerWatch": "@DriveCanvas/Clock",
@@ -87,13 +85,13 @@ def dashboard(pause_binding, clock, extra):
     ui = obj("DriveCanvas", [{"type": "Canvas", "sortOrder": 0}, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                              {"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"}],
              [drive_controls(), speed_readout(), clock, rewind_button(), boost_button(), look_back_button(), pause,
-              slow_motion_fx()]
+              slow_motion_fx(), wrong_way()]
              + countdown_figures() + list(extra))
     return ui
 
 
-def clock_box(text="0 : 0"):
-    return panel("Clock", rect((0.5, 0), (0.5, 0), (-140, 15), (140, 85)), color=DARK, active=False, children=[
+def clock_box(text="0:00"):
+    return panel("Clock", rect((0.5, 0), (0.5, 0), (-140, 15), (140, 85)), color=HUD, active=False, children=[
         label("Text", text, rect((0, 0), (1, 1), (0, 0), (0, 0)), size=44, bold=True)])
 
 
@@ -104,3 +102,43 @@ def painted_button(name, text, r, bind):
                         {"type": "Image", "color": list(PINK), "cornerRadius": 16, "raycastTarget": False}])
     return button(name, None, r, [bind], color=(0, 0, 0, 0.01), children=[
         face, label("Text", text, rect((0, 0), (1, 1), (0, 0), (0, 0)), size=30, bold=True)])
+
+
+def cameras(intro_at=None):
+    """The chase camera and the countdown's view: circling the car, or fixed above intro_at."""
+    cams = [obj("DriveCamera", [{"type": "Camera", "fieldOfView": 62, "farClip": 900},
+                                {"type": "ChaseCamera"},
+                                {"type": "SpeedWarp", "inputs": "@DriveCanvas", "particleWarp": ["@DriveCamera/SpeedLines"],
+                                 "particlesetSpeed": 120},
+                                {"type": "SpeedFeel", "speedLines": "@DriveCamera/SpeedLines"}],
+                tag="MainCamera", position=[0, 5, -10],
+                children=[obj("SpeedLines", [{"type": "ParticleEmitter", "preset": "speedlines"}],
+                              active=False, position=[0, 0, 6])])]
+    if intro_at is None:
+        cams.append(intro_camera())
+    else:
+        x, y, z = intro_at
+        cams.append(obj("IntroCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 1}],
+                        position=[x + 30, y + 22, z - 35], rotation=[25, -40, 0]))
+    return cams
+
+
+def rear_camera():
+    """The car's look-back view, a strip at the top of the screen; off until the control is held."""
+    return obj("RearCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 5, "nearClip": 0.5,
+                               "farClip": 600, "viewportMin": [0.35, 0.14], "viewportMax": [0.65, 0.34]}],
+               position=[0, 1.2, -0.4], rotation=[0, 180, 0])
+
+
+def intro_camera():
+    """The countdown's view: circles the car on the grid until the release switches to the race
+    camera (the countdown shows and hides it)."""
+    return obj("IntroCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 1, "farClip": 900},
+                               {"type": "IntroOrbit"}], active=False)
+
+
+def race_car(template):
+    """A car template as the player races it: rear view and slow motion on contact."""
+    template["children"] = list(template.get("children", [])) + [rear_camera()]
+    template["components"].append({"type": "OnPlayerColliderEfffect", "cameraFxPath": "DriveCanvas/SlowMotionFx"})
+    return template

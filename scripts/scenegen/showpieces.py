@@ -1,8 +1,7 @@
-"""Moving scenery and traffic for the environments: windmills, a flag raised as the car passes,
-a sliding deck that carries the car, police patrols, the race look-back control and the
-slow-motion overlay."""
-from stages import box, placer
-from ui import label, obj, panel, rect, stretch
+"""Moving scenery of the environments' free layouts: windmills, a flag raised as the car
+passes and a sliding deck that carries the car."""
+from ui import obj
+from worldkit import box, placer
 
 
 def windmill(name, road_ref, distance, lateral, speed=50):
@@ -46,42 +45,3 @@ def sliding_deck(name, road_ref, distance, travel=14, period=3.0, width=12, leng
                         {"type": "PoseAnimation", "offset": [0, 0, travel], "duration": period, "pingPong": True}],
                parts + [zone])
     return obj(name, [placer(road_ref, distance)], [deck])
-
-
-def look_back_button():
-    """Hold to see behind the car (C on a keyboard)."""
-    return obj("LookBack", [rect((1, 0.5), (1, 0.5), (-290, -140), (-170, -30)),
-                            {"type": "Image", "color": [0.2, 0.22, 0.3, 0.8], "cornerRadius": 14},
-                            {"type": "Button", "color": [0, 0, 0, 0], "onClick": []},
-                            {"type": "ChangingCamera"}],
-               [label("Text", "REAR", stretch(), size=22, bold=True)])
-
-
-def slow_motion_fx():
-    """Letterbox bars and a caption while a police or rival contact slows the game."""
-    return obj("SlowMotionFx", [stretch()], [
-        panel("Top", rect((0, 1), (1, 1), (0, -70), (0, 0)), color=(0, 0, 0, 0.75), radius=0),
-        panel("Bottom", rect((0, 0), (1, 0), (0, 0), (0, 70)), color=(0, 0, 0, 0.75), radius=0),
-        label("Caption", "SLOW MOTION", rect((0.5, 1), (0.5, 1), (-200, -62), (200, -8)), size=30, bold=True,
-              color=(0.7, 0.85, 1, 1))], active=False)
-
-
-def rear_camera():
-    """The car's look-back view, a strip at the top of the screen; off until the control is held."""
-    return obj("RearCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 5, "nearClip": 0.5,
-                               "farClip": 600, "viewportMin": [0.35, 0.14], "viewportMax": [0.65, 0.34]}],
-               position=[0, 1.2, -0.4], rotation=[0, 180, 0])
-
-
-def intro_camera():
-    """The countdown's view: circles the car on the grid until the release switches to the race
-    camera (the countdown shows and hides it)."""
-    return obj("IntroCamera", [{"type": "Camera", "fieldOfView": 55, "depth": 1, "farClip": 900},
-                               {"type": "IntroOrbit"}], active=False)
-
-
-def race_car(template):
-    """A car template as the player races it: rear view and slow motion on contact."""
-    template["children"] = list(template.get("children", [])) + [rear_camera()]
-    template["components"].append({"type": "OnPlayerColliderEfffect", "cameraFxPath": "DriveCanvas/SlowMotionFx"})
-    return template

@@ -6,7 +6,9 @@ of the next stage, which a stage shows beside its own, stands on the road ahead.
 import math
 import random
 
+from racekit import spawner
 from ui import binding, obj
+from worldkit import box, placer, shape
 
 STAGE_COUNT = 23
 
@@ -66,80 +68,17 @@ def route():
     return out
 
 
-def placer(road, distance, lateral=0.0, height=0.0, yaw=0.0, fit=False, align=True):
-    p = {"type": "RoadPlacer", "road": road, "distance": distance, "lateral": lateral, "height": height,
-         "yaw": yaw, "alignToRoad": align}
-    if fit:
-        p["fitWidth"] = True
-    return p
-
-
-def box(name, pos, scale, color, shadow=False, extra=()):
-    return obj(name, [{"type": "MeshRenderer", "shape": "box", "color": list(color), "castShadow": shadow}]
-               + list(extra), position=pos, scale=scale)
-
-
-def shape(name, kind, pos, scale, color):
-    return obj(name, [{"type": "MeshRenderer", "shape": kind, "color": list(color)}], position=pos, scale=scale)
-
-
-def road_object(start, pts, widths, n):
-    tint = 0.25 + 0.03 * (n % 4)
-    # Barriers only stop the car; the striped hazard blocks beside the road are what wreck it.
-    # A car that leaves the world anyway is put back on the road (a chapter stage has no fall
-    # zone: falling off is lost time, not a lost stage).
-    return obj("Road", [{"type": "RoadBuilder", "points": pts, "widths": widths, "width": 13,
-                         "barrierTag": "Barrier", "roadColor": [tint, tint + 0.01, tint + 0.03, 1]},
-                        {"type": "RecoveryZone"}],
-               position=start)
-
-
-def start_point(road_ref, templates):
-    spawn = {"type": "Spawncar"}  # the car chosen in the garage, created here when the stage opens
-    for i in range(1, 13):
-        spawn[f"car{i}"] = f"template:car{i}"
-    return obj("Start", [placer(road_ref, 14, height=0.9), spawn])
+def start_point(road_ref):
+    # The car chosen in the garage, created here when the stage opens.
+    return obj("Start", [placer(road_ref, 14, height=0.9), spawner()])
 
 
 def finish_line(road_ref, controller):
     on_enter = [binding(controller, "GameManagerForChapter", "WintheGame")]
     return obj("Finish", [placer(road_ref, -40, height=2.5, fit=True),
                           {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]},
-                          {"type": "TriggerEvents", "tagFilter": "Player", "onEnter": on_enter}],
+                          {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True,
+                           "onEnter": on_enter}],
                children=[box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
                          box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
                          box("Banner", [0, 5.2, 0], [17.6, 1.6, 0.3], (0.95, 0.75, 0.1, 1))])
-
-
-def scenery(road_ref, length, n):
-    """Trees, rocks and houses beside the road, kept clear of the barriers."""
-    rng = random.Random(5000 + n)
-    kids = []
-    d = 30.0
-    i = 0
-    while d < length - 30:
-        side = rng.choice((-1, 1))
-        lateral = side * rng.uniform(16, 55)
-        kind = rng.random()
-        i += 1
-        if kind < 0.6:
-            h = rng.uniform(5, 10)
-            green = (0.12 + rng.random() * 0.1, 0.35 + rng.random() * 0.2, 0.12, 1)
-            kids.append(obj(f"Tree{i}", [placer(road_ref, round(d, 1), round(lateral, 1), align=False)], children=[
-                shape("Trunk", "cylinder", [0, h * 0.25, 0], [0.6, h * 0.5, 0.6], (0.4, 0.26, 0.12, 1)),
-                shape("Crown", "cone" if rng.random() < 0.6 else "sphere", [0, h * 0.65, 0],
-                      [h * 0.45, h * 0.6, h * 0.45], green)]))
-        elif kind < 0.85:
-            s = rng.uniform(1.5, 4.5)
-            kids.append(obj(f"Rock{i}", [placer(road_ref, round(d, 1), round(lateral, 1), yaw=rng.uniform(0, 90)),
-                                         {"type": "MeshRenderer", "shape": "sphere",
-                                          "color": [0.45, 0.43, 0.4, 1]}], scale=[s * 1.4, s * 0.8, s]))
-        else:
-            w = rng.uniform(6, 10)
-            wall = (0.75 + rng.random() * 0.2, 0.7, 0.6, 1)
-            lat = side * rng.uniform(28, 60)
-            kids.append(obj(f"House{i}", [placer(road_ref, round(d, 1), round(lat, 1))], children=[
-                box("Walls", [0, 2.5, 0], [w, 5, w * 0.8], wall, shadow=True),
-                box("Roof", [0, 5.6, 0], [w * 1.1, 1.2, w * 0.9], (0.6, 0.18, 0.12, 1))]))
-        d += rng.uniform(12, 28)
-    return kids

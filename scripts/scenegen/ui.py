@@ -1,4 +1,5 @@
 """Helpers that build scene-file objects for UI trees (1280x720 reference canvas)."""
+from palette import BLUE
 
 
 def rect(amin=(0.5, 0.5), amax=(0.5, 0.5), omin=(-50, -50), omax=(50, 50)):
@@ -62,7 +63,7 @@ def binding(target, component, method, arg=None):
     return b
 
 
-def button(name, text, r, on_click=(), color=(0.16, 0.47, 0.95, 1), size=30, down=(), up=(),
+def button(name, text, r, on_click=(), color=BLUE, size=30, down=(), up=(),
            interactable=True, children=(), active=True, keys=()):
     btn = {"type": "Button", "color": list(color), "onClick": list(on_click)}
     if keys:

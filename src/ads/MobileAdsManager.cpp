@@ -1,5 +1,7 @@
 #include "ads/MobileAdsManager.h"
 
+#include <algorithm>
+
 #include "ads/Freemoniads.h"
 #include "platform/AdSettings.h"
 #include "platform/ComponentRegistry.h"
@@ -107,11 +109,21 @@ void MobileAdsManager::ShowRewardedAd() {
 
 void MobileAdsManager::HandleRewardBasedVideoLoaded(RewardedVideo&, const AdEventArgs&) {
   Log::Write("Rewarded Video ad loaded successfully");
+  retryWait_ = kFirstRetrySeconds;
 }
 
+// One missing fill must not lose the video for the whole run: ask again later, waiting longer
+// each time it fails so a network with nothing to give is not asked every frame. Meanwhile the
+// shows fall back to the second service.
 void MobileAdsManager::HandleRewardBasedVideoFailedToLoad(RewardedVideo&, const AdFailedArgs& args) {
-  // No new load: shows fall back to the second service until a close or a new start.
   Log::Write("Failed to load rewarded video ad : " + args.message);
+  CancelInvoke("RetryRewardedAd");
+  Invoke("RetryRewardedAd", &MobileAdsManager::RetryRewardedAd, retryWait_);
+  retryWait_ = std::min(2 * retryWait_, kMostRetrySeconds);
+}
+
+void MobileAdsManager::RetryRewardedAd() {
+  if (rewardedAd && !rewardedAd->IsLoaded()) RequestRewardedAd();
 }
 
 void MobileAdsManager::HandleRewardBasedVideoRewarded(RewardedVideo&, const AdRewardArgs& args) {

@@ -33,8 +33,12 @@ class MobileAdsManager : public Component {
   void HandleRewardBasedVideoRewarded(RewardedVideo& sender, const AdRewardArgs& args);
   void HandleRewardBasedVideoClosed(RewardedVideo& sender, const AdEventArgs& args);
 
+  // Waits before asking again after a failed rewarded load: doubling, from the first to the most.
+  static constexpr float kFirstRetrySeconds = 10, kMostRetrySeconds = 300;
+
  private:
   void RequestBanner(BannerPosition position);
+  void RetryRewardedAd();
   void SubscribeHandlers();
 
   std::string appID;
@@ -44,6 +48,7 @@ class MobileAdsManager : public Component {
   std::unique_ptr<Banner> bannerView;
   std::unique_ptr<Interstitial> fullScreenAd;
   RewardedVideo* rewardedAd = nullptr;
+  float retryWait_ = kFirstRetrySeconds;
 };
 
 }  // namespace sr

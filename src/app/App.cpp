@@ -20,16 +20,19 @@ namespace sr {
 
 namespace fs = std::filesystem;
 
-std::string FindScenesDir(const std::string& requested) {
-  auto ok = [](const fs::path& p) { return fs::exists(p / "build.json"); };
+std::string FindScenesDir(const std::string& requested, const std::string& exe) {
   if (!requested.empty()) return requested;
   if (const char* env = std::getenv("STAGERUSH_SCENES"); env && *env) return env;
+  // A folder this user may not look into is simply not the one: no exception, no abort.
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    if (fs::path p = exe.parent_path() / "scenes"; ok(p)) return p.string();
-  }
+  if (fs::path p = fs::path(exe).parent_path() / "scenes"; !exe.empty() && fs::is_regular_file(p / "build.json", ec))
+    return p.string();
   return std::string(STAGERUSH_SCENES_DIR);
+}
+
+std::string FindScenesDir(const std::string& requested) {
+  std::error_code ec;
+  return FindScenesDir(requested, fs::read_symlink("/proc/self/exe", ec).string());
 }
 
 int RunApp(const std::vector<std::string>& args) {

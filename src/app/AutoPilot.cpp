@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/AdversaryDriver.h"
 #include "app/HumanDriver.h"
 
 #include "platform/PlayerCarDriver.h"
@@ -13,8 +14,12 @@
 #include "platform/WaypointDriver.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerFly.h"
+#include "race/FinishingPointTrigger.h"
 #include "race/GameManagerForChapter.h"
+#include "race/TriggerEvents.h"
+#include "race/WinningTrigger.h"
 #include "shared/PlayerCar.h"
+#include "shared/RaceController.h"
 
 namespace sr {
 
@@ -25,6 +30,7 @@ void AutoPilot::AfterSceneLoad() {
   panelsSought_ = false;
   winPanel_ = nullptr;
   failPanel_ = nullptr;
+  controller_ = nullptr;
 }
 
 void AutoPilot::DeliverUiEvents() {
@@ -49,6 +55,14 @@ void AutoPilot::TakeTheWheel() {
   }
   if (!best) return;
   if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>(); player && !adviseOnly) player->SetEnabled(false);
+  if (std::optional<AdversaryDriver::Kind> kind = AdversaryDriver::Parse(adversary)) {
+    AdversaryDriver* cheat = car->AddComponent<AdversaryDriver>();
+    cheat->kind = *kind;
+    cheat->route = best;
+    cheat->finish = FindFinish();
+    driving_ = true;
+    return;
+  }
   if (human || adviseOnly) {
     HumanDriver* person = car->AddComponent<HumanDriver>();
     person->route = best;
@@ -72,6 +86,15 @@ void AutoPilot::TakeTheWheel() {
   driving_ = true;
 }
 
+// The finish line of the race the scene runs: whichever kind of finish is awake.
+SceneObject* AutoPilot::FindFinish() {
+  if (auto* f = Scenes::FindComponent<FinishingPointTrigger>()) return &f->object();
+  if (auto* w = Scenes::FindComponent<WinningTrigger>()) return &w->object();
+  for (TriggerEvents* t : Scenes::FindComponents<TriggerEvents>())
+    if (t->drivenTo) return &t->object();
+  return nullptr;
+}
+
 bool AutoPilot::Press(SceneObject* panel, const char* buttonName) {
   SceneObject* o = panel ? panel->Find(buttonName) : nullptr;
   Button* b = o ? o->GetComponent<Button>() : nullptr;
@@ -81,36 +104,40 @@ bool AutoPilot::Press(SceneObject* panel, const char* buttonName) {
   return true;
 }
 
-// The win and fail panels of whichever race controller the scene carries, looked up once per
-// scene: a walk of the whole scene every frame would cost more than the race itself.
+// The race controller the scene carries and its win and fail panels, where the buttons are,
+// looked up once per scene: a walk of the whole scene every frame would cost more than the race.
 void AutoPilot::FindResultPanels() {
   panelsSought_ = true;
   if (auto* gm = Scenes::FindComponent<GameManagerForChapter>()) {
+    controller_ = gm;
     winPanel_ = gm->FinishingPanel;
     failPanel_ = gm->failpanel;
   } else if (auto* fly = Scenes::FindComponent<GameManagerFly>()) {
+    controller_ = fly;
     winPanel_ = fly->WinningPanel;
     failPanel_ = fly->failpanel;
   } else if (auto* rival = Scenes::FindComponent<GameManager>()) {
+    controller_ = rival;
     winPanel_ = rival->WinningPanel;
     failPanel_ = rival->failpanel;
   }
 }
 
+// The controller says how the race went; the panel of that outcome carries the button to press.
 void AutoPilot::AnswerResultPanels() {
   if (answered_) return;
   if (!panelsSought_) FindResultPanels();
-  SceneObject* finish = winPanel_.get();
-  SceneObject* fail = failPanel_.get();
-  bool won = finish && finish->activeInHierarchy();
-  bool lost = fail && fail->activeInHierarchy();
-  if (!won && !lost) {
+  RaceController* race = RaceController::Of(controller_.get());
+  const bool settled = race && race->outcome().settled();
+  const bool won = settled && race->outcome().won();
+  SceneObject* panel = won ? winPanel_.get() : failPanel_.get();
+  if (!settled || !panel || !panel->activeInHierarchy()) {
     panelUpFor_ = 0;
     return;
   }
   panelUpFor_ += Time::unscaledDeltaTime();
   if (panelUpFor_ < answerDelay) return;
-  answered_ = won ? Press(finish, "Next") : Press(fail, "Retry");
+  answered_ = Press(panel, won ? "Next" : "Retry");
 }
 
 }  // namespace sr

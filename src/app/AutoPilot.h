@@ -9,6 +9,7 @@
 
 namespace sr {
 
+class Component;
 class SceneObject;
 
 class AutoPilot : public Subsystem {
@@ -17,6 +18,7 @@ class AutoPilot : public Subsystem {
   float cornerGripShare = 0.8f;  // of the tyres' grip the bot plans its bends with
   float answerDelay = 1.0f;  // s of real time a result panel stays up before the bot answers
   bool human = false;        // the player model drives instead of the bot
+  std::string adversary;     // or one of AdversaryDriver's names, trying to win without racing
   bool adviseOnly = false;   // the player model only says what it would do; the player drives
   std::optional<float> reaction;  // s; unset: the model's own
   unsigned long long seed = 1;
@@ -32,6 +34,7 @@ class AutoPilot : public Subsystem {
   void AnswerResultPanels();
   bool Press(SceneObject* panel, const char* buttonName);
   void FindResultPanels();
+  static SceneObject* FindFinish();
 
   bool driving_ = false;
   bool answered_ = false;
@@ -39,6 +42,7 @@ class AutoPilot : public Subsystem {
   std::string lastAnswer_;
   bool panelsSought_ = false;
   Ref<SceneObject> winPanel_, failPanel_;
+  Ref<Component> controller_;
 };
 
 }  // namespace sr

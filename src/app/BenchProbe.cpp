@@ -1,5 +1,6 @@
 #include "app/BenchProbe.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -68,11 +69,15 @@ int BenchProbe::Run() {
 }
 
 int BenchProbe::Race() {
-  int stage = options_.stage.value_or(7);
-  options_.stage = stage;
-  options_.scene = ChapterOf(stage);
   options_.autoplay = true;
   options_.store = ":memory:";
+  if (options_.scene.empty()) {
+    int stage = options_.stage.value_or(7);
+    options_.stage = stage;
+    options_.scene = ChapterOf(stage);
+  } else if (!PresetRace()) {
+    return 2;
+  }
   GameSession session(options_);
   if (!Open(session)) return 1;
   Runtime& rt = session.runtime();
@@ -102,6 +107,30 @@ int BenchProbe::Race() {
   return 0;
 }
 
+// What the map hands a race scene before it opens, as a player's choice on it would: a circuit
+// (scenes 9-11) as the career's circuit race, an environment (2-6) as its first checkpoint course.
+bool BenchProbe::PresetRace() {
+  constexpr int kFirstEnvironmentScene = 2, kLastEnvironmentScene = 6, kFirstCircuitScene = 9, kLastCircuitScene = 11;
+  constexpr int kCareer = 2, kCircuitSpawnpoint = 7, kCourseLevel = 0;
+  long long scene = -1;
+  std::from_chars(options_.scene.data(), options_.scene.data() + options_.scene.size(), scene);
+  if (scene >= kFirstCircuitScene && scene <= kLastCircuitScene) {
+    options_.presetInts.emplace_back(kSpawnpoint, kCircuitSpawnpoint);
+  } else if (scene >= kFirstEnvironmentScene && scene <= kLastEnvironmentScene) {
+    const int environment = static_cast<int>(scene) - kFirstEnvironmentScene + 1;
+    options_.presetInts.insert(options_.presetInts.end(), {{kPlayerMode, kCareer},
+                                                           {kLocation, environment},
+                                                           {EnvironmentLevelKey(environment), kCourseLevel},
+                                                           {kGamelevel, kCourseLevel}});
+  } else {
+    std::cerr << "stagerush: --bench race --scene takes a circuit (9-11) or an environment (2-6), not '"
+              << options_.scene << "'\n";
+    return false;
+  }
+  options_.stage.reset();
+  return true;
+}
+
 int BenchProbe::Startup() {
   // The runner hands every run the same store file: the first run starts as on a new phone,
   // the others as on every later day.
@@ -114,14 +143,16 @@ int BenchProbe::Startup() {
   Print(Stamp(Clock::now()), "@first frame");
   Print(first, "first menu frame");
   Print(session.lastRenderMs(), "  of it draw and present");
-  // The render warm-up runs a pass a frame from the second frame on: none of them may stand out.
-  double second = Step(session), worst = second;
-  for (int i = 3; i <= 10; ++i) worst = std::max(worst, Step(session));
-  FrameStats steady;
+  // The render warm-up runs a pass a frame from the second frame on: none of them may stand out,
+  // also on a driver that compiles every shader afresh each start.
+  FrameStats early, steady;
+  for (int i = 2; i <= 10; ++i) early.Add(Step(session));
   for (int i = 11; i <= 30; ++i) steady.Add(Step(session));
-  Print(second, "second menu frame");
-  Print(worst, "worst of menu frames 2-10");
+  Print(early.first(), "second menu frame");
+  Print(early.Summary().worstMs, "worst of menu frames 2-10");
   Print(steady.Summary().medianMs, "median of menu frames 11-30");
+  Print(std::max(early.Summary().worstMs, steady.Summary().worstMs), "worst of menu frames 2-30");
+  Print(early.Summary().over33 + steady.Summary().over33, "menu frames 2-30 over 33 ms");
   return 0;
 }
 

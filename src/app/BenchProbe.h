@@ -18,6 +18,7 @@ class BenchProbe {
 
  private:
   int Race();
+  bool PresetRace();  // --scene: the map's hand-over for that race; false for no race scene
   int Startup();
   int SceneChange();
   bool Open(GameSession& session);

@@ -143,8 +143,8 @@ void BenchRunner::PrintTable() const {
 
 int BenchRunner::Run() {
   const Options& o = options_;
-  std::string what = o.bench == "race" ? "race of stage " + std::to_string(o.stage.value_or(7)) + ", " +
-                                             std::to_string(static_cast<int>(o.benchSeconds)) + " s"
+  std::string raced = o.scene.empty() ? "stage " + std::to_string(o.stage.value_or(7)) : "scene " + o.scene;
+  std::string what = o.bench == "race" ? "race of " + raced + ", " + std::to_string(static_cast<int>(o.benchSeconds)) + " s"
                      : o.bench == "startup" ? "start to the first menu frame"
                      : o.scene.empty() ? "map to stage " + std::to_string(o.stage.value_or(7)) + " by its stage card"
                                        : "map to scene " + o.scene + " behind the loading screen";

@@ -12,6 +12,7 @@
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "progress/CheckpointLevel.h"
 #include "progress/StoreKeys.h"
 #include "shared/RaceController.h"
 
@@ -74,11 +75,10 @@ std::vector<EconomyRun::Race> EconomyRun::RaceList(GameSession& session) const {
   for (int s = 1; s <= stages; ++s)
     list.push_back({"stage " + std::to_string(s), "chapter", s <= 15 ? "RACE 01" : "Race 02", s});
   if (shortRun_) return list;
-  // The level list: level l runs in environment (l - 1) % 5 + 1, on course (l - 1) / 5 + 1.
   for (int level = 1; level <= 10; ++level) {
-    const int environment = (level - 1) % kEnvironmentCount + 1;
+    const int environment = CheckpointLevel::EnvironmentOf(level);
     list.push_back({"checkpoint level " + std::to_string(level), "levels", "Environment " + std::to_string(environment),
-                    0, level, environment, (level - 1) / kEnvironmentCount + 1});
+                    0, level});
   }
   for (int c = 1; c <= 3; ++c)
     list.push_back({"circuit " + std::to_string(c), "circuits", "Circuit " + std::to_string(c), c});
@@ -100,27 +100,23 @@ EconomyRun::Result EconomyRun::Drive(GameSession& session, const Race& race) {
   // The hand-over keys the stage panels and buttons write before they load a race.
   ProgressStore::SetInt(kScene, index);
   if (race.stage) ProgressStore::SetInt(kSpawnpoint, race.stage);
-  if (race.level) {
-    ProgressStore::SetInt(kPlayerMode, 2);
-    ProgressStore::SetInt(kLocation, race.location);
-    ProgressStore::SetInt(EnvironmentLevelKey(race.location), race.course);
-    ProgressStore::SetInt(kGamelevel, race.level);
-  }
+  if (race.level)
+    for (const auto& [key, value] : CheckpointLevel::HandOver(race.level)) ProgressStore::SetInt(key, value);
   const int money = Wallet(), gold = GoldHeld();
   const double start = Time::timeExact();
   if (!OpenScene(session, race.scene)) return r;
   RaceController* controller = FindController();
   if (!controller) return r;
   r.ran = true;
-  while (!controller->raceOver() && Time::timeExact() - start < kRaceCapSeconds)
+  while (!controller->outcome().over() && Time::timeExact() - start < kRaceCapSeconds)
     if (!session.Step()) return r;
   const double over = Time::timeExact();
-  while (GoldHeld() == gold && Time::timeExact() - over < kPayoutWaitSeconds)
+  while (!controller->outcome().settled() && Time::timeExact() - over < kPayoutWaitSeconds)
     if (!session.Step()) return r;
+  // What the race brought in all: a lost checkpoint race may still have paid money on the way.
   r.money = Wallet() - money;
   r.gold = GoldHeld() - gold;
-  // Every win pays gold; a lost checkpoint race may still have paid money on the way.
-  r.paid = r.gold > 0;
+  r.paid = controller->outcome().won() && controller->outcome().paid;
   r.seconds = Time::timeExact() - start;
   return r;
 }

@@ -24,9 +24,7 @@ class EconomyRun {
     std::string group;  // races unlocked one after another: chapter, levels, circuits
     std::string scene;
     int stage = 0;     // chapter stage, or the rival circuit's stage number
-    int level = 0;     // checkpoint level ("Gamelevel")
-    int location = 0;  // checkpoint environment
-    int course = 0;    // checkpoint course of that environment
+    int level = 0;     // checkpoint level of the level list
   };
   struct Result {
     bool ran = false;   // the scene has a race controller

@@ -18,6 +18,7 @@ class FrameStats {
  public:
   void Add(double ms) { ms_.push_back(ms); }
   int count() const { return static_cast<int>(ms_.size()); }
+  double first() const { return ms_.empty() ? 0 : ms_.front(); }
   FrameSummary Summary() const;
   // The nearest-rank percentile: the smallest time that p % of the frames do not exceed.
   static double Percentile(const std::vector<double>& sortedMs, double p);

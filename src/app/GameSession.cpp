@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/AdversaryDriver.h"
 #include "app/AutoPilot.h"
 #include "app/HumanDriver.h"
 #include "engine/ads/AdNetwork.h"
@@ -18,6 +19,7 @@
 #include "engine/store/GhostDatabase.h"
 #include "engine/store/StoreService.h"
 #include "engine/window/GameWindow.h"
+#include "frontend/PLay.h"
 #include "mechanics/TimeLeft.h"
 #include "platform/DriveAssist.h"
 #include "platform/Scenes.h"
@@ -73,7 +75,11 @@ bool GameSession::OpenStore(std::string& error) {
   // (already logged) says why, and the window says so for as long as it lasts.
   services_->store.Open(path, report);
   if (services_->store.inUse()) {
-    error = "the progress store " + path + " is in use by another running game";
+    error = "the progress store " + services_->store.inUseBy();
+    return false;
+  }
+  if (services_->store.notAFile()) {
+    error = report.substr(report.find(':') + 2);
     return false;
   }
   services_->store.Install();
@@ -111,8 +117,10 @@ bool GameSession::ResolveScene(int& index, std::string& error) const {
   const Runtime& rt = services_->runtime;
   const std::string& s = options_.scene;
   if (s.empty()) {
-    index = 0;
-    return true;
+    // --stage alone opens the chapter that holds it, as a stage card would.
+    index = options_.stage ? rt.IndexOf(PLay::ChapterOf(*options_.stage)) : 0;
+    if (index < 0) error = std::string("no scene named '") + PLay::ChapterOf(*options_.stage) + "' in the build list";
+    return index >= 0;
   }
   int n = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), n);
@@ -162,6 +170,7 @@ bool GameSession::Start(std::string& error) {
   if (options_.autoplay) {
     AutoPilot& pilot = services_->autopilot.emplace();
     pilot.human = options_.driver == "human";
+    if (AdversaryDriver::Parse(options_.driver)) pilot.adversary = options_.driver;
     pilot.adviseOnly = options_.driver == "advice";
     pilot.seed = options_.seed.value_or(1);
     if (options_.reactionMs) pilot.reaction = *options_.reactionMs / 1000.f;
@@ -192,7 +201,8 @@ bool GameSession::Step() {
   // moment on a fast machine and a slow one.
   if (!options_.screenshot.empty()) dt = 1.0 / 60.0;
   rt.Frame(dt);
-  services_->window.SetNotice(services_->store.notice());
+  services_->window.SetNotice(services_->store.notice(),
+                              services_->ads ? services_->ads->BannerHeight(BannerPosition::Top) : 0.f);
   ++framesRun_;
   if (rt.failed()) return false;
   if (rt.quitRequested() || services_->window.closeRequested()) return false;
@@ -263,6 +273,7 @@ namespace {
 struct StageRun {
   float limit = 0, time = 0;
   bool won = false;
+  bool overpaid = false;  // a loss pays nothing: any money or gold at all
   bool touchedThrottle = false;  // the player model's own foot, not an assist's
   std::string error;
   float margin() const { return limit > 0 ? (limit - time) / limit * 100.f : 0.f; }
@@ -299,14 +310,57 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver, b
   if (o.untimed) clock->levelminute[stage - 1] += 60;
   // Half as long again as the limit: a slow run is still measured.
   const long long maxFrames = static_cast<long long>((run.limit * 1.5f + 20.f) * 60.f);
-  for (long long f = 0; f < maxFrames && !gm->raceOver(); ++f) {
+  for (long long f = 0; f < maxFrames && !gm->outcome().over(); ++f) {
     if (!session.Step()) break;
   }
   if (session.runtime().failed()) run.error = session.runtime().fatalError();
-  run.time = Time::time();
+  const RaceOutcome& outcome = gm->outcome();
+  run.time = outcome.over() ? outcome.time : Time::time();
   if (HumanDriver* person = Scenes::FindComponent<HumanDriver>()) run.touchedThrottle = person->touchedThrottle();
-  run.won = gm->raceOver() && !(gm->failpanel && gm->failpanel->activeSelf()) && run.time <= run.limit;
+  run.won = outcome.won() && run.time <= run.limit;
+  if (AdversaryDriver::Parse(driver)) {
+    // Long enough for any late payout to land: a lost stage must never bring one.
+    for (int f = 0; f < 8 * 60; ++f)
+      if (!session.Step()) break;
+    run.overpaid = ProgressStore::GetInt(kMoney) > 0 || ProgressStore::GetInt(kGold) > 0;
+  }
   return run;
+}
+
+// Every stage with each driver trying to win without racing: none may win a stage or be paid,
+// except the throttle-only driver, whose wins (barriers steer it round) are a known gap,
+// reported and not failed. The number of failures.
+int VerifyAdversaries(const Options& options) {
+  const std::vector<std::string>& names = AdversaryDriver::Names();
+  std::printf("\ndrivers trying to win without racing\nstage");
+  for (const std::string& n : names) std::printf("\t%s", n.c_str());
+  std::printf("\tresult\n");
+  int failures = 0, gasWins = 0, runs = 0;
+  for (int stage = 1; stage <= kStageCount; ++stage) {
+    std::printf("%d", stage);
+    std::string verdict;
+    for (const std::string& n : names) {
+      const StageRun r = DriveStage(options, stage, n);
+      ++runs;
+      std::string cell = !r.error.empty() ? "error: " + r.error : r.won ? "WON" : "lost";
+      if (r.overpaid) cell += " PAID";
+      const bool gap = r.error.empty() && r.won && n == "gas";  // and paid as a win
+      if (gap) {
+        cell = "won (known gap)";
+        ++gasWins;
+      } else if (!r.error.empty() || r.won || r.overpaid) {
+        verdict += (verdict.empty() ? "" : ", ") + n + (r.won ? " won" : r.overpaid ? " paid" : " failed");
+      }
+      std::printf("\t%s", cell.c_str());
+    }
+    if (!verdict.empty()) ++failures;
+    std::printf("\t%s\n", verdict.empty() ? "ok" : verdict.c_str());
+    std::fflush(stdout);
+  }
+  std::printf("%d runs by drivers trying to win without racing: %d stages where one won or was paid; the "
+              "throttle-only driver won %d (known gap: barriers steer it round, not failed)\n",
+              runs, failures, gasWins);
+  return failures;
 }
 
 // The level design keeps the bot 20 to 35 % inside each limit, and the player model at least 5 %.
@@ -424,7 +478,8 @@ int GameSession::VerifyStages() {
   }
   if (human) std::printf("player model: %d of %d stages won\n", humanWins, kStageCount);
   std::printf("%d of %d stages within the margins\n", kStageCount - failures, kStageCount);
-  return failures == 0 ? 0 : 1;
+  const int cheated = VerifyAdversaries(options_);
+  return failures == 0 && cheated == 0 ? 0 : 1;
 }
 
 }  // namespace sr

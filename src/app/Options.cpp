@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/AdversaryDriver.h"
 #include "engine/ads/AdMode.h"
 #include "progress/StoreKeys.h"
 
@@ -25,11 +26,12 @@ Options:
   --scene NAME|INDEX    scene to open (default: build index 0, the main menu)
   --stage N             chapter stage 1-23: stores "spawnpoint" and "scene", then opens it
   --autoplay            the test bot drives the player car and answers result panels
-  --driver bot|human|advice
-                        who drives with --autoplay and --verify-stages: the bot (default) or
-                        the player model, a driver with a person's reactions and aim; advice:
-                        the player drives, the model only says what it would do (the web
-                        build's tests steer by it through the page)
+  --driver NAME         who drives with --autoplay and --verify-stages: the bot (default),
+                        human (the player model, a driver with a person's reactions and aim),
+                        or a driver trying to win without racing: reverse (from GO), parked,
+                        gas (full throttle, no steering), barrier (scraping along one) or cut
+                        (straight for the finish); advice: the player drives, the model only
+                        says what it would do (the web build's tests steer by it through the page)
   --frames N            run N frames, then exit
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
@@ -43,8 +45,10 @@ Options:
   --verify-stages       drive every chapter stage headless and report the margins on the
                         limits; fails unless the bot keeps 20-35 % (with --driver human: the
                         player model at least 5 %, the bot's margin shown beside it)
-  --verify-races        drive every checkpoint course (levels 0, 1, 5, 10), free layout and circuit
-                        headless with the bot and the player model; fails unless the bot wins all
+  --verify-races        drive every level of the level list, free layout and circuit headless
+                        with the bot and the player model; fails unless the bot wins all.
+                        Both verifiers then race the drivers reverse, parked, gas, barrier and cut
+                        and fail if one wins or is paid more than a loss (gas wins: a known gap)
   --assist NAME         with --verify-stages --driver human: drive each stage again with the
                         assist on (steering or auto-accelerate, which keeps the model's foot
                         off the throttle; repeat for both) and compare the margins
@@ -62,7 +66,8 @@ Options:
                         pointer-down and pointer-up bindings
   --quality N           graphics quality 0-5 (default 3)
   --bench KIND          measure, in fresh processes with the frame cap and vsync off:
-                        race (an autoplayed race of --stage, default 7), startup (start to
+                        race (an autoplayed race of --stage, default 7, or with --scene of a
+                        circuit, 9-11, or an environment's checkpoint course, 2-6), startup (start to
                         the first menu frame) or scene-change (map to stage: the card of
                         --stage, or with --scene 2-6 a free-ride layout of that scene, behind
                         the loading screen); see README
@@ -120,8 +125,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     else if (a == "--driver") {
       if (!value(o.driver)) return false;
-      if (o.driver != "bot" && o.driver != "human" && o.driver != "advice") {
-        error = "--driver: '" + o.driver + "' is not bot, human or advice";
+      if (o.driver != "bot" && o.driver != "human" && o.driver != "advice" && !AdversaryDriver::Parse(o.driver)) {
+        error = "--driver: '" + o.driver + "' is not bot, human, advice, reverse, parked, gas, barrier or cut";
         return false;
       }
     }

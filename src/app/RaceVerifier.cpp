@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/AdversaryDriver.h"
 #include "app/GameSession.h"
 #include "engine/runtime/Runtime.h"
 #include "modes/GameManager.h"
@@ -20,7 +21,10 @@
 #include "platform/UI.h"
 #include "platform/VehicleController.h"
 #include "platform/WaypointDriver.h"
+#include "progress/CheckpointLevel.h"
 #include "progress/StoreKeys.h"
+#include "race/CheckPointTrigger.h"
+#include "race/TriggerEnaDis.h"
 #include "shared/PlayerCar.h"
 
 namespace sr {
@@ -28,7 +32,7 @@ namespace sr {
 namespace {
 
 constexpr int kFirstEnvironmentScene = 2, kFirstCircuitScene = 9;
-constexpr int kLevels[] = {0, 1, 5, 10};
+constexpr int kListLevels = 10;  // the level list's buttons
 constexpr int kFreeLayouts = 6;
 constexpr int kCircuitStage = 7;
 constexpr double kMaxRaceSeconds = 420;
@@ -55,7 +59,6 @@ std::string Seconds(float s) {
 
 std::string Payout(int money, int gold) { return "+" + std::to_string(money) + " money +" + std::to_string(gold) + " gold"; }
 
-bool Shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
 }  // namespace
 
@@ -65,9 +68,9 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   row.race = mode == 2 ? "course " + std::to_string(environment) + " level " + std::to_string(level)
                        : "free " + std::to_string(environment) + " layout " + std::to_string(level);
   Options o = Headless(base_, kFirstEnvironmentScene + environment - 1, driver);
-  // The map's hand-over, before the scene's components read it.
-  o.presetInts = {{kPlayerMode, mode}, {kLocation, environment}, {EnvironmentLevelKey(environment), level}};
-  if (mode == 2) o.presetInts.push_back({kGamelevel, level});
+  // What the level's button, or the stage panel's layout button, writes before the scene loads.
+  if (mode == 2) o.presetInts = CheckpointLevel::HandOver(level);
+  else o.presetInts = {{kLocation, environment}, {kPlayerMode, mode}, {EnvironmentLevelKey(environment), level}};
   GameSession session(o);
   if (!session.Start(row.error)) return row;
   GameManagerFly* gm = Scenes::FindComponent<GameManagerFly>();
@@ -82,6 +85,7 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
     if (TimeManager* m = Scenes::FindComponent<TimeManager>()) {
       for (int& v : m->min) v += 60;
       m->startingcheckmin += 60;
+      for (int& v : m->freeLayoutClocks) v += 60;
     }
   }
   bool over = false;
@@ -90,26 +94,31 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   float endedAt = 0;
   int start = 0, lowest = std::numeric_limits<int>::max();
   const long long maxFrames = static_cast<long long>(kMaxRaceSeconds * 60);
-  for (long long f = 0; f < maxFrames && !Shown(gm->WinningPanel) && !Shown(gm->failpanel); ++f) {
+  for (long long f = 0; f < maxFrames && !gm->outcome().settled(); ++f) {
     if (!session.Step()) break;
     const int now = clock->min * 60 + clock->sec;
     if (f == 0) start = now;
     if (!over) lowest = std::min(lowest, now);
     // The clock runs on after a win: read what it showed as the car crossed.
-    if (!over && gm->iswin) {
+    if (!over && gm->outcome().over()) {
       over = true;
       left = Clock(clock->min, clock->sec);
       endedAt = Time::time() - startedAt;
     }
   }
   if (session.runtime().failed()) row.error = session.runtime().fatalError();
-  row.won = Shown(gm->WinningPanel);
-  row.result = row.won ? "won" : Shown(gm->failpanel) ? "lost" : "unfinished";
+  const RaceOutcome& outcome = gm->outcome();
+  row.won = outcome.won();
+  row.result = row.won ? "won" : outcome.lost() ? "lost" : "unfinished";
   // A blast leaves the wreck behind; otherwise the clock ran out.
-  if (Shown(gm->failpanel)) row.result += Scenes::Find("wreck(Clone)") ? " (blast)" : " (clock)";
-  row.time = row.won ? Seconds(gm->raceTime()) : "at " + Seconds(endedAt);
+  if (outcome.lost()) row.result += Scenes::Find("wreck(Clone)") ? " (blast)" : " (clock)";
+  row.time = row.won ? Seconds(outcome.time) : "at " + Seconds(endedAt);
   row.standing = left + " left, lowest " + Clock(lowest / 60, lowest % 60) + " of " + Clock(start / 60, start % 60);
-  row.payout = Payout(ProgressStore::GetInt(kMoney), ProgressStore::GetInt(kGold));
+  row.money = ProgressStore::GetInt(kMoney);
+  row.gold = ProgressStore::GetInt(kGold);
+  row.payout = Payout(row.money, row.gold);
+  if (TriggerEnaDis* checks = Scenes::FindComponent<TriggerEnaDis>())
+    row.lossPays = CheckPointTrigger::kMoneyBonus * static_cast<int>(checks->triggers.size());
   return row;
 }
 
@@ -137,14 +146,14 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
   const long long maxFrames = static_cast<long long>(kMaxRaceSeconds * 60);
   bool over = false;
   float playerAlong = 0;
-  for (long long f = 0; f < maxFrames && !Shown(gm->WinningPanel) && !Shown(gm->failpanel); ++f) {
+  for (long long f = 0; f < maxFrames && !gm->outcome().settled(); ++f) {
     if (!session.Step()) break;
     SceneObject* car = Scenes::Find(kPlayerCarName);
     if (road && car && !over) {
       float along = road->DistanceAlong(car->transform().position(), playerAlong, 80);
       if (along > playerAlong - 100) playerAlong = along;
     }
-    if (!over && gm->iswin && road) {
+    if (!over && gm->outcome().over() && road) {
       over = true;
       float best = std::numeric_limits<float>::max();
       WaypointDriver* nearest = nullptr;
@@ -158,36 +167,60 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
       gap = best;
       // In seconds at the pace of whoever is still to finish.
       VehicleController* chaser = nullptr;
-      if (Shown(gm->failpanel)) chaser = car ? car->GetComponent<VehicleController>() : nullptr;
+      if (gm->outcome().lost()) chaser = car ? car->GetComponent<VehicleController>() : nullptr;
       else if (nearest) chaser = nearest->object().GetComponent<VehicleController>();
       float speed = chaser ? chaser->CurrentSpeed() / 3.6f : 0;
       gapSeconds = speed > 1 ? gap / speed : 0;
     }
   }
   if (session.runtime().failed()) row.error = session.runtime().fatalError();
-  row.won = Shown(gm->WinningPanel);
-  row.result = row.won ? "won" : Shown(gm->failpanel) ? "lost" : "unfinished";
-  row.time = row.won ? ProgressStore::GetString(kPlayerTiming) : "-";
+  row.won = gm->outcome().won();
+  row.result = row.won ? "won" : gm->outcome().lost() ? "lost" : "unfinished";
+  row.time = row.won ? Seconds(gm->outcome().time) : "-";
   const std::string place = position->Position ? position->Position->text : "?";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s, %.0f m (%.1f s) %s", place.c_str(), gap, gapSeconds,
                 row.won ? "ahead" : "behind");
   row.standing = buf;
-  row.payout = Payout(ProgressStore::GetInt(kMoney), ProgressStore::GetInt(kGold));
+  row.money = ProgressStore::GetInt(kMoney);
+  row.gold = ProgressStore::GetInt(kGold);
+  row.payout = Payout(row.money, row.gold);
   return row;
 }
 
+namespace {
+// A driver trying to win without racing wins nothing and is paid no more than a loss pays;
+// the throttle-only driver's wins are reported, not failed.
+std::string AdversaryVerdict(const RaceVerifier::Row& r, bool& failed) {
+  failed = false;
+  if (!r.error.empty()) return (failed = true, "ERROR");
+  const bool overpaid = r.gold > 0 || r.money > r.lossPays;
+  if (r.won && r.driver == "gas") return overpaid ? "known gap: won (barriers steer it round)" : "known gap: won";
+  if (r.won) return (failed = true, "WON");
+  if (overpaid) return (failed = true, "PAID MORE THAN A LOSS");
+  return "ok";
+}
+}  // namespace
+
 int RaceVerifier::Run() {
-  std::printf("race\tdriver\tresult\ttime\tclock left or position\tpayout\n");
+  std::printf("race\tdriver\tresult\ttime\tclock left or position\tpayout\tverdict\n");
   int races = 0, botWins = 0, humanRaces = 0, humanWins = 0;
+  int cheats = 0, cheatFailures = 0, gasWins = 0;
   auto report = [&](const Row& r) {
+    const bool adversary = r.driver != "bot" && r.driver != "human";
+    const bool won = r.error.empty() && r.won;
+    bool failed = false;
+    std::string verdict = adversary ? AdversaryVerdict(r, failed) : r.driver == "bot" && !won ? "NOT WON" : "ok";
     if (!r.error.empty()) std::printf("%s\t%s\terror: %s\n", r.race.c_str(), r.driver.c_str(), r.error.c_str());
     else
-      std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", r.race.c_str(), r.driver.c_str(), r.result.c_str(), r.time.c_str(),
-                  r.standing.c_str(), r.payout.c_str());
+      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", r.race.c_str(), r.driver.c_str(), r.result.c_str(),
+                  r.time.c_str(), r.standing.c_str(), r.payout.c_str(), verdict.c_str());
     std::fflush(stdout);
-    const bool won = r.error.empty() && r.won;
-    if (r.driver == "bot") {
+    if (adversary) {
+      ++cheats;
+      cheatFailures += failed;
+      gasWins += won && r.driver == "gas";
+    } else if (r.driver == "bot") {
       ++races;
       botWins += won;
     } else {
@@ -197,18 +230,31 @@ int RaceVerifier::Run() {
   };
   // --scene N narrows the run to that scene's races.
   auto wanted = [&](int scene) { return base_.scene.empty() || base_.scene == std::to_string(scene); };
-  for (const char* driver : {"bot", "human"}) {
+  std::vector<std::string> drivers{"bot", "human"};
+  for (const std::string& cheat : AdversaryDriver::Names()) drivers.push_back(cheat);
+  for (const std::string& driver : drivers) {
+    const bool adversary = driver != "bot" && driver != "human";
     for (int env = 1; env <= 5; ++env) {
       if (!wanted(kFirstEnvironmentScene + env - 1)) continue;
-      for (int level : kLevels) report(DriveCourse(env, 2, level, driver));
+      // The levels of one place share a course and differ only in clock and prize: the first is
+      // enough to cheat on.
+      bool first = true;
+      for (int level = 1; level <= kListLevels; ++level) {
+        if (CheckpointLevel::EnvironmentOf(level) != env) continue;
+        if (!adversary || first) report(DriveCourse(env, 2, level, driver));
+        first = false;
+      }
       for (int layout = 0; layout < kFreeLayouts; ++layout) report(DriveCourse(env, 1, layout, driver));
     }
     for (int c = 1; c <= 3; ++c)
       if (wanted(kFirstCircuitScene + c - 1)) report(DriveCircuit(c, driver));
   }
   std::printf("player model: won %d of %d races\n", humanWins, humanRaces);
+  std::printf("drivers trying to win without racing: %d races, %d won or overpaid; the throttle-only driver won %d "
+              "(known gap, not failed)\n",
+              cheats, cheatFailures, gasWins);
   std::printf("the bot won %d of %d races\n", botWins, races);
-  return botWins == races ? 0 : 1;
+  return botWins == races && cheatFailures == 0 ? 0 : 1;
 }
 
 }  // namespace sr

@@ -1,7 +1,10 @@
 #pragma once
-// --verify-races: drives, headless, every checkpoint course at levels 0, 1, 5 and 10, every
-// free-mode layout and every circuit, with the bot and with the player model, and prints one
-// row per race. Fails unless the bot wins every one.
+// --verify-races: drives, headless, every level of the level list (reached through the keys its
+// buttons store), every free-mode layout and every circuit, with the bot and with the player
+// model, and prints one row per race; then the same races (a place's first level only) with each
+// driver that tries to win without racing (AdversaryDriver). Fails unless the bot wins every race
+// and no such driver wins one or is paid more than a loss pays, except the throttle-only driver,
+// whose wins are a known gap (barriers steer it round) reported in its rows.
 #include <string>
 
 #include "app/Options.h"
@@ -16,6 +19,8 @@ class RaceVerifier {
   struct Row {
     std::string race, driver, result, time, standing, payout, error;
     bool won = false;
+    int money = 0, gold = 0;  // the store starts empty: all the race paid
+    int lossPays = 0;         // the most money a lost race can pay: its checkpoints' bonuses
   };
 
  private:

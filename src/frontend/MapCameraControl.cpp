@@ -1,5 +1,7 @@
 #include "frontend/MapCameraControl.h"
 
+#include "frontend/CameraMoveMapSect.h"
+
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -16,12 +18,15 @@ void MapCameraControl::Step(float dx, float dz) {
   transform().SetPosition(tracked);
 }
 
+// The keys keep to the arrows' bounds, tested the same way before each step, so neither leads
+// out over empty ground.
 void MapCameraControl::Update() {
+  using Arrow = CameraMoveMapSect;
   tracked = transform().position();
-  if (Input::GetKey(Key::W)) Step(0, 1);
-  if (Input::GetKey(Key::S)) Step(0, -1);
-  if (Input::GetKey(Key::D)) Step(1, 0);
-  if (Input::GetKey(Key::A)) Step(-1, 0);
+  if (Input::GetKey(Key::W) && tracked.z <= Arrow::kTop) Step(0, 1);
+  if (Input::GetKey(Key::S) && tracked.z >= Arrow::kBottom) Step(0, -1);
+  if (Input::GetKey(Key::D) && tracked.x <= Arrow::kRight) Step(1, 0);
+  if (Input::GetKey(Key::A) && tracked.x >= Arrow::kLeft) Step(-1, 0);
 }
 
 void MapCameraControl::upbuttonFix() { Step(0, 1); }

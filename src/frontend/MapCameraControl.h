@@ -1,6 +1,6 @@
 #pragma once
-// The map camera's pan over the ground plane: W/S/A/D keys without bounds, and one step per
-// call for the on-screen arrows, which keep to the map's bounds themselves.
+// The map camera's pan over the ground plane: W/S/A/D keys within the arrows' bounds, and one
+// step per call for the on-screen arrows, which keep to the map's bounds themselves.
 #include "platform/Component.h"
 #include "platform/Math.h"
 

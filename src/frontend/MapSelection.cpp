@@ -50,6 +50,8 @@ void MapSelection::Environmentselect(int Env) {
   }
   Hidetheobject();
   ProgressStore::SetInt(kLocation, Env);
+  // The panel shows where the player stands now, not the covers as the scene left them.
+  if (MappingManager* m = mappingmanager.get()) m->UnlockingThestage();
   ShowPanel(Env);
 }
 

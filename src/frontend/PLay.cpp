@@ -1,9 +1,12 @@
 #include "frontend/PLay.h"
 
+#include <string>
+
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
+#include "progress/ChapterProgress.h"
 #include "progress/StoreKeys.h"
 #include "shared/SceneLinks.h"
 
@@ -11,7 +14,13 @@ namespace sr {
 
 const char* PLay::ChapterOf(int stage) { return stage < kFirstChapterTwoStage ? "RACE 01" : "Race 02"; }
 
+// A locked stage starts by no input: a greyed card takes no tap, and this holds for whatever
+// else reaches the operation.
 void PLay::Choose(int stage) {
+  if (!ChapterProgress::IsOpen(stage)) {
+    Log::Write("stage " + std::to_string(stage) + " is locked");
+    return;
+  }
   ProgressStore::SetInt(kSpawnpoint, stage);
   if (stage < kFirstChapterTwoStage) GameRestart();
   else LoadSecondLevel();

@@ -1,7 +1,7 @@
 #pragma once
 // The 23 numbered chapter stage buttons: each stores its stage and opens the chapter that holds
-// it, "RACE 01" for stages 1 to 15 and "Race 02" for 16 to 23. Whether a stage may be started
-// is the button's selectable flag (see ChapterStageGate), not a test here.
+// it, "RACE 01" for stages 1 to 15 and "Race 02" for 16 to 23, when the stage is open (see
+// ChapterStageGate, which greys the cards of the others).
 #include "platform/Component.h"
 
 namespace sr {

@@ -41,13 +41,25 @@ void UnlockedLevelSystem::Environmentacess3(int level) { ProgressStore::SetInt(E
 void UnlockedLevelSystem::Environmentacess4(int level) { ProgressStore::SetInt(EnvironmentLevelKey(4), level); }
 void UnlockedLevelSystem::Environmentacess5(int level) { ProgressStore::SetInt(EnvironmentLevelKey(5), level); }
 
-// The load only starts here, so "location" is stored before the new scene takes over.
+// "location" names the environment, as the map stores it: the course clock and layout read
+// that environment's stage key. The load only starts here, so it is stored in time.
 void UnlockedLevelSystem::SceneCalling(int scene) {
   Load(scene);
-  ProgressStore::SetInt(kLocation, scene);
+  if (const int environment = EnvironmentOfScene(scene)) ProgressStore::SetInt(kLocation, environment);
 }
 
-void UnlockedLevelSystem::LOadLevel() { Load(Random::Range(1, 4)); }
+// A level the list has opened, picked at random and handed over by its own button, so the race
+// finds the same keys as after a tap on it; never a scene that is no level.
+void UnlockedLevelSystem::LOadLevel() {
+  std::vector<Button*> open;
+  for (const Ref<Button>& b : LevelButton)
+    if (Button* x = b.get(); x && x->interactable) open.push_back(x);
+  if (open.empty()) {
+    Log::Write("no open level to pick at random");
+    return;
+  }
+  open[static_cast<size_t>(Random::Range(0, static_cast<int>(open.size()) - 1))]->Click();
+}
 
 SR_REGISTER_COMPONENT(UnlockedLevelSystem) {
   r.Field("LevelButton", &UnlockedLevelSystem::LevelButton);

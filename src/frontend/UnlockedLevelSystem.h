@@ -1,7 +1,7 @@
 #pragma once
 // The checkpoint race's level list: buttons up to the highest level won ("UnlockedFunction")
 // are selectable; the buttons store the level, mode, environment stage and location and open
-// the scene behind the loading screen.
+// the scene behind the loading screen. LOadLevel presses one of the open ones at random.
 #include <vector>
 
 #include "platform/Component.h"

@@ -7,13 +7,13 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "progress/OwnedCars.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
 
 namespace {
 size_t Slot(int car) { return static_cast<size_t>(car - BuyCarSelection::kFirstForSale); }
-bool ForSale(int car) { return car >= BuyCarSelection::kFirstForSale && car <= BuyCarSelection::kLastForSale; }
 }  // namespace
 
 void BuyCarSelection::Start() {
@@ -33,9 +33,7 @@ int BuyCarSelection::PriceOf(int car) const {
   return 0;
 }
 
-bool BuyCarSelection::Owned(int car) {
-  return car == 1 || (ForSale(car) && ProgressStore::GetInt(PurchaseKey(car)) == car);
-}
+bool BuyCarSelection::Owned(int car) { return OwnedCars::Owns(car); }
 
 void BuyCarSelection::PriceText() {
   for (int car = kFirstForSale; car <= kLastForSale; ++car)

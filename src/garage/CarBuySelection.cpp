@@ -1,9 +1,12 @@
 #include "garage/CarBuySelection.h"
 
+#include <string>
+
 #include "garage/Visibility.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "progress/OwnedCars.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
@@ -23,9 +26,15 @@ void CarBuySelection::CarNumber(int carNumber) {
   garage::SetShown(carName, i, true);
 }
 
+// Only a car the player owns becomes the one the races spawn, whatever pressed SELECT: under a
+// padlock the button is covered, but keyboard focus and scripts still reach it.
 void CarBuySelection::Opencar(int carNumber) {
   if (carNumber < 0 || carNumber >= static_cast<int>(AllCars.size())) {
     Log::Write("showroom has no car index ", carNumber);
+    return;
+  }
+  if (!OwnedCars::Owns(carNumber + 1)) {
+    Log::Write("car " + std::to_string(carNumber + 1) + " is not owned: not selected");
     return;
   }
   CarNumber(carNumber);

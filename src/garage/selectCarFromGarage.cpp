@@ -1,15 +1,25 @@
 #include "garage/selectCarFromGarage.h"
 
+#include <string>
+
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Time.h"
+#include "progress/OwnedCars.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
 
 void selectCarFromGarage::Start() { Time::SetTargetFrameRate(kFrameRate); }
 
-void selectCarFromGarage::Select(int car) { ProgressStore::SetInt(kPlayerCarSelection, car); }
+void selectCarFromGarage::Select(int car) {
+  if (!OwnedCars::Owns(car)) {
+    Log::Write("car " + std::to_string(car) + " is not owned: not selected");
+    return;
+  }
+  ProgressStore::SetInt(kPlayerCarSelection, car);
+}
 
 SR_REGISTER_COMPONENT(selectCarFromGarage) {
   r.Method("Car1select", &selectCarFromGarage::Car1select);

@@ -1,6 +1,6 @@
 #pragma once
 // The garage's select buttons for cars 1 to 10: each stores its car as the one the next race
-// spawns. Ownership is the scene's business (the lock objects cover unowned cars).
+// spawns, when the player owns it.
 #include "platform/Component.h"
 
 namespace sr {

@@ -1,8 +1,6 @@
 #include "mechanics/RewindButton.h"
 
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Input.h"
@@ -10,6 +8,7 @@
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "progress/StoreKeys.h"
+#include "shared/DeveloperSetting.h"
 
 namespace sr {
 
@@ -17,11 +16,6 @@ namespace {
 constexpr const char* kPlayerCar = "car1(Clone)";
 constexpr int kRaceStartRewinds = 2;
 
-// E sits next to the driving keys, so wiping the store on it is for developers who ask for it.
-bool DeveloperResetRequested() {
-  const char* v = std::getenv("STAGERUSH_DEV_RESET");
-  return v && std::string_view(v) == "1";
-}
 }  // namespace
 
 void RewindButton::Awake() {
@@ -40,7 +34,8 @@ void RewindButton::Start() {
   int stored = ProgressStore::GetInt(kRewind);
   if (stored == 0 || stored == 1) ProgressStore::SetInt(kRewind, kRaceStartRewinds);
   RewindChance = ProgressStore::GetInt(kRewind);
-  devReset_ = DeveloperResetRequested();
+  // E sits next to the driving keys, so wiping the store on it is for developers who ask for it.
+  devReset_ = DeveloperSetting("STAGERUSH_DEV_RESET");
   if (devReset_) Log::Write("developer reset armed: holding E wipes the store");
 }
 

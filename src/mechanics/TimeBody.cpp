@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
+#include "shared/DeveloperSetting.h"
 
 namespace sr {
 
@@ -17,9 +18,12 @@ constexpr float kMostSteps = 1e6f;
 
 void TimeBody::Start() {
   if (Rigidbody* body = object().GetComponent<Rigidbody>()) rb = body;
+  // Rewinds are counted and sold for gold: a free one on a key is a developer's tool only.
+  freeRewindKey_ = DeveloperSetting(kFreeRewindSetting);
 }
 
 void TimeBody::Update() {
+  if (!freeRewindKey_) return;
   if (Input::GetKeyDown(Key::E)) StartRewind();
   if (Input::GetKeyUp(Key::E)) StopRewind();
 }

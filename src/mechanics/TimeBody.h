@@ -11,6 +11,9 @@ namespace sr {
 
 class TimeBody : public Component {
  public:
+  // Set to 1, holding E rewinds without spending one of the race's rewinds.
+  static constexpr const char* kFreeRewindSetting = "STAGERUSH_DEV_FREE_REWIND";
+
   bool isRewinding = false;
   float recordTime = 5;
   std::deque<PointInTime> pointsInTime;  // index 0 is the newest
@@ -29,6 +32,8 @@ class TimeBody : public Component {
  private:
   void Record();
   void Rewind();
+
+  bool freeRewindKey_ = false;
 };
 
 }  // namespace sr

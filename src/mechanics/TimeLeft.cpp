@@ -36,9 +36,13 @@ void TimeLeft::Update() {
   Expire();
 }
 
+// The whole limit left as one m:ss reading on the seconds label; the minutes label, where a
+// scene has one, shows the minutes of that same reading (never a minute behind a "60").
 void TimeLeft::ShowTime() {
-  if (TextLabel* s = secondleft.get()) s->SetText(WholeNumberText(timesecond));
-  if (TextLabel* m = minuteleft.get()) m->SetText(std::to_string(minute));
+  const float left = static_cast<float>(minute) * 60 + timesecond;
+  const std::string reading = CountdownText(left);
+  if (TextLabel* s = secondleft.get()) s->SetText(reading);
+  if (TextLabel* m = minuteleft.get()) m->SetText(reading.substr(0, reading.find(':')));
 }
 
 // Repeats every frame once spent; the controller acts on the first call only.

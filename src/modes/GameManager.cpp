@@ -33,25 +33,26 @@ void GameManager::Start() {
   if (TextLabel* t = FailPaneltext.get()) t->SetText(name);
 }
 
-// Freezes the position label where it stood and swaps the race tag for the final one.
-void GameManager::EndRace() {
+// Freezes the position label where it stood and swaps the race tag for the final one. The race's
+// time is the stopwatch's reading (it starts with GO), so the win panel and its best line agree.
+void GameManager::EndRace(bool won) {
   if (PositionGameManager* p = positionManager.get()) p->SetEnabled(false);
   iswin = true;
+  WatchTimer* w = WatchTimer::time.get();
+  PublishEnd(won, w ? w->Seconds() : Time::time());
   SetShown(finishingtagstart, false);
   SetShown(FinishingtagFinal, true);
 }
 
 void GameManager::WintheGame() {
   if (iswin) return;
-  EndRace();
-  // The time the win panel shows, so its best line reads the same run the same way.
-  if (WatchTimer* w = WatchTimer::time.get()) raceTime_ = w->Seconds();
+  EndRace(true);
   Invoke("WaitForsecond", &GameManager::WaitForsecond, endingtimehold);
 }
 
 void GameManager::LossTheGame() {
   if (iswin) return;
-  EndRace();
+  EndRace(false);
   SetShown(failpanel, true);
   Invoke("FailPanelAccess", &GameManager::FailPanelAccess, 2.f);
 }
@@ -63,8 +64,9 @@ void GameManager::WaitForsecond() {
   CalltheFinishingrewardFunction();
 }
 
+// The race's own time, read as its best line reads it; not a reading saved by another race.
 void GameManager::WinningPanelAccess() {
-  if (TextLabel* t = time.get()) t->SetText(ProgressStore::GetString(kPlayerTiming));
+  if (TextLabel* t = time.get()) t->SetText(ClockText(outcome().time, true));
   SetShown(WinningPanel, true);
 }
 
@@ -89,6 +91,7 @@ void GameManager::CalltheFinishingrewardFunction() {
   ProgressStore::SetInt(kGold, Gold);
   ProgressStore::SetInt(kUnlocked, SaturatingAdd(StageNumber, 1));
   ProgressStore::SetInt(kPlayerProfileLevel, StageNumber);
+  PublishPayout(winningxp, winninggold);
 }
 
 // Nothing is paid for an ad here.

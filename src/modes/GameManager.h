@@ -46,8 +46,6 @@ class GameManager : public Component, public RaceController {
   void WinRace() override { WintheGame(); }
   void LoseRace() override { LossTheGame(); }
   bool raceOver() const override { return iswin; }
-  // The stopwatch's reading as the player crossed the line (it starts with GO); -1 without one.
-  float raceTime() const override { return raceTime_; }
 
   void pauseaccess();
   void Resume();
@@ -71,9 +69,7 @@ class GameManager : public Component, public RaceController {
   void CalltheFinishingrewardFunction();
   void AddverShow();
   void HandleAdResult(ShowResult result);
-  void EndRace();
-
-  float raceTime_ = -1;
+  void EndRace(bool won);
 };
 
 }  // namespace sr

@@ -24,15 +24,16 @@ void Paint(const Ref<Image>& image, Color c) {
   if (Image* i = image.get()) i->SetColor(c);
 }
 
+constexpr int kFreeMode = 1;
+constexpr int kMapScene = 1;
+
+bool FreeRide() { return ProgressStore::GetInt(kPlayerMode) == kFreeMode; }
+
 // A level far out of range must not wrap the prize into a debt.
 int Clamped(long long v) {
   return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::string MinutesSeconds(float seconds) {
-  const int whole = static_cast<int>(std::lround(std::fmax(0.f, seconds)));
-  return std::to_string(whole / 60) + " : " + std::to_string(whole % 60);
-}
 }  // namespace
 
 void GameManagerFly::Start() {
@@ -69,9 +70,13 @@ void GameManagerFly::WinMatch() {
   if (AudioSource* s = Winningsound.get()) s->Play();
   Invoke("GameFinishing", &GameManagerFly::GameFinishing, 1.f);
   iswin = true;
-  raceTime_ = static_cast<float>(Time::timeExact() - startedAt_) - kCarsReleasedAt;
+  PublishEnd(true, Elapsed());
   Log::Write("win the match");
   Invoke("WinningCollection", &GameManagerFly::WinningCollection, 6.f);
+}
+
+float GameManagerFly::Elapsed() const {
+  return std::max(0.f, static_cast<float>(Time::timeExact() - startedAt_) - kCarsReleasedAt);
 }
 
 void GameManagerFly::GameFinishing() {
@@ -80,9 +85,9 @@ void GameManagerFly::GameFinishing() {
   SetShown(Drivecamera, false);
 }
 
-// The panel shows the time the race really took, not a made-up one.
+// The panel shows the time the race really took, read as its best line reads it.
 void GameManagerFly::WinningCollection() {
-  if (TextLabel* t = time.get()) t->SetText(MinutesSeconds(raceTime_));
+  if (TextLabel* t = time.get()) t->SetText(ClockText(outcome().time, true));
   SetShown(WinningPanel, true);
   CalltheFinishingrewardFunction();
   Invoke("Callingads", &GameManagerFly::Callingads, 2.f);
@@ -97,8 +102,11 @@ void GameManagerFly::CalltheFinishingrewardFunction() {
   Unlockedsystem();
 }
 
+// A free ride pays the base prize and leaves the level list alone, whatever level was picked
+// last; a level below 0 (only a hand-edited store holds one) pays as level 0, never a debt.
 void GameManagerFly::Unlockedsystem() {
-  const int level = ProgressStore::GetInt(kGamelevel);
+  const bool freeRide = FreeRide();
+  const int level = freeRide ? 0 : std::max(0, ProgressStore::GetInt(kGamelevel));
   const int money = Clamped(50LL * level + 50);
   const int gold = Clamped(10LL * level + 10);
   if (TextLabel* t = Pricetext.get()) t->SetText(std::to_string(money));
@@ -107,12 +115,14 @@ void GameManagerFly::Unlockedsystem() {
   Gold = SaturatingAdd(Gold, gold);
   ProgressStore::SetInt(kMoney, Money);
   ProgressStore::SetInt(kGold, Gold);
-  if (level >= ProgressStore::GetInt(kUnlockedFunction)) ProgressStore::SetInt(kUnlockedFunction, level);
+  if (!freeRide && level >= ProgressStore::GetInt(kUnlockedFunction)) ProgressStore::SetInt(kUnlockedFunction, level);
+  PublishPayout(money, gold);
 }
 
 void GameManagerFly::LossMatch() {
   if (iswin) return;
   iswin = true;
+  PublishEnd(false, Elapsed());
   Log::Write("Loss the match");
   SetShown(failpanel, true);
   Invoke("Callingads", &GameManagerFly::Callingads, 2.f);
@@ -142,11 +152,13 @@ void GameManagerFly::MainMenu() {
   LoadSceneUnpaused("mainmenu");
 }
 
+// A free ride came from the map and goes back there; a level of the list goes back to the list.
 void GameManagerFly::Next() {
   for (const Ref<Image>* b : {&next1, &next2, &next3}) Paint(*b, Green);
   Log::Write("Next");
-  ProgressStore::SetInt(kNext, 1);
-  LoadSceneUnpaused(0);
+  const bool freeRide = FreeRide();
+  ProgressStore::SetInt(kNext, freeRide ? 0 : 1);
+  LoadSceneUnpaused(freeRide ? kMapScene : 0);
 }
 
 void GameManagerFly::Retry() {

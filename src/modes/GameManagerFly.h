@@ -59,17 +59,16 @@ class GameManagerFly : public Component, public RaceController {
   void WinningCollection();
   void Callingads();
 
-  // Seconds from the cars' release to the finish, as the win panel shows it.
-  float raceTime() const override { return raceTime_; }
-
  private:
   void DisableColor();
   void CalltheFinishingrewardFunction();
   void Unlockedsystem();
   void ApplyControlStyle();
 
+  // Seconds from the cars' release, as the win panel shows it.
+  float Elapsed() const;
+
   double startedAt_ = 0;
-  float raceTime_ = 0;
 };
 
 }  // namespace sr

@@ -27,6 +27,11 @@ void TimeManager::Start() {
   if (TimeOUt* t = timeout.get()) {
     t->min = startingcheckmin;
     t->sec = startingchecksec;
+    const size_t layout = static_cast<size_t>(selectenvironment);
+    if (selectenvironment >= 0 && layout < freeLayoutClocks.size() && freeLayoutClocks[layout] > 0) {
+      t->min = freeLayoutClocks[layout] / 60;
+      t->sec = freeLayoutClocks[layout] % 60;
+    }
   }
 }
 
@@ -47,6 +52,7 @@ SR_REGISTER_COMPONENT(TimeManager) {
   r.Field("sec", &TimeManager::sec);
   r.Field("startingcheckmin", &TimeManager::startingcheckmin);
   r.Field("startingchecksec", &TimeManager::startingchecksec);
+  r.Field("freeLayoutClocks", &TimeManager::freeLayoutClocks);
   r.Method("TimeCount", &TimeManager::TimeCount);
 }
 

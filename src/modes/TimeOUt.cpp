@@ -1,46 +1,65 @@
 #include "modes/TimeOUt.h"
 
-#include <string>
+#include <algorithm>
 
 #include "modes/GameManagerFly.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr {
 
-void TimeOUt::Update() {
-  Tick(Time::deltaTime());
-  if (TextLabel* t = Timetext.get()) t->SetText(std::to_string(min) + " : " + std::to_string(sec));
+namespace {
+GameManagerFly* FindController() {
+  SceneObject* o = Scenes::Find("GameManager");
+  return o ? o->GetComponent<GameManagerFly>() : nullptr;
+}
+}  // namespace
+
+void TimeOUt::Start() {
+  if (!gamemanager) gamemanager = FindController();
 }
 
-// The seconds run 60 .. 1 and never show 0; a surplus above 60 is carried one minute a frame.
+bool TimeOUt::RaceOver() const {
+  const GameManagerFly* gm = gamemanager.get();
+  return gm && gm->raceOver();
+}
+
+int TimeOUt::secondsLeft() const { return std::max(0, min * 60 + sec); }
+
+void TimeOUt::AddSeconds(int seconds) {
+  if (!RaceOver()) sec += seconds;
+}
+
+void TimeOUt::Update() {
+  if (!RaceOver()) Tick(Time::deltaTime());
+  Show();
+}
+
+// Seconds above 59 fold into the minutes at once, so the clock never reads 60 or more.
 void TimeOUt::Tick(float dt) {
+  int left = secondsLeft();
   millisecond += 10 * dt;
-  if (millisecond >= 10) {
-    --sec;
-    millisecond = 0;  // the overshoot is dropped
+  while (millisecond >= 10 && left > 0) {
+    millisecond -= 10;
+    --left;
   }
-  if (sec == 0) {
-    --min;
-    sec = 60;
-  }
-  if (min == -1) {
-    CalltheFunFunction();
-    min = 0;
-    sec = 0;
-  } else if (sec == -1) {
-    sec = 0;
-  } else if (sec > 60) {
-    ++min;
-    sec -= 60;
-  }
+  min = left / 60;
+  sec = left % 60;
+  if (left > 0) return;
+  millisecond = 0;
+  CalltheFunFunction();
+}
+
+// A second started counts whole: the clock reads 0:00 only when the time is up.
+void TimeOUt::Show() {
+  if (TextLabel* t = Timetext.get()) t->SetText(ClockText(static_cast<float>(secondsLeft())));
 }
 
 void TimeOUt::CalltheFunFunction() {
-  SceneObject* o = Scenes::Find("GameManager");
-  gamemanager = o ? o->GetComponent<GameManagerFly>() : nullptr;
+  gamemanager = FindController();
   if (GameManagerFly* gm = gamemanager.get()) gm->LossMatch();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Base of the collider components. A collider on an object under a Rigidbody becomes part of
 // that body; without one it is static scenery. Triggers report overlaps instead of colliding.
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -17,6 +19,9 @@ class Collider : public Component {
   Vec3 center{};          // offset in the object's local space (ignored by mesh colliders)
   float friction = 0.5f;  // a body takes the values of its first collider
   float restitution = 0.f;
+  // What a tyre meets here: "" or "road" grips fully; "gravel", "grass", "sand", "snow" and
+  // "water" each grip less and hold the car back (the vehicle's surface table).
+  std::string surface;
 
   ~Collider() override;
   virtual Shape shape() const = 0;

@@ -187,6 +187,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // Bounds what a file may ask of the field just registered: check returns "" for a value the
+  // component can sensibly build with, else what is wrong, which the loader reports with the
+  // file, the object and the field.
+  TypeBuilder& Limit(std::function<std::string(const FieldValue&)> check) {
+    FieldInfo& f = info_.fields.back();
+    f.set = [set = std::move(f.set), check = std::move(check)](Component& c, const FieldValue& v, std::string& why) {
+      why = check(v);
+      return why.empty() && set(c, v, why);
+    };
+    return *this;
+  }
+
   // An array held in code as one member but named in files as prefix1 .. prefixN, or
   // prefix1suffix .. prefixNsuffix ("level7minute").
   template <class E, size_t N> TypeBuilder& Numbered(const std::string& prefix, std::array<E, N> T::*member, int first = 1,

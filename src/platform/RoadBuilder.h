@@ -61,6 +61,9 @@ class RoadBuilder : public Component {
   Vec2 OffsetFromCentre(Vec3 worldPoint, float distance) const;
   // Half the width available to cars (road plus kerbs) at distance.
   float HalfDrivableWidth(float distance) const;
+  // What a tyre meets at a lateral offset on the road's own mesh: "road" on the asphalt and
+  // kerbs, the verge's texture beyond them.
+  std::string SurfaceAcross(float distance, float lateral) const;
   // World height of the built surface at a lateral offset: road, verge, embankment or ground.
   float SurfaceHeight(float distance, float lateral) const;
 

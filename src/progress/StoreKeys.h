@@ -49,6 +49,13 @@ inline constexpr int kCarCount = 12;          // cars 1 to 12; purchase keys exi
 inline constexpr int kEnvironmentCount = 5;   // environments 1 to 5
 inline constexpr int kStageCount = 23;        // stages 1 to 23
 
+// Environment N's checkpoint race is the scene at build index N + 1 (2 to 6); "location" holds
+// N, never the index. 0 for a scene that is no environment.
+inline int EnvironmentOfScene(int buildIndex) {
+  const int e = buildIndex - 1;
+  return e >= 1 && e <= kEnvironmentCount ? e : 0;
+}
+
 // "Purchase 2" to "Purchase 12"
 inline std::string PurchaseKey(int car) { return "Purchase " + std::to_string(car); }
 // "Car1Speed" to "Car12Speed"

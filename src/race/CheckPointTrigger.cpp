@@ -5,8 +5,10 @@
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "progress/StoreKeys.h"
+#include "race/CourseProgress.h"
 #include "race/TriggerEnaDis.h"
 #include "shared/RaceClock.h"
+#include "shared/RaceController.h"
 #include "shared/RaceNumbers.h"
 #include "shared/SceneLinks.h"
 
@@ -16,12 +18,16 @@ void CheckPointTrigger::Awake() {
   RewardPanel = Scenes::Find("DriveCanvas/RewardPanel");
   Invoke("Rewardacccess", &CheckPointTrigger::Rewardacccess, 2.f);
   timeout = FindComponentOn("GameManager", "TimeOUt");
+  gamemanager = FindComponentOn("GameManager", "GameManagerFly");
   triggerenable = object().GetComponentInParent<TriggerEnaDis>();
 }
 
-// Pays and adds time whatever the state of the race: only the player's car counts.
+// Only the player's car counts, and only while the race runs and once it has driven the course
+// up to here: a race that is over pays nothing more and adds no time.
 void CheckPointTrigger::OnTriggerEnter(Collider& other) {
   if (!other.object().CompareTag("Player")) return;
+  if (RaceController* gm = RaceController::Of(gamemanager.get()); gm && gm->raceOver()) return;
+  if (!CourseProgress::Admits(object(), other)) return;
   AddClockSeconds();
   SetShown(ThisGameobject, false);
   SetShown(RewardPanel, true);
@@ -39,6 +45,7 @@ void CheckPointTrigger::Rewardacccess() { SetShown(RewardPanel, false); }
 
 SR_REGISTER_COMPONENT(CheckPointTrigger) {
   r.Field("timeout", &CheckPointTrigger::timeout);
+  r.Field("gamemanager", &CheckPointTrigger::gamemanager);
   r.Field("ThisGameobject", &CheckPointTrigger::ThisGameobject);
   r.Field("triggerenable", &CheckPointTrigger::triggerenable);
   r.Field("RewardPanel", &CheckPointTrigger::RewardPanel);

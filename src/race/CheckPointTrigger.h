@@ -12,7 +12,8 @@ class CheckPointTrigger : public Component {
  public:
   static constexpr int kMoneyBonus = 50;
 
-  Ref<Component> timeout;  // the TimeOUt clock on "GameManager"
+  Ref<Component> timeout;      // the TimeOUt clock on "GameManager"
+  Ref<Component> gamemanager;  // the race controller on "GameManager"
   Ref<SceneObject> ThisGameobject;
   Ref<TriggerEnaDis> triggerenable;
   Ref<SceneObject> RewardPanel;

@@ -19,7 +19,13 @@ void GameManagerForChapter::Awake() {
   SetShown(rewindButtonForm, false);
 }
 
-void GameManagerForChapter::Start() { Invoke("AccessRewindForm", &GameManagerForChapter::AccessRewindForm, 2.f); }
+void GameManagerForChapter::Start() {
+  startedAt_ = Time::time();
+  Invoke("AccessRewindForm", &GameManagerForChapter::AccessRewindForm, 2.f);
+}
+
+// The stage clock counts from the scene's start, countdown included: so does the race's time.
+float GameManagerForChapter::Elapsed() const { return Time::time() - startedAt_; }
 
 TimedSequence GameManagerForChapter::startingaccess() {
   SetShown(startingpanel, true);
@@ -30,6 +36,7 @@ TimedSequence GameManagerForChapter::startingaccess() {
 void GameManagerForChapter::WintheGame() {
   if (iswin) return;
   iswin = true;
+  PublishEnd(true, Elapsed());
   Invoke("WaitForsecond", &GameManagerForChapter::WaitForsecond, endingtimehold);
 }
 
@@ -38,6 +45,7 @@ void GameManagerForChapter::LossTheGame() {
   SetShown(failpanel, true);
   Log::Write("loss the match");
   iswin = true;
+  PublishEnd(false, Elapsed());
 }
 
 void GameManagerForChapter::PausetheGame() {
@@ -83,7 +91,10 @@ void GameManagerForChapter::CalltheFinishingrewardFunction() {
   Money = ProgressStore::GetInt(kMoney);
   Gold = ProgressStore::GetInt(kGold);
   const int scene = ProgressStore::GetInt(kScene);
-  if (n < 1 || n > kStages) return;
+  if (n < 1 || n > kStages) {
+    PublishPayout(0, 0);
+    return;
+  }
   const int moneyPrize = Moneyprice[n - 1], goldPrize = WiningGold[n - 1];
   Money = SaturatingAdd(Money, moneyPrize);
   Gold = SaturatingAdd(Gold, goldPrize);
@@ -93,8 +104,10 @@ void GameManagerForChapter::CalltheFinishingrewardFunction() {
   ProgressStore::SetInt(kGold, Gold);
   if (scene >= 2 && scene <= 11) ProgressStore::SetInt(kUnlocked, kStageCount * (scene - 2) + n + 1);
   if (n == 1) Log::Write("winning  match seducle0", ProgressStore::GetInt(kUnlocked));
-  ProgressStore::SetInt(kBatches, n);
+  // Badges count the furthest stage won: replaying an early one takes none away.
+  if (n > ProgressStore::GetInt(kBatches)) ProgressStore::SetInt(kBatches, n);
   ChapterProgress::RecordWin(n);
+  PublishPayout(moneyPrize, goldPrize);
 }
 
 SR_REGISTER_COMPONENT(GameManagerForChapter) {

@@ -52,11 +52,13 @@ class GameManagerForChapter : public Component, public RaceController {
 
  private:
   TimedSequence startingaccess();
+  float Elapsed() const;
 
   bool iswin = false;
   float endingtimehold = 3;
   int Money = 0;
   int Gold = 0;
+  float startedAt_ = 0;
 };
 
 }  // namespace sr

@@ -104,17 +104,15 @@ void GhostRun::FixedUpdate() {
 
 void GhostRun::Update() {
   RaceController* gm = RaceController::Of(gamemanager.get());
-  if (done_ || !gm || !gm->raceOver()) return;
-  SceneObject* fail = failpanel.get();
-  Finish(!(fail && fail->activeSelf()));
+  if (done_ || !gm || !gm->outcome().over()) return;
+  Finish(gm->outcome());
 }
 
-void GhostRun::Finish(bool won) {
+// The controller's own time, so the best line reads the run as the win panel does.
+void GhostRun::Finish(const RaceOutcome& outcome) {
   done_ = true;
-  if (!won || recording_.empty()) return;
-  RaceController* gm = RaceController::Of(gamemanager.get());
-  const float timed = gm ? gm->raceTime() : -1.f;
-  const float t = timed >= 0 ? timed : Time::time() - startedAt_;
+  if (!outcome.won() || recording_.empty()) return;
+  const float t = outcome.time >= 0 ? outcome.time : Time::time() - startedAt_;
   const std::string& best = bestKey_;
   bool improved = !ProgressStore::HasFloat(best) || t < ProgressStore::GetFloat(best);
   if (improved) {
@@ -127,7 +125,6 @@ void GhostRun::Finish(bool won) {
 
 SR_REGISTER_COMPONENT(GhostRun) {
   r.Field("gamemanager", &GhostRun::gamemanager);
-  r.Field("failpanel", &GhostRun::failpanel);
   r.Field("bestLabel", &GhostRun::bestLabel);
   r.Field("ghostTemplate", &GhostRun::ghostTemplate);
   r.Field("environment", &GhostRun::environment);

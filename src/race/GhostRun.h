@@ -14,13 +14,13 @@
 #include "progress/BestTime.h"
 #include "race/GhostCodec.h"
 #include "race/LevelManager.h"
+#include "shared/RaceController.h"
 
 namespace sr {
 
 class GhostRun : public Component {
  public:
-  Ref<Component> gamemanager;  // the race controller whose end decides
-  Ref<SceneObject> failpanel;  // shown on a loss: a loss keeps no time
+  Ref<Component> gamemanager;  // the race controller whose outcome decides: a loss keeps no time
   Ref<TextLabel> bestLabel;    // "new best! 0:41.3" or "best 0:41.3"
   Template ghostTemplate;      // the see-through car, drawn parts only
   // Which race this scene runs; neither set: the chapter stage in "spawnpoint".
@@ -47,7 +47,7 @@ class GhostRun : public Component {
  private:
   void ChooseKeys();
   void LoadGhost();
-  void Finish(bool won);
+  void Finish(const RaceOutcome& outcome);
 
   std::string key_, bestKey_;
   uint64_t layout_ = 0;

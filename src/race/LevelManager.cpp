@@ -32,6 +32,13 @@ void LevelManager::ChooseFreeModeLayout() {
   if (location < 1 || location > kEnvironmentCount) return;
   selectenvironment = ProgressStore::GetInt(EnvironmentLevelKey(location));
   if (location == 1) Log::Write(std::to_string(selectenvironment));
+  // The key is shared with the level list, whose levels run past the layouts: a free ride
+  // still gets a road to drive.
+  const int layouts = static_cast<int>(levelstarting.size());
+  if (layouts > 0 && (selectenvironment < 0 || selectenvironment >= layouts)) {
+    Log::Write("no free layout " + std::to_string(selectenvironment) + ": the first one runs");
+    selectenvironment = 0;
+  }
 }
 
 void LevelManager::Alldisablelevel() {

@@ -7,6 +7,7 @@
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Transform.h"
+#include "progress/OwnedCars.h"
 #include "progress/StoreKeys.h"
 #include "shared/PlayerCar.h"
 
@@ -19,7 +20,13 @@ void Spawncar::Awake() {
     ProgressStore::SetInt(kPlayerCarSelection, n);
   }
   Log::Write(std::to_string(n));
-  if (n < 1 || n > kCars) return;
+  // A hand-edited or stale choice never puts an unbought car on the road.
+  if (n < 1 || n > kCars || !OwnedCars::Owns(n)) {
+    const int best = OwnedCars::Best();
+    Log::Write("car " + std::to_string(n) + " is not owned: driving car " + std::to_string(best));
+    n = best;
+    ProgressStore::SetInt(kPlayerCarSelection, n);
+  }
   const Template& t = car[static_cast<size_t>(n - 1)];
   if (!t) {
     Log::Write("no car template for car ", n);

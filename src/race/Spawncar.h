@@ -1,5 +1,6 @@
 #pragma once
-// Creates the player's car, the one chosen in the garage, at the spawner's own place.
+// Creates the player's car, the one chosen in the garage, at the spawner's own place; a
+// choice the player does not own drives the best car owned instead.
 #include <array>
 
 #include "platform/Component.h"

@@ -1,7 +1,5 @@
 #include "race/StageResult.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "platform/ComponentRegistry.h"
@@ -9,6 +7,7 @@
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
 #include "shared/RaceController.h"
+#include "shared/RaceNumbers.h"
 
 namespace sr {
 
@@ -18,11 +17,7 @@ SR_REGISTER_COMPONENT(StageResult) {
   r.Field("timeLabel", &StageResult::timeLabel);
 }
 
-std::string StageResult::TimeText(float seconds) {
-  int whole = static_cast<int>(std::floor(std::max(0.f, seconds)));
-  int s = whole % 60;
-  return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
-}
+std::string StageResult::TimeText(float seconds) { return ClockText(seconds, true); }
 
 void StageResult::Start() {
   startedAt_ = Time::time();
@@ -30,12 +25,13 @@ void StageResult::Start() {
     l->SetText("STAGE " + std::to_string(ProgressStore::GetInt(kSpawnpoint)));
 }
 
-// The moment the race ends is the finish: the panel itself opens a few seconds later.
+// The controller times the race to the finish: the panel itself opens a few seconds later.
 void StageResult::Update() {
   RaceController* gm = RaceController::Of(gamemanager.get());
-  if (shown_ || !gm || !gm->raceOver()) return;
+  if (shown_ || !gm || !gm->outcome().over()) return;
   shown_ = true;
-  if (TextLabel* l = timeLabel.get()) l->SetText("TIME " + TimeText(Time::time() - startedAt_));
+  const float t = gm->outcome().time >= 0 ? gm->outcome().time : Time::time() - startedAt_;
+  if (TextLabel* l = timeLabel.get()) l->SetText("TIME " + TimeText(t));
 }
 
 }  // namespace sr

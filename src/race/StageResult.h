@@ -16,7 +16,7 @@ class StageResult : public Component {
   void Start() override;
   void Update();
 
-  // "1:06" for 66.4 s: whole seconds, rounded down as a stopwatch does.
+  // "1:06.4": the reading the best line beside it uses too.
   static std::string TimeText(float seconds);
 
  private:

@@ -3,6 +3,7 @@
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
+#include "race/CourseProgress.h"
 
 namespace sr {
 
@@ -12,7 +13,7 @@ bool TriggerEvents::Passes(const Collider& other) const {
 
 // Every entry is passed on: the controllers the events reach keep the first end of a race.
 void TriggerEvents::OnTriggerEnter(Collider& other) {
-  if (!Passes(other)) return;
+  if (!Passes(other) || (drivenTo && !CourseProgress::Admits(object(), other))) return;
   ++entries_;
   onEnter.Invoke();
 }
@@ -23,6 +24,7 @@ void TriggerEvents::OnTriggerExit(Collider& other) {
 
 SR_REGISTER_COMPONENT(TriggerEvents) {
   r.Field("tagFilter", &TriggerEvents::tagFilter);
+  r.Field("drivenTo", &TriggerEvents::drivenTo);
   r.Field("onEnter", &TriggerEvents::onEnter);
   r.Field("onExit", &TriggerEvents::onExit);
 }

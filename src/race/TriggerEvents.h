@@ -12,6 +12,8 @@ namespace sr {
 class TriggerEvents : public Component {
  public:
   std::string tagFilter;  // the entering collider's tag; empty: any collider
+  // A finish line: only a car that has driven its course up to here counts (see CourseProgress).
+  bool drivenTo = false;
   Event onEnter;
   Event onExit;
 

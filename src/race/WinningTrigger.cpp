@@ -4,13 +4,16 @@
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "race/CourseProgress.h"
 #include "shared/RaceController.h"
 #include "shared/SceneLinks.h"
 
 namespace sr {
 
+// Only a car that has driven the lap to the line finishes: not one that reversed onto it from
+// the grid, rolled back to it or came across the infield.
 void WinningTrigger::OnTriggerEnter(Collider& other) {
-  if (isover) return;
+  if (isover || !CourseProgress::Admits(object(), other)) return;
   const std::string& tag = other.object().tag();
   Log::Write(tag);
   if (tag == "Enemy") {

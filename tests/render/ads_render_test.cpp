@@ -38,7 +38,7 @@ class AdScreens : public ::testing::Test {
     ProgressStore::DeleteAll();
     ProgressStore::SetString("ProfileName", "Ana");  // past the first run's name entry
     std::string message;
-    if (!window.Create({1280, 720, false, false, false}, message)) GTEST_SKIP() << message;
+    ASSERT_TRUE(window.Create({1280, 720, false, false, false}, message)) << message;
     const std::string scenes = STAGERUSH_SCENES_DIR;
     AdIds ids;
     ASSERT_TRUE(ReadAdSettings(scenes + "/ads.json", ids, message)) << message;

@@ -2,6 +2,7 @@
 // cache file is never trusted: the program is compiled again and the file replaced.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/window/GameWindow.h"
 #include "platform/Log.h"
+#include "../temp_folder.h"
 
 namespace sr {
 namespace {
@@ -25,10 +27,9 @@ class ProgramCache : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string message;
-    if (!window.Create({320, 240, false, false, false}, message)) GTEST_SKIP() << message;
+    ASSERT_TRUE(window.Create({320, 240, false, false, false}, message)) << message;
     saved = ProgramBinaryCache::folder();
-    dir = fs::temp_directory_path() / ("stagerush-programs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir);
+    dir = folder.path() / "programs";
     ProgramBinaryCache::SetFolder(dir.string());
     Log::SetSink([](std::string_view line, void* self) { static_cast<ProgramCache*>(self)->log.emplace_back(line); }, this);
   }
@@ -52,6 +53,7 @@ class ProgramCache : public ::testing::Test {
 
   GameWindow window;
   std::string saved;
+  testkit::TempFolder folder;
   fs::path dir;
   std::vector<std::string> log;
 };
@@ -118,6 +120,28 @@ TEST_F(ProgramCache, ADamagedFileIsReportedCompiledAgainAndReplaced) {
     EXPECT_TRUE(again.fromCache());
     EXPECT_EQ(fs::file_size(path), whole);
   }
+}
+
+// Mesa hands out program binaries only while its own shader cache is on. Without it the game
+// cannot keep its programs, says so once at the start, and warms its passes where a frame may be
+// long instead of on the menu's first frames.
+TEST(ProgramCacheDriver, WithoutTheDriversShaderCacheTheStartSaysThatNothingIsKept) {
+  const std::string notice = "keeps no program binaries";
+  auto run = [](const std::string& env) {
+    std::string cmd = env + " " + STAGERUSH_BINARY + " --store :memory: --frames 3 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+      pclose(p);
+    }
+    return out;
+  };
+  std::string off = run("MESA_SHADER_CACHE_DISABLE=true");
+  if (off.find("no display") != std::string::npos) GTEST_SKIP() << off;
+  EXPECT_NE(off.find(notice), std::string::npos) << off;
+  std::string on = run("MESA_SHADER_CACHE_DISABLE=false");
+  EXPECT_EQ(on.find(notice), std::string::npos) << on;
 }
 
 }  // namespace

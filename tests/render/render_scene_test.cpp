@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../scene_kit.h"
+#include "../temp_folder.h"
 #include "engine/input/InputState.h"
 #include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
@@ -43,7 +44,7 @@ class RenderScene : public ::testing::Test {
   void SetUp() override {
     InputState::Get().Reset();
     std::string message;
-    if (!window.Create({1280, 720, false, false, false}, message)) GTEST_SKIP() << message;
+    ASSERT_TRUE(window.Create({1280, 720, false, false, false}, message)) << message;
     window.AddTo(rt);
     rt.OpenEmptyScene("fixture");
   }
@@ -456,6 +457,11 @@ TEST_F(RenderScene, TheWarmUpDrawsEveryMeshItCarries) {
   EXPECT_EQ(drawn, 4);  // plain, shadowed, textured and see-through
   EXPECT_EQ(shadows, 1);
   EXPECT_TRUE(warmup.Step(renderer)) << "a finished warm-up stays finished";
+  // At a scene change the passes left are drawn at once.
+  RenderWarmup atChange;
+  atChange.Step(renderer);
+  atChange.Finish(renderer);
+  EXPECT_TRUE(atChange.Step(renderer));
 }
 
 // A see-through button is drawn in bands, each layer cut to its band; down the face no row may
@@ -524,8 +530,8 @@ TEST_F(RenderScene, QualityLevelsApplyAtOnce) {
 
 TEST_F(RenderScene, F12SavesAPictureIntoTheDataFolderAndF11GoesFullscreen) {
   namespace fs = std::filesystem;
-  fs::path data = fs::path(::testing::TempDir()) / "xdg-data";
-  fs::remove_all(data);
+  testkit::TempFolder folder;
+  const fs::path data = folder.path() / "xdg-data";
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   EXPECT_EQ(GameWindow::DataFolder(), (data / "stagerush").string());
   BuildFixture();

@@ -18,8 +18,12 @@ export const kSkipped = {
   'forks and kills a process': [
     'StoreFile.AKilledProcessKeepsEveryFlushedFrame', 'StoreFile.ProcessesOpeningOneDamagedStoreAtOnceKeepOneCopyOfIt',
     'StoreDamage.*', 'StoreFile.AFullDiskLoadsTheStoreAndWritingHealsWhenSpaceReturns',
+    'StoreTool.ASecondWriterWaitsBrieflyForTheFirst',
   ],
-  'file permissions (the browser has no users)': ['StoreFile.AStoreThatCanBeReadButNotWrittenStillLoads'],
+  'file permissions and modes (the browser has no users)': [
+    'StoreFile.AStoreThatCanBeReadButNotWrittenStillLoads', 'StoreFile.AFileThatCannotBeReadIsLeftAloneAndTheGameGoesOnInMemory',
+    'GeneratedScenes.AreReadableByEveryUserTheUmaskAllows',
+  ],
   'two holders of one store through file locks (the page uses Web Locks)': ['StoreFile.OneGamePerStoreWhileTheToolMayRead'],
   'starts threads': ['SceneFile.ParsesOnAnotherThreadAndBuildsOnThisOne'],
 };

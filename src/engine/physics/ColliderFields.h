@@ -11,6 +11,7 @@ void DescribeColliderFields(TypeBuilder<T>& r) {
   r.Field("center", static_cast<Vec3 T::*>(&Collider::center));
   r.Field("friction", static_cast<float T::*>(&Collider::friction));
   r.Field("restitution", static_cast<float T::*>(&Collider::restitution));
+  r.Field("surface", static_cast<std::string T::*>(&Collider::surface));
 }
 
 }  // namespace sr

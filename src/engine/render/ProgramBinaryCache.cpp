@@ -75,6 +75,8 @@ std::string ProgramBinaryCache::DefaultFolder() {
   return {};
 }
 
+bool ProgramBinaryCache::DriverKeepsBinaries() { return !Formats().empty(); }
+
 void ProgramBinaryCache::SetFolder(std::string folder) { Folder() = std::move(folder); }
 const std::string& ProgramBinaryCache::folder() { return Folder(); }
 

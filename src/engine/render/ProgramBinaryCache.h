@@ -17,6 +17,10 @@ class ProgramBinaryCache {
   static void SetFolder(std::string folder);
   static const std::string& folder();
 
+  // Whether the driver hands out program binaries at all. Mesa offers them only while its own
+  // shader cache is on: without it every start compiles every shader and its variants afresh.
+  static bool DriverKeepsBinaries();
+
   // A program's key: its sources and the driver that links them.
   static uint64_t Key(const char* header, const char* vertex, const char* fragment);
   // A program linked from the stored binary, or 0: a missing, stale or damaged file (or a driver

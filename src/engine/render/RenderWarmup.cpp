@@ -70,4 +70,9 @@ bool RenderWarmup::Step(Renderer& renderer) {
   return next_ >= scenes_.size();
 }
 
+void RenderWarmup::Finish(Renderer& renderer) {
+  while (!Step(renderer)) {
+  }
+}
+
 }  // namespace sr

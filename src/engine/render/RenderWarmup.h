@@ -19,6 +19,7 @@ class RenderWarmup {
   // Draws the next pass into the bound framebuffer's bottom-left pixel (the frame drawn next
   // covers it). True once every pass has been drawn.
   bool Step(Renderer& renderer);
+  void Finish(Renderer& renderer);  // every pass not yet drawn, at once
   size_t steps() const { return scenes_.size(); }
 
  private:

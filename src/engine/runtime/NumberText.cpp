@@ -42,7 +42,7 @@ std::string FormatAny(T v) {
 
   std::string scientific = digits.substr(0, 1);
   if (n > 1) scientific += "." + digits.substr(1);
-  char exp[8];
+  char exp[16];
   std::snprintf(exp, sizeof exp, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
   scientific += exp;
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
+#include "engine/runtime/UrlOpener.h"
 #include "platform/Log.h"
 
 #if !defined(__EMSCRIPTEN__)
@@ -19,6 +21,15 @@ extern char** environ;
 
 namespace sr {
 
+namespace {
+UrlOpener& Opener() {
+  static UrlOpener opener;
+  return opener;
+}
+}  // namespace
+
+UrlOpener SetUrlOpener(UrlOpener opener) { return std::exchange(Opener(), std::move(opener)); }
+
 bool OpenUrl(const char* url) {
   std::string_view u = url ? url : "";
   if (!(u.starts_with("https://") || u.starts_with("http://"))) {
@@ -26,6 +37,7 @@ bool OpenUrl(const char* url) {
     return false;
   }
   std::string arg(u);
+  if (Opener()) return Opener()(arg);
 #if defined(__EMSCRIPTEN__)
   // A new browsing context that cannot reach back into the game's page.
   int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer') ? 1 : 0; }, arg.c_str());

@@ -2,33 +2,44 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sr {
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string& why,
                    const std::function<void(float)>& onFraction) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  // O_NONBLOCK: a FIFO in a file's place would otherwise wait for a writer forever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
     why = std::string("cannot open: ") + std::strerror(errno);
     return false;
   }
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : S_ISFIFO(st.st_mode) ? "it is a FIFO, not a file" : "it is not a regular file";
+    ::close(fd);
+    return false;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
   // In chunks, so a background load can report that the bytes are really arriving.
   constexpr size_t kChunk = 64 * 1024;
   size_t done = 0;
+  bool failed = false;
   while (done < out.size()) {
-    size_t n = std::fread(out.data() + done, 1, std::min(kChunk, out.size() - done), f);
-    if (n == 0) break;
-    done += n;
+    const ssize_t n = ::read(fd, out.data() + done, std::min(kChunk, out.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = true;
+      break;
+    }
+    done += static_cast<size_t>(n);
     if (onFraction) onFraction(static_cast<float>(done) / static_cast<float>(out.size()));
   }
-  bool failed = std::ferror(f) != 0 || done != out.size();
-  std::fclose(f);
+  ::close(fd);
   if (failed) why = "read error";
   return !failed;
 }

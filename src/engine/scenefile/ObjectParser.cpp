@@ -184,6 +184,9 @@ bool ObjectParser::ParseChildren(const JsonValue& j, ObjectDesc& d) {
   const JsonValue* it = j.find("children");
   if (!it) return true;
   if (!it->isArray()) return Fail(d.path, "children", "expected an array, got " + JsonEcho(*it));
+  if (it->size() > kMaxSceneEntries)
+    return Fail(d.path, "children", std::to_string(it->size()) + " children, more than the " +
+                                        std::to_string(kMaxSceneEntries) + " an object may have");
   d.children.reserve(d.children.size() + it->size());
   for (size_t k = 0; k < it->size(); ++k) {
     auto child = ParseObject((*it)[k], d.path, k);

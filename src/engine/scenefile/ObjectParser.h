@@ -11,6 +11,10 @@
 
 namespace sr {
 
+// Entries a scene file may give one list, one object's children or the file's objects: far
+// beyond any scene, short of what would exhaust memory.
+inline constexpr size_t kMaxSceneEntries = 100000;
+
 class ObjectParser {
  public:
   // templateStack: the templates being read further up this thread's call chain, so a

@@ -69,6 +69,11 @@ bool CheckTopLevel(const std::string& file, const JsonValue& j, LoadError& err) 
     err = {file, "", "objects", "expected an array of objects"};
     return false;
   }
+  if (it->size() > kMaxSceneEntries) {
+    err = {file, "", "objects", std::to_string(it->size()) + " objects, more than the " +
+                                    std::to_string(kMaxSceneEntries) + " a scene file may have"};
+    return false;
+  }
   return true;
 }
 

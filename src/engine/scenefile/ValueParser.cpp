@@ -258,6 +258,10 @@ bool ObjectParser::ParseList(const JsonValue& j, FieldKind element, ValueDesc& o
     why = "lists of lists cannot be written in a file";
     return false;
   }
+  if (j.size() > kMaxSceneEntries) {
+    why = std::to_string(j.size()) + " entries, more than the " + std::to_string(kMaxSceneEntries) + " a list may have";
+    return false;
+  }
   out.list.resize(j.size());
   for (size_t k = 0; k < j.size(); ++k) {
     if (!ParseValue(j[k], element, FieldKind::Int, out.list[k], why)) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/store/StoreSchema.h"
 #include "engine/store/StoreSync.h"
 #include "platform/GhostStore.h"
 #include "platform/Log.h"
@@ -19,9 +20,9 @@ GhostDatabase& Fallback() {
 }
 GhostDatabase& Current() { return Installed() ? *Installed() : Fallback(); }
 
-constexpr const char* kCreate =
-    "CREATE TABLE IF NOT EXISTS ghosts (key TEXT PRIMARY KEY NOT NULL, layout INTEGER NOT NULL, "
-    "data BLOB NOT NULL, checksum INTEGER NOT NULL) STRICT";
+std::string CreateIfMissing() {
+  return std::string("CREATE TABLE IF NOT EXISTS") + (schema::kGhosts + std::string_view("CREATE TABLE").size());
+}
 }  // namespace
 
 bool GhostStore::Load(std::string_view key, uint64_t layout, std::vector<uint8_t>& data) {
@@ -55,9 +56,12 @@ bool GhostDatabase::Open(const std::string& path) {
     db_ = nullptr;
     return false;
   }
+  // The file is outside input: no schema code of its own runs.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_busy_timeout(db_, 200);
   char* err = nullptr;
-  if (sqlite3_exec(db_, kCreate, nullptr, nullptr, &err) != SQLITE_OK) {
+  if (sqlite3_exec(db_, CreateIfMissing().c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     Log::Write(std::string("ghosts are kept for this run only: ") + (err ? err : "cannot create the table"));
     sqlite3_free(err);
     sqlite3_close_v2(db_);

@@ -1,6 +1,6 @@
 #pragma once
 // The progress store's SQLite file: one STRICT key/value table in WAL mode, a checksum on
-// every row and a layout number in user_version. Opening reads the file as found, checks it
+// every row and a layout number in user_version and again in a checksummed row. Opening reads the file as found, checks it
 // and loads it from that copy, so a damaged store is kept aside byte for byte, and a store
 // that can be read but not written still loads.
 #include <cstdint>
@@ -12,6 +12,7 @@ struct sqlite3_stmt;
 
 namespace sr {
 
+class StoreLock;
 class StoreTable;
 
 enum class StoreAccess {
@@ -37,8 +38,13 @@ class StoreDatabase {
   StoreDatabase& operator=(const StoreDatabase&) = delete;
   ~StoreDatabase();
 
+  // The checksum of the layout row, which keeps kLayout where a flipped header bit cannot
+  // pass for a newer version.
+  static int64_t LayoutSum(int layout);
+
   // Fills table (emptied first) from the store at path; ":memory:" keeps it in SQLite's memory.
-  StoreOpening Open(const std::string& path, StoreTable& table, StoreAccess access);
+  // lock, when held on the store, follows a fresh copy of a damaged store into its place.
+  StoreOpening Open(const std::string& path, StoreTable& table, StoreAccess access, StoreLock* lock = nullptr);
   // Reads the store through SQLite while another process owns it: no checks beyond the rows'
   // own, no repair, nothing written.
   StoreOpening OpenShared(const std::string& path, StoreTable& table);
@@ -62,7 +68,7 @@ class StoreDatabase {
   uint64_t stepsRun() const { return steps_; }
 
  private:
-  StoreOpening OpenFile(const std::string& path, StoreTable& table, StoreAccess access);
+  StoreOpening OpenFile(const std::string& path, StoreTable& table, StoreAccess access, StoreLock* lock);
   bool Exec(const char* sql, std::string& why);
   bool Step(sqlite3_stmt* stmt, std::string& why);
   bool Rewrite(StoreTable& table, std::string& why);

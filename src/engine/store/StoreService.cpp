@@ -22,7 +22,8 @@ void StoreService::Uninstall() {
 bool StoreService::Open(const std::string& path, std::string& report, StoreAccess access) {
   db_.Close();
   lock_.Release();
-  inUse_ = canReopen_ = failing_ = false;
+  inUse_ = notAFile_ = canReopen_ = failing_ = false;
+  inUseBy_.clear();
   reason_.clear();
   pause_ = 0;
   report.clear();
@@ -39,23 +40,33 @@ bool StoreService::Open(const std::string& path, std::string& report, StoreAcces
     if (access == StoreAccess::Write && std::filesystem::path(path).has_parent_path())
       std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string why;
-    switch (lock_.Acquire(path, why)) {
-      case StoreLock::State::Held: o = db_.Open(path, table_, access); break;
+    const bool writing = access == StoreAccess::Write;
+    switch (lock_.Acquire(path, writing, writing ? lockWaitMs_ : 0, why)) {
+      case StoreLock::State::Held: o = db_.Open(path, table_, access, &lock_); break;
+      case StoreLock::State::Absent: o = db_.Open(path, table_, access); break;
       case StoreLock::State::InUse:
-        if (access == StoreAccess::Read) {
+        if (!writing) {
           o = db_.OpenShared(path, table_);
           break;
         }
         table_.Clear();
         inUse_ = true;
+        inUseBy_ = why;
         report = "progress store: " + why + "; nothing was changed";
+        return false;
+      case StoreLock::State::NotAFile:
+        table_.Clear();
+        notAFile_ = true;
+        report = "progress store: " + why + "; it was left as it is and no progress is loaded";
+        Log::Write(report);
+        Failed("no store file can be opened at " + path);
         return false;
       case StoreLock::State::Unavailable:
         // Without its lock the store is only read: a second game could not be kept out.
         o = db_.Open(path, table_, StoreAccess::Read);
         o.notSaved = why;
         o.retryable = false;
-        if (access == StoreAccess::Write && o.report.empty()) {
+        if (writing && o.report.empty()) {
           o.report = "progress store: " + why + "; its progress is loaded but nothing is saved to it";
           Log::Write(o.report);
         }

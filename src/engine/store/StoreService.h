@@ -26,6 +26,10 @@ class StoreService : public Subsystem {
   // one line (also logged) for anything but a clean open.
   bool Open(const std::string& path, std::string& report, StoreAccess access = StoreAccess::Write);
   bool inUse() const { return inUse_; }
+  // "<path> is in use by a running game (process 1234)" and the like, after inUse().
+  const std::string& inUseBy() const { return inUseBy_; }
+  // The name is a folder, a FIFO or a device: nothing was read, nothing will be written.
+  bool notAFile() const { return notAFile_; }
   bool persistent() const { return db_.writable(); }
   const std::string& path() const { return db_.path(); }
 
@@ -46,6 +50,8 @@ class StoreService : public Subsystem {
 
   // A frame waits only a few milliseconds for a lock; the store tool can afford to wait longer.
   void SetWriteWait(int milliseconds) { db_.SetBusyWait(milliseconds); }
+  // Likewise for another writer's hold on the whole store (the store tool next to another one).
+  void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
 
   StoreTable& table() { return table_; }
   const StoreDatabase& database() const { return db_; }
@@ -57,9 +63,14 @@ class StoreService : public Subsystem {
   void Failed(const std::string& why);
 
   StoreTable table_;
-  StoreDatabase db_;
+  // Before the database, so it is let go last: closing its descriptor on the store would drop
+  // SQLite's own locks on the file, which belong to the whole process.
   StoreLock lock_;
+  StoreDatabase db_;
   bool inUse_ = false;
+  bool notAFile_ = false;
+  std::string inUseBy_;
+  int lockWaitMs_ = 0;
   bool canReopen_ = false;  // the file was loaded and may become writable (full disk, remount)
   bool failing_ = false;
   std::string reason_;

@@ -47,8 +47,9 @@ uint32_t MainPageSize(const std::string& main) {
 bool ReadWhole(const std::string& path, std::string& out, bool& found, std::string& why) {
   out.clear();
   found = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0 && errno == ELOOP) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a link the player made
+  // O_NONBLOCK: a FIFO in the store's place would otherwise wait for a writer forever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0 && errno == ELOOP) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a link the player made
   if (fd < 0) {
     if (errno == ENOENT) return true;
     why = "cannot read " + path + ": " + std::strerror(errno);
@@ -77,8 +78,10 @@ bool ReadWhole(const std::string& path, std::string& out, bool& found, std::stri
   return true;
 }
 
-bool WriteNew(const std::string& path, const std::string& bytes, int& err) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}  // namespace
+
+bool WriteNewFile(const std::string& path, const std::string& bytes, int mode, int& err) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     err = errno;
     return false;
@@ -102,13 +105,15 @@ bool WriteNew(const std::string& path, const std::string& bytes, int& err) {
   return ok;
 }
 
-void SyncFolder(const std::string& file) {
+void SyncFolderOf(const std::string& file) {
   std::string dir = std::filesystem::path(file).parent_path().string();
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
+
+namespace {
 
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
@@ -135,13 +140,14 @@ bool StoreSnapshot::BuildImage(std::vector<unsigned char>& image, std::string& w
   const auto* h = reinterpret_cast<const unsigned char*>(shm_.data());
   const bool indexValid = shm_.size() >= 2 * kShmHeader && std::memcmp(h, h + kShmHeader, kShmHeader) == 0 &&
                           Le32(h) == 3007000 && h[12] == 1;
+  // Every save the index lists (mxFrame) was copied back into the file (nBackfill, the first
+  // word after the two headers): the -wal holds nothing the file lacks.
+  const bool allCopied = indexValid && shm_.size() >= 2 * kShmHeader + 4 && Le32(h + 16) <= Le32(h + 2 * kShmHeader);
   uint32_t pageSize = 0;
   size_t frames = 0, committed = 0;
   bool bigEndian = false;
   if (wal_.empty()) {
-    // Saves the index lists beyond what was copied back into the file (nBackfill, the first
-    // word after the two headers) lived only in the -wal.
-    if (indexValid && shm_.size() >= 2 * kShmHeader + 4 && Le32(h + 16) > Le32(h + 2 * kShmHeader))
+    if (indexValid && !allCopied)
       why = found_[1] ? "its -wal is empty but its index lists saves" : "its -wal is missing but its index lists saves";
   } else if (wal_.size() < kWalHeader) {
     why = "its -wal is cut short";
@@ -156,40 +162,40 @@ bool StoreSnapshot::BuildImage(std::vector<unsigned char>& image, std::string& w
     else if (uint32_t p = MainPageSize(main_); p != 0 && p != pageSize)
       why = "its -wal has another page size than the file";
   }
+  // A game killed while it starts the log anew (its header is written first, and only once
+  // everything before was copied back) leaves a cut or half-written header over nothing lost.
+  if (!why.empty() && !wal_.empty() && allCopied) {
+    why.clear();
+    pageSize = 0;
+  }
   if (pageSize != 0 && why.empty()) {
     const size_t frameSize = kFrameHeader + pageSize;
     frames = (wal_.size() - kWalHeader) / frameSize;
-    // Frames of this generation of the log carry the header's salts and follow each other
-    // without a gap; frames left from an earlier generation carry others. Like SQLite, only
-    // what was committed before the first bad frame is read.
-    bool inRun = true;
+    // Frames of this generation of the log carry the header's salts and a checksum chained
+    // to the frame before. SQLite writes a frame's header and its page apart, so a game killed
+    // in the middle of a save leaves a tail after its last commit that fails these checks;
+    // SQLite passes over it, and so do we: that save never finished. A frame failing before a
+    // later good commit is damage, since SQLite would stop at it and lose that commit.
+    std::string firstBad;
     for (size_t k = 0; k < frames && why.empty(); ++k) {
       const unsigned char* f = w + kWalHeader + k * frameSize;
-      if (std::memcmp(f + 8, w + 16, 8) != 0) {
-        inRun = false;
-        continue;
-      }
       const unsigned char* prev = k == 0 ? w + 24 : f - frameSize + 16;
       WalSum s{Be32(prev), Be32(prev + 4)};
       s.Add(f, 8, bigEndian);
       s.Add(f + kFrameHeader, pageSize, bigEndian);
-      if (!inRun || Be32(f) == 0)
-        why = "frame " + std::to_string(k + 1) + " of its -wal is damaged";
-      else if (!s.Matches(f + 16))
-        why = "frame " + std::to_string(k + 1) + " of its -wal fails its checksum";
-      else if (Be32(f + 4) != 0)
-        committed = k + 1;
+      const bool ours = std::memcmp(f + 8, w + 16, 8) == 0 && Be32(f) != 0;
+      if (!ours || !s.Matches(f + 16)) {
+        if (firstBad.empty())
+          firstBad = "frame " + std::to_string(k + 1) + " of its -wal " + (ours ? "fails its checksum" : "is damaged");
+      } else if (Be32(f + 4) != 0) {
+        if (firstBad.empty()) committed = k + 1;
+        else why = firstBad;
+      }
     }
     // The index beside the log says how far the last commit reached; a log shorter than
     // that has lost saves.
     const bool indexed = indexValid && std::memcmp(h + 32, w + 16, 8) == 0;
     if (why.empty() && indexed && Le32(h + 16) > committed) why = "its -wal holds fewer saves than its index lists";
-    // SQLite writes a frame's header and its page apart, so a game killed in the middle of a
-    // save leaves a cut frame; the index shows whether a commit was lost with it.
-    const size_t tail = (wal_.size() - kWalHeader) % frameSize;
-    if (why.empty() && !indexed && inRun && tail != 0 &&
-        (tail < 16 || std::memcmp(w + kWalHeader + frames * frameSize + 8, w + 16, 8) == 0))
-      why = "its -wal ends in a cut frame";
     for (size_t k = 0; k < committed; ++k) {
       const unsigned char* f = w + kWalHeader + k * frameSize;
       const size_t at = size_t(Be32(f) - 1) * pageSize;
@@ -211,10 +217,10 @@ std::string StoreSnapshot::KeepAside(const std::string& path, std::string& why) 
     int made = 0, err = 0;
     for (; made < 3; ++made) {
       if (!found_[made] && made != 0) continue;
-      if (!WriteNew(name + kSuffix[made], *parts[made], err)) break;
+      if (!WriteNewFile(name + kSuffix[made], *parts[made], 0600, err)) break;
     }
     if (made == 3) {
-      SyncFolder(path);
+      SyncFolderOf(path);
       return name;
     }
     for (int i = 0; i < made; ++i)

@@ -37,4 +37,10 @@ class StoreSnapshot {
   bool found_[3] = {false, false, false};
 };
 
+// Creates path (it must not be there), writes bytes and syncs them; err is errno on failure,
+// and nothing is left behind.
+bool WriteNewFile(const std::string& path, const std::string& bytes, int mode, int& err);
+// Syncs the folder holding file, so a file made or renamed there survives a power cut.
+void SyncFolderOf(const std::string& file);
+
 }  // namespace sr

@@ -173,13 +173,15 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!problem.empty()) return Usage(err, problem);
 
   StoreService store;
-  store.SetWriteWait(2000);  // another program may be in the middle of a write
+  // Another program may be in the middle of a write, or another store tool hold the store.
+  store.SetWriteWait(2000);
+  store.SetLockWait(2000);
   std::string report;
   const std::string path = cmd.store.value_or(DefaultStorePath());
   const bool writing = cmd.words[0] == "set";
   // Open has already logged why; the tool adds only its verdict.
   if (!store.Open(path, report, writing ? StoreAccess::Write : StoreAccess::Read)) {
-    if (store.inUse()) err << "store: " << path << " is in use by a running game; nothing was changed\n";
+    if (store.inUse()) err << "store: " << store.inUseBy() << "; nothing was changed\n";
     else err << "store: cannot use the store at " << path << "\n";
     return 1;
   }

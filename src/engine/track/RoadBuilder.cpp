@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "engine/runtime/EngineAccess.h"
@@ -14,23 +15,71 @@
 
 namespace sr {
 
+namespace {
+
+// What a scene may ask of a road: the builder's memory and time follow the road's length over
+// its spacing, and the ground's area, so a stray number (a point at -1e9) would ask for
+// gigabytes. The longest stage is a few km; these leave room for far more.
+constexpr size_t kMaxPoints = 10000;
+constexpr float kMaxCoordinate = 100000.f;  // m from the scene's origin
+constexpr float kMaxRoadLength = 100000.f;  // m, along the control points
+constexpr float kMaxSize = 1000.f;          // m: widths, heights, margins
+
+std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+std::string CheckPoints(const FieldValue& v) {
+  if (v.list.size() > kMaxPoints)
+    return std::to_string(v.list.size()) + " points, more than the " + std::to_string(kMaxPoints) + " a road may have";
+  float length = 0;
+  for (size_t k = 0; k < v.list.size(); ++k) {
+    const Vec3& p = v.list[k].v3;
+    for (float c : {p.x, p.y, p.z})
+      if (!(std::fabs(c) <= kMaxCoordinate))
+        return "point " + std::to_string(k) + " has the coordinate " + Number(c) + ", beyond the " +
+               Number(kMaxCoordinate) + " m a road may reach";
+    if (k > 0) length += Distance(v.list[k - 1].v3, p);
+  }
+  if (length > kMaxRoadLength)
+    return "the points run " + Number(length) + " m, longer than the " + Number(kMaxRoadLength) + " m a road may be";
+  return {};
+}
+
+std::string CheckSize(float v) {
+  return std::fabs(v) <= kMaxSize ? std::string() : Number(v) + " m is beyond the " + Number(kMaxSize) + " m allowed";
+}
+
+std::string CheckSizes(const FieldValue& v) {
+  if (v.list.size() > kMaxPoints) return std::to_string(v.list.size()) + " values, more than one per point allows";
+  for (size_t k = 0; k < v.list.size(); ++k)
+    if (std::string why = CheckSize(v.list[k].f); !why.empty()) return "value " + std::to_string(k) + ": " + why;
+  return {};
+}
+
+std::string CheckOne(const FieldValue& v) { return CheckSize(v.f); }
+
+}  // namespace
+
 SR_REGISTER_COMPONENT(RoadBuilder) {
-  r.Field("points", &RoadBuilder::points);
-  r.Field("widths", &RoadBuilder::widths);
-  r.Field("banking", &RoadBuilder::banking);
-  r.Field("width", &RoadBuilder::width);
+  r.Field("points", &RoadBuilder::points).Limit(CheckPoints);
+  r.Field("widths", &RoadBuilder::widths).Limit(CheckSizes);
+  r.Field("banking", &RoadBuilder::banking).Limit(CheckSizes);
+  r.Field("width", &RoadBuilder::width).Limit(CheckOne);
   r.Field("closed", &RoadBuilder::closed);
-  r.Field("spacing", &RoadBuilder::spacing);
-  r.Field("kerbWidth", &RoadBuilder::kerbWidth);
-  r.Field("vergeWidth", &RoadBuilder::vergeWidth);
+  r.Field("spacing", &RoadBuilder::spacing).Limit(CheckOne);
+  r.Field("kerbWidth", &RoadBuilder::kerbWidth).Limit(CheckOne);
+  r.Field("vergeWidth", &RoadBuilder::vergeWidth).Limit(CheckOne);
   r.Field("barriers", &RoadBuilder::barriers);
-  r.Field("barrierHeight", &RoadBuilder::barrierHeight);
-  r.Field("wallHeight", &RoadBuilder::wallHeight);
+  r.Field("barrierHeight", &RoadBuilder::barrierHeight).Limit(CheckOne);
+  r.Field("wallHeight", &RoadBuilder::wallHeight).Limit(CheckOne);
   r.Field("barrierTag", &RoadBuilder::barrierTag);
   r.Field("centreLine", &RoadBuilder::centreLine);
   r.Field("ground", &RoadBuilder::ground);
-  r.Field("groundMargin", &RoadBuilder::groundMargin);
-  r.Field("groundBelow", &RoadBuilder::groundBelow);
+  r.Field("groundMargin", &RoadBuilder::groundMargin).Limit(CheckOne);
+  r.Field("groundBelow", &RoadBuilder::groundBelow).Limit(CheckOne);
   r.Field("roadColor", &RoadBuilder::roadColor);
   r.Field("kerbColor", &RoadBuilder::kerbColor);
   r.Field("kerbColor2", &RoadBuilder::kerbColor2);
@@ -60,7 +109,8 @@ SceneObject* NewChild(SceneObject& parent, const std::string& name) {
 
 // collider: the shape cars meet, when it differs from the one drawn; null for none.
 void AddMeshObject(SceneObject& parent, const std::string& name, std::shared_ptr<MeshData> mesh,
-                   const std::string& tag, std::shared_ptr<MeshData> collider, float friction) {
+                   const std::string& tag, std::shared_ptr<MeshData> collider, float friction,
+                   const std::string& surface = "") {
   SceneObject* o = NewChild(parent, name);
   o->SetTag(tag);
   auto* r = o->AddComponent<MeshRenderer>();
@@ -70,6 +120,7 @@ void AddMeshObject(SceneObject& parent, const std::string& name, std::shared_ptr
     auto* c = o->AddComponent<MeshCollider>();
     c->mesh = std::move(collider);
     c->friction = friction;
+    c->surface = surface;
   }
   o->SetActive(true);
 }
@@ -126,9 +177,10 @@ float LowestLocalY(const RoadPath& p) {
 
 void RoadBuilder::AddRoadObject() {
   float groundY = LowestLocalY(path()) - groundBelow;
-  // Asphalt grips; the verges are part of the same mesh, which is fine for a raycast car.
+  // The verges are part of the same mesh: a wheel on it is told road from verge by where it
+  // stands across the road (SurfaceAcross).
   auto mesh = BuildRoadSurface(path(), StyleOf(*this, groundY));
-  AddMeshObject(object(), "RoadSurface", mesh, "Untagged", mesh, 0.9f);
+  AddMeshObject(object(), "RoadSurface", mesh, "Untagged", mesh, 0.9f, "road");
 }
 
 // The rails are drawn from the mesh but collide as solid blocks, high and thick: a car that
@@ -227,6 +279,7 @@ void RoadBuilder::AddGroundObject() {
   auto* c = g->AddComponent<MeshCollider>();
   c->mesh = std::move(mesh);
   c->friction = 0.7f;
+  c->surface = groundTexture.empty() ? "grass" : groundTexture;
   g->SetActive(true);
 }
 
@@ -256,6 +309,11 @@ Vec2 RoadBuilder::OffsetFromCentre(Vec3 worldPoint, float distance) const {
 
 float RoadBuilder::HalfDrivableWidth(float distance) const {
   return path().At(distance).width * 0.5f + kerbWidth;
+}
+
+std::string RoadBuilder::SurfaceAcross(float distance, float lateral) const {
+  if (std::fabs(lateral) <= HalfDrivableWidth(distance)) return "road";
+  return vergeTexture.empty() ? "grass" : vergeTexture;
 }
 
 float RoadBuilder::SurfaceHeight(float distance, float lateral) const {

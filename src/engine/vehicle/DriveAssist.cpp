@@ -42,6 +42,7 @@ void DriveAssist::FindRoad(Vec3 p) {
 DriveAssist::Controls DriveAssist::Apply(Controls c, Vec3 p) {
   if (autoAccelerate && c.brake == 0) c.throttle = 1;
   if (!steeringAssist) return c;
+  sinceSteered_ = std::fabs(c.steer) > 0.02f ? 0.f : sinceSteered_ + Time::fixedDeltaTime();
   // After a teleport (a rewind, a put-back) the road is looked for afresh.
   bool jumped = !road_ || Distance(p, last_) > 10.f;
   if (jumped) FindRoad(p);
@@ -52,7 +53,7 @@ DriveAssist::Controls DriveAssist::Apply(Controls c, Vec3 p) {
   float offset = r->OffsetFromCentre(p, along_).x;
   float drift = jumped ? 0.f : (offset - offset_) / Time::fixedDeltaTime();
   offset_ = offset;
-  c.steer += Pull(offset, drift);
+  if (sinceSteered_ <= kHandsOffAfter) c.steer += Pull(offset, drift);
   return c;
 }
 

@@ -7,6 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayQuery.h"
 #include "engine/runtime/EngineAccess.h"
+#include "engine/vehicle/SurfaceGrip.h"
+#include "platform/Collider.h"
+#include "platform/RoadBuilder.h"
 #include "platform/SceneObject.h"
 #include "platform/VehicleController.h"
 
@@ -20,6 +23,11 @@ const Vec3 kDefaultWheels[] = {{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f},
                                {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
 
 constexpr float kGravity = 9.81f;
+// Barriers: a glancing touch costs a little of the speed along the wall, a square hit most of
+// it, and every step spent against one rubs a little more off, so the wall is never the line.
+constexpr float kWallImpactScrub = 0.9f;  // share of the speed along it, times the impact's sine
+constexpr float kWallImpactMax = 0.6f;
+constexpr float kWallRub = 0.25f;         // share of the speed per second while touching
 
 // Drive available below a speed cap: full until the last percent, none at the cap.
 float DriveFade(float speedKmh, float capKmh) {
@@ -41,6 +49,10 @@ float TorqueCurve(float speedKmh, float capKmh) {
 struct VehicleBinding::Raycaster : btVehicleRaycaster {
   Raycaster(btDynamicsWorld& w, const btCollisionObject* self) : world(w), chassis(self) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& out) override {
+    // The vehicle casts its wheels in order, once each per step.
+    Hit* slot = next < hits.size() ? &hits[next] : nullptr;
+    ++next;
+    if (slot) *slot = {};
     RayHitInfo hit;
     auto accept = [this](const btCollisionObject& o) { return &o != chassis && o.hasContactResponse(); };
     if (!CastRay(world, from, to, accept, hit)) return nullptr;
@@ -48,23 +60,33 @@ struct VehicleBinding::Raycaster : btVehicleRaycaster {
     // wheels' springs.
     btVector3 down = (to - from).normalized();
     if (hit.normal.dot(-down) < 0.4f) return nullptr;
+    if (slot) *slot = {hit.object, hit.point};
     out.m_hitPointInWorld = hit.point;
     out.m_hitNormalInWorld = hit.normal;
     out.m_distFraction = hit.fraction;
     return const_cast<btCollisionObject*>(hit.object);
   }
+  struct Hit {
+    const btCollisionObject* object = nullptr;
+    btVector3 point{0, 0, 0};
+  };
   btDynamicsWorld& world;
   const btCollisionObject* chassis;
+  std::vector<Hit> hits;
+  size_t next = 0;
 };
 
 // Runs the raycast vehicle inside the world's step, except while the body is kinematic.
 struct VehicleBinding::Action : btActionInterface {
-  explicit Action(btRaycastVehicle& v) : vehicle(v) {}
+  Action(btRaycastVehicle& v, Raycaster& r) : vehicle(v), rays(r) {}
   void updateAction(btCollisionWorld*, btScalar dt) override {
-    if (active) vehicle.updateVehicle(dt);
+    if (!active) return;
+    rays.next = 0;
+    vehicle.updateVehicle(dt);
   }
   void debugDraw(btIDebugDraw*) override {}
   btRaycastVehicle& vehicle;
+  Raycaster& rays;
   bool active = true;
 };
 
@@ -121,9 +143,10 @@ bool VehicleBinding::Bind() {
     vehicle_->addWheel(ToBt(hardpoint), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                        car.suspensionRestLength, car.wheelRadius, tuning, i < 2);
   }
+  raycaster_->hits.assign(wheels_.size(), {});
   ApplyTuning();
   vehicle_->resetSuspension();
-  action_ = std::make_unique<Action>(*vehicle_);
+  action_ = std::make_unique<Action>(*vehicle_, *raycaster_);
   world->dynamics().addAction(action_.get());
   return true;
 }
@@ -176,7 +199,7 @@ void VehicleBinding::ApplyTuning() {
     w.m_wheelsDampingCompression = car.suspensionCompression;
     w.m_wheelsDampingRelaxation = car.suspensionDamping;
     w.m_maxSuspensionTravelCm = car.suspensionTravel * 100.f;
-    w.m_frictionSlip = car.frictionSlip;
+    w.m_frictionSlip = car.frictionSlip * (i < static_cast<int>(wheels_.size()) ? wheels_[i].grip : 1.f);
     w.m_rollInfluence = car.rollInfluence;
     w.m_wheelsRadius = car.wheelRadius;
     // Any one wheel may carry the whole car over a bump.
@@ -309,16 +332,93 @@ void VehicleBinding::BeforeStep(PhysicsWorld&, float dt) {
   bool dynamic = !chassis_->isKinematicObject();
   action_->active = dynamic;
   if (!dynamic) return;
+  velocityBefore_ = chassis_->getLinearVelocity();
+  ReadSurfaces();
   ApplyTuning();
   ApplyInputs(dt);
   ApplyAero();
+  ApplySurfaceDrag();
   KeepUpright(dt);
   LimitYaw(dt);
   HoldOnSlope();
 }
 
 void VehicleBinding::AfterStep(PhysicsWorld&, float dt) {
-  if (vehicle_) PoseWheels(dt);
+  if (!vehicle_) return;
+  if (!chassis_->isKinematicObject()) ScrubOnWalls(dt);
+  PoseWheels(dt);
+}
+
+// What each wheel stood on in the last step. The road's own mesh carries its verges too, so
+// there the place across the road tells asphalt from verge.
+void VehicleBinding::ReadSurfaces() {
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    Wheel& w = wheels_[i];
+    const Raycaster::Hit* hit = i < raycaster_->hits.size() ? &raycaster_->hits[i] : nullptr;
+    Collider* c = hit && hit->object ? PhysicsWorld::ColliderOf(hit->object, -1) : nullptr;
+    if (!c) {
+      w.grip = 1, w.drag = 0;  // in the air: nothing to slow it
+      continue;
+    }
+    std::string surface = c->surface;
+    if (surface == "road")
+      if (RoadBuilder* road = c->object().GetComponentInParent<RoadBuilder>()) {
+        Vec3 p = FromBt(hit->point);
+        w.roadHint = road->DistanceAlong(p, w.roadHint, 30);
+        surface = road->SurfaceAcross(w.roadHint, road->OffsetFromCentre(p, w.roadHint).x);
+      }
+    SurfaceGrip g = GripOf(surface);
+    w.grip = g.grip, w.drag = g.drag;
+  }
+}
+
+void VehicleBinding::ApplySurfaceDrag() {
+  if (wheels_.empty()) return;
+  float share = 0;
+  for (const Wheel& w : wheels_) share += w.drag;
+  share /= static_cast<float>(wheels_.size());
+  if (share <= 0 || chassis_->getInvMass() <= 0) return;
+  btVector3 v = chassis_->getLinearVelocity();
+  v.setY(0);
+  chassis_->applyCentralForce(-v * (share / chassis_->getInvMass()));
+}
+
+// The sideways normal of a fixed thing the body is touching (a barrier, a wall, a block).
+bool VehicleBinding::WallNormal(btVector3& normal) const {
+  btDispatcher* d = world->dynamics().getDispatcher();
+  for (int m = 0; m < d->getNumManifolds(); ++m) {
+    const btPersistentManifold* pm = d->getManifoldByIndexInternal(m);
+    const btCollisionObject* other = pm->getBody0() == chassis_   ? pm->getBody1()
+                                     : pm->getBody1() == chassis_ ? pm->getBody0()
+                                                                  : nullptr;
+    if (!other || !other->isStaticOrKinematicObject() || !other->hasContactResponse()) continue;
+    for (int k = 0; k < pm->getNumContacts(); ++k) {
+      const btManifoldPoint& cp = pm->getContactPoint(k);
+      if (cp.getDistance() > 0.05f || std::fabs(cp.m_normalWorldOnB.y()) > 0.5f) continue;
+      normal = btVector3(cp.m_normalWorldOnB.x(), 0, cp.m_normalWorldOnB.z()).normalized();
+      return true;
+    }
+  }
+  return false;
+}
+
+void VehicleBinding::ScrubOnWalls(float dt) {
+  btVector3 n;
+  bool touching = WallNormal(n);
+  if (touching) {
+    btVector3 v = chassis_->getLinearVelocity();
+    btVector3 flat(v.x(), 0, v.z());
+    float keep = 1.f - kWallRub * dt;
+    if (!onWall_) {
+      // How squarely it came in, from the speed it had before the wall took its share.
+      btVector3 before(velocityBefore_.x(), 0, velocityBefore_.z());
+      float speed = before.length();
+      float sine = speed > 1.f ? std::fabs(before.dot(n)) / speed : 0.f;
+      keep *= 1.f - std::min(kWallImpactMax, kWallImpactScrub * sine);
+    }
+    chassis_->setLinearVelocity(btVector3(flat.x() * keep, v.y(), flat.z() * keep));
+  }
+  onWall_ = touching;
 }
 
 void VehicleBinding::PoseWheels(float dt) {

@@ -40,6 +40,8 @@ struct VehicleBinding : PhysicsAttachment {
     Ref<SceneObject> visual;
     Quat visualRotation;     // the visual's rotation relative to the car when bound
     float spin = 0;          // radians
+    float grip = 1, drag = 0;  // of the surface under it, from the last step's ray
+    float roadHint = -1;       // where along the road it was, for the next look-up
   };
   struct Action;
   struct Raycaster;
@@ -55,6 +57,10 @@ struct VehicleBinding : PhysicsAttachment {
   void KeepUpright(float dt);
   void LimitYaw(float dt);
   void HoldOnSlope();
+  void ReadSurfaces();
+  void ApplySurfaceDrag();
+  void ScrubOnWalls(float dt);
+  bool WallNormal(btVector3& normal) const;
   void PoseWheels(float dt);
   bool Driven(int wheel) const;
 
@@ -64,6 +70,8 @@ struct VehicleBinding : PhysicsAttachment {
   std::unique_ptr<Action> action_;
   std::vector<Wheel> wheels_;
   Vec3 com_;
+  btVector3 velocityBefore_{0, 0, 0};  // at the start of the step, before any contact
+  bool onWall_ = false;
 };
 
 }  // namespace sr

@@ -16,6 +16,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderWarmup.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Background.h"
@@ -71,6 +72,9 @@ struct GameWindow::Impl {
   RenderHook renderHook;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<RenderWarmup> warmup;  // until it has run, a pass a frame from the second shown
+  // A driver without a shader cache compiles each pass for 20-70 ms on every start, more than a
+  // frame may take: its warm-up waits for the first scene change, whose frame draws nothing.
+  bool warmOnSceneChange = false;
   int framesShown = 0;
   std::unique_ptr<UiContext> uiContext;
   std::unique_ptr<UiPainter> painter;
@@ -80,6 +84,7 @@ struct GameWindow::Impl {
   bool screenshotRequested = false;
   bool overlay = false;
   std::string notice;
+  float noticeInset = 0;  // canvas pixels
   Uint64 lastFrame = 0, lastPresent = 0;
   float frameMs[60] = {};
   int frameIndex = 0;
@@ -177,6 +182,10 @@ bool GameWindow::Impl::OpenGraphics(std::string& message) {
   renderer = std::make_unique<Renderer>();
   renderer->SetFlushEarly(RasterThreadPlacement::EarlyFlushPays(driver ? driver : ""));
   warmup = std::make_unique<RenderWarmup>();
+  warmOnSceneChange = !ProgramBinaryCache::DriverKeepsBinaries();
+  if (warmOnSceneChange)
+    Log::Write("the GL driver keeps no program binaries (its shader cache is off): every start compiles the "
+               "shaders, and the race passes are warmed at the first scene change");
   if (!uiContext) uiContext = std::make_unique<UiContext>();
   painter = std::make_unique<UiPainter>(uiContext->fonts());
   uiGl = std::make_unique<ImGuiGl>();
@@ -287,6 +296,10 @@ void GameWindow::Impl::PrepareScene() {
   Scene* scene = rt ? rt->activeScene() : nullptr;
   if (headless || !gl || !scene) return;
   SDL_GL_MakeCurrent(window, gl);
+  if (warmup && warmOnSceneChange) {
+    warmup->Finish(*renderer);
+    warmup.reset();
+  }
   renderer->Prepare(scene->roots());
 }
 
@@ -297,7 +310,7 @@ void GameWindow::Impl::RenderScene(int w, int h) {
   const auto& roots = scene ? scene->roots() : none;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // Not on the first frame: that one is the start-up the player waits for.
-  if (warmup && framesShown >= 1 && warmup->Step(*renderer)) warmup.reset();
+  if (warmup && !warmOnSceneChange && framesShown >= 1 && warmup->Step(*renderer)) warmup.reset();
   renderer->Render(roots, w, h);
 }
 
@@ -335,10 +348,16 @@ void GameWindow::Impl::DrawOverlay(ImDrawList& dl) {
   painter->Text(dl, line, {18 * k, 8 * k}, {700 * k, 44 * k}, 20 * k, {0.6f, 1, 0.6f, 1}, 0, 1, false, false, false);
 }
 
-// Above every scene's UI, so no panel can hide it, in the strip above the titles.
+NoticeStrip NoticeStripBelow(float topInset) {
+  const float top = topInset > 0 ? topInset + 2 : 4;
+  return {top, top + 28};
+}
+
+// Above every scene's UI, so no panel can hide it.
 void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w) {
   float k = Screen::scale();
-  Vec2 mn{w * 0.5f - 440 * k, 4 * k}, mx{w * 0.5f + 440 * k, 32 * k};
+  const NoticeStrip strip = NoticeStripBelow(noticeInset);
+  Vec2 mn{w * 0.5f - 440 * k, strip.top * k}, mx{w * 0.5f + 440 * k, strip.bottom * k};
   dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
   painter->Text(dl, notice, mn, mx, 18 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
 }
@@ -468,7 +487,10 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   return WritePng(Capture(), path, error);
 }
 
-void GameWindow::SetNotice(const std::string& text) { impl_->notice = text; }
+void GameWindow::SetNotice(const std::string& text, float topInset) {
+  impl_->notice = text;
+  impl_->noticeInset = topInset;
+}
 const std::string& GameWindow::notice() const { return impl_->notice; }
 
 void GameWindow::SetFullscreen(bool on) {

@@ -61,7 +61,8 @@ class GameWindow {
   bool SaveScreenshot(const std::string& path, std::string& error);
   Picture Capture();  // the current frame's pixels, for tests
   // One line shown over everything while not empty: what the player must know even mid-race.
-  void SetNotice(const std::string& text);
+  // topInset: canvas pixels taken at the top edge (a banner), which the notice sits below.
+  void SetNotice(const std::string& text, float topInset = 0);
   const std::string& notice() const;
   void SetFullscreen(bool on);
   bool fullscreen() const;
@@ -87,5 +88,12 @@ class GameWindow {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The not-saving strip's top and bottom in canvas pixels: in the strip above the titles, or
+// below a banner taking topInset at the top edge, whose title it must not cover.
+struct NoticeStrip {
+  float top, bottom;
+};
+NoticeStrip NoticeStripBelow(float topInset);
 
 }  // namespace sr
