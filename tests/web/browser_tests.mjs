@@ -172,3 +172,24 @@ test('a second tab on the same store says it is in use, and nothing the first sa
   fs.rmSync(profile, { recursive: true, force: true });
   assert.equal(v.ProfileName, 'Ada');
 });
+
+test('after one visit the game starts with no network (installable: a manifest and a service worker)', async () => {
+  const profile = freshProfile('offline');
+  const ctx = await launch(profile);
+  const page = ctx.pages()[0] || (await ctx.newPage());
+  await page.goto(url + '?arg=--ads&arg=off');
+  await page.waitForFunction(() => window.StageRush.firstFrameMs !== null, null, { timeout: 60000 });
+  const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+  assert.equal(manifest.display, 'fullscreen');
+  assert.ok(manifest.icons.length > 0 && manifest.start_url);
+  await page.waitForFunction(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    return reg.active && (await caches.keys()).length > 0 && (await (await caches.open((await caches.keys())[0])).match('stagerush.data')) !== undefined;
+  }, null, { timeout: 60000, polling: 500 });
+  await ctx.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.StageRush.firstFrameMs !== null, null, { timeout: 60000 });
+  assert.match(await page.evaluate(() => window.StageRush.log.join('\n')), /scene 0 mainmenu/);
+  await ctx.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+});
