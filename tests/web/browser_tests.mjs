@@ -151,11 +151,12 @@ test('stage 1 is won by tilting alone, with auto gas', async () => {
 test('a second tab on the same store says it is in use, and nothing the first saved is lost', async () => {
   const profile = freshProfile('tabs');
   let ctx = await launch(profile);
-  const script = ['0.2 click MenuCanvas/NamePanel/NameField', '0.3 text Ada', '0.5 click MenuCanvas/NamePanel/OkButton'].join('\n');
+  // Half a second apart: a slow first frame (up to a third of a second) keeps them apart.
+  const script = ['0.5 click MenuCanvas/NamePanel/NameField', '1.0 text Ada', '1.5 click MenuCanvas/NamePanel/OkButton'].join('\n');
   const first = await open(ctx, query([], '&script=' + encodeURIComponent('data:text/plain,' + encodeURIComponent(script))));
-  // The name is committed at 0.5 s on the game's clock; each commit is copied to IndexedDB.
+  // The name is committed at 1.5 s on the game's clock; each commit is copied to IndexedDB.
   await first.waitForFunction(() => window.StageRush.firstFrameMs !== null, null, { timeout: 60000 });
-  await first.waitForTimeout(2500);
+  await first.waitForTimeout(4000);
   await first.waitForFunction(() => !window.StageRush.syncPending(), null, { timeout: 30000 });
   const second = await ctx.newPage();
   await second.goto(query([]));
