@@ -194,3 +194,18 @@ test('after one visit the game starts with no network (installable: a manifest a
   await ctx.close();
   fs.rmSync(profile, { recursive: true, force: true });
 });
+
+test('the first touch goes full screen', async () => {
+  const profile = freshProfile('fullscreen');
+  const ctx = await launch(profile, PHONE_LANDSCAPE);
+  const page = await open(ctx, query(['--ads', 'off']));
+  await page.waitForFunction(() => window.StageRush.firstFrameMs !== null, null, { timeout: 60000 });
+  assert.equal(await page.evaluate(() => !!document.fullscreenElement), false);
+  // The browser's own touch input: a page may go full screen only inside a real gesture.
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 20, y: 380 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 10000 });
+  await ctx.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+});
