@@ -18,13 +18,16 @@ export const kSkipped = {
   'forks and kills a process': [
     'StoreFile.AKilledProcessKeepsEveryFlushedFrame', 'StoreFile.ProcessesOpeningOneDamagedStoreAtOnceKeepOneCopyOfIt',
     'StoreDamage.*', 'StoreFile.AFullDiskLoadsTheStoreAndWritingHealsWhenSpaceReturns',
-    'StoreTool.ASecondWriterWaitsBrieflyForTheFirst',
   ],
-  'file permissions and modes (the browser has no users)': [
-    'StoreFile.AStoreThatCanBeReadButNotWrittenStillLoads', 'StoreFile.AFileThatCannotBeReadIsLeftAloneAndTheGameGoesOnInMemory',
-    'GeneratedScenes.AreReadableByEveryUserTheUmaskAllows',
+  'file permissions (the browser has no users)': [
+    'StoreFile.AStoreThatCanBeReadButNotWrittenStillLoads', 'GeneratedScenes.AreReadableByEveryUserTheUmaskAllows',
   ],
-  'two holders of one store through file locks (the page uses Web Locks)': ['StoreFile.OneGamePerStoreWhileTheToolMayRead'],
+  'two holders of one store through file locks (the page uses Web Locks)': [
+    'StoreFile.OneGamePerStoreWhileTheToolMayRead', 'StoreTool.ASecondWriterWaitsBrieflyForTheFirst',
+  ],
+  'FIFOs and unreadable files (the browser has neither)': [
+    'StoreFile.AFileThatCannotBeReadIsLeftAloneAndTheGameGoesOnInMemory',
+  ],
   'starts threads': ['SceneFile.ParsesOnAnotherThreadAndBuildsOnThisOne'],
 };
 
