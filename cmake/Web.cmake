@@ -16,16 +16,19 @@ set(FONT_DIR /usr/share/fonts/truetype/dejavu)
 target_link_options(stagerush PRIVATE ${WEB_LINK} -lidbfs.js
   # SDL's audio calls these; without them the page stops at the first sound.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-funcs.json
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']" -sINVOKE_RUN=0 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=ccall -sENVIRONMENT=web
   "SHELL:--preload-file ${STAGERUSH_NATIVE_BUILD}/scenes@/scenes"
   "SHELL:--preload-file ${FONT_DIR}/DejaVuSans.ttf@${FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${FONT_DIR}/DejaVuSans-Bold.ttf@${FONT_DIR}/DejaVuSans-Bold.ttf")
 set_target_properties(stagerush PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT} SUFFIX ".js")
 set_property(TARGET stagerush APPEND PROPERTY LINK_DEPENDS ${STAGERUSH_NATIVE_BUILD}/scenes.stamp)
 file(GLOB WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-add_custom_command(TARGET stagerush POST_BUILD
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE} ${WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+  DEPENDS ${WEB_PAGE}
   COMMENT "Copying the page into site/")
+add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
 
 if(STAGERUSH_TESTS)
   file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)

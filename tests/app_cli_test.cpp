@@ -63,7 +63,7 @@ TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
   EXPECT_EQ(RunGame("--frames lots").code, 2);
   Result driver = RunGame("--driver robot");
   EXPECT_EQ(driver.code, 2);
-  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot, human, reverse, parked, gas, barrier or cut"), std::string::npos) << driver.output;
+  EXPECT_NE(driver.output.find("--driver: 'robot' is not bot, human, advice, reverse, parked, gas, barrier or cut"), std::string::npos) << driver.output;
 }
 
 TEST_F(AppTest, AStoredValueSurvivesARestartOfTheGame) {

@@ -10,10 +10,9 @@ NATIVE_DIR=${BUILD_DIR:-build}
 WEB_DIR=${WEB_BUILD_DIR:-build-web}
 BUILD_DIR=$NATIVE_DIR scripts/build.sh
 deps=$(scripts/web/deps.sh)
-gen=()
-command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
 if [ ! -f "$WEB_DIR/CMakeCache.txt" ] || [ $# -gt 0 ]; then
-  emcmake cmake -S . -B "$WEB_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DSTAGERUSH_WEB_DEPS="$deps" \
-    -DSTAGERUSH_NATIVE_BUILD="$PWD/$NATIVE_DIR" -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node "$@" >/dev/null
+  # CMakePresets.json's "web": emscripten's toolchain, with node to run what it builds.
+  STAGERUSH_WEB_DEPS="$deps" cmake --preset web -B "$WEB_DIR" -DSTAGERUSH_WEB_DEPS="$deps" \
+    -DSTAGERUSH_NATIVE_BUILD="$PWD/$NATIVE_DIR" "$@" >/dev/null
 fi
 cmake --build "$WEB_DIR" -j"$(nproc)"

@@ -104,7 +104,12 @@ int RunApp(const std::vector<std::string>& args) {
   if (options.verifyStages) return session.VerifyStages();
   if (options.verifyRaces) return RaceVerifier(options).Run();
   if (options.listButtons) return session.ListButtons(std::cout);
+#if defined(__EMSCRIPTEN__)
+  // The page's frames outlast main, and so must the session they step.
+  return (new GameSession(options))->RunInBrowser();
+#else
   return session.Run();
+#endif
 }
 
 }  // namespace sr

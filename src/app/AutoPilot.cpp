@@ -56,7 +56,7 @@ void AutoPilot::TakeTheWheel() {
   if (!best) return;
   std::optional<AdversaryDriver::Kind> kind = AdversaryDriver::Parse(adversary);
   if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>())
-    player->SetEnabled(kind == AdversaryDriver::Kind::HandsOff);
+    player->SetEnabled(adviseOnly || kind == AdversaryDriver::Kind::HandsOff);
   if (kind) {
     AdversaryDriver* cheat = car->AddComponent<AdversaryDriver>();
     cheat->kind = *kind;
@@ -65,10 +65,12 @@ void AutoPilot::TakeTheWheel() {
     driving_ = true;
     return;
   }
-  if (human) {
+  if (human || adviseOnly) {
     HumanDriver* person = car->AddComponent<HumanDriver>();
     person->route = best;
     person->seed = seed;
+    person->adviseOnly = adviseOnly;
+    if (adviseOnly) person->reaction = 0;  // whoever acts on the advice adds their own delay
     if (reaction) person->reaction = *reaction;
     driving_ = true;
     return;

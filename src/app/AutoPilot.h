@@ -19,6 +19,7 @@ class AutoPilot : public Subsystem {
   float answerDelay = 1.0f;  // s of real time a result panel stays up before the bot answers
   bool human = false;        // the player model drives instead of the bot
   std::string adversary;     // or one of AdversaryDriver's names, trying to win without racing
+  bool adviseOnly = false;   // the player model only says what it would do; the player drives
   std::optional<float> reaction;  // s; unset: the model's own
   unsigned long long seed = 1;
 

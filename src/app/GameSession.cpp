@@ -176,6 +176,7 @@ bool GameSession::Start(std::string& error) {
     AutoPilot& pilot = services_->autopilot.emplace();
     pilot.human = options_.driver == "human";
     if (AdversaryDriver::Parse(options_.driver)) pilot.adversary = options_.driver;
+    pilot.adviseOnly = options_.driver == "advice";
     pilot.seed = options_.seed.value_or(1);
     if (options_.reactionMs) pilot.reaction = *options_.reactionMs / 1000.f;
     rt.AddSubsystem(&pilot);
@@ -228,6 +229,11 @@ int GameSession::Run() {
     while (Step()) {
     }
   }
+  return Finish();
+}
+
+int GameSession::Finish() {
+  std::string error;
   if (!services_->runtime.failed()) services_->runtime.NotifyApplicationQuit();
   int code = 0;
   if (services_->runtime.failed()) {

@@ -18,6 +18,9 @@ class GameSession {
   ~GameSession();
 
   int Run();           // the game loop; exit code
+  // The browser draws the frames: starts, hands the loop to the page and returns at once;
+  // the session must outlive the call. Only in the web build.
+  int RunInBrowser();
   int VerifyStages();  // drives every chapter stage headless and prints one row per stage
   // Opens the scene headless on an empty store and prints every button binding of it.
   int ListButtons(std::ostream& out);
@@ -25,6 +28,7 @@ class GameSession {
   // For tests that drive a session frame by frame.
   bool Start(std::string& error);
   bool Step();  // one frame; false once the run should stop
+  int Finish();  // after the last frame: the quit notice, the screenshot, the save; exit code
   Runtime& runtime();
 
   // For the benchmarks.

@@ -107,6 +107,10 @@ void HumanDriver::FixedUpdate() {
   if (pending_.size() <= delay) return;
   Command c = pending_.front();
   pending_.pop_front();
+  if (adviseOnly) {
+    advice_ = c;
+    return;
+  }
   if (Unstick(*car, dt)) return;
   touchedThrottle_ = touchedThrottle_ || c.throttle > 0;
   DriveAssist::Controls in = assist_.Apply({c.steer, c.throttle, c.brake}, at);

@@ -30,15 +30,20 @@ class HumanDriver : public Component {
   float trustedGrip = 1.0f;  // g it believes the tyres hold in a bend
   float brakeDecel = 7;      // m/s^2 it expects from the brakes
   float steerRate = 3.5f;    // full locks per second
+  // Decides as ever but leaves the car alone: the web build's tests steer by its commands
+  // through the page's touch and motion events.
+  bool adviseOnly = false;
+
+  struct Command {
+    float steer, throttle, brake;
+  };
+  const Command& advice() const { return advice_; }
 
   void Start() override;
   void FixedUpdate();
   bool touchedThrottle() const { return touchedThrottle_; }  // ever, this run
 
  private:
-  struct Command {
-    float steer, throttle, brake;
-  };
   Command Decide(VehicleController& car);
   float SteerFor(VehicleController& car, float lateral);
   bool BendTooSharpAhead(float speed) const;
@@ -55,6 +60,7 @@ class HumanDriver : public Component {
   float steer_ = 0;
   float stuck_ = 0, reversing_ = 0;
   bool touchedThrottle_ = false;
+  Command advice_{0, 0, 0};
 };
 
 }  // namespace sr

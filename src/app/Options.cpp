@@ -31,7 +31,8 @@ Options:
                         or a driver trying to win without racing: reverse (from GO), parked,
                         gas (full throttle, no steering), barrier (scraping along one), cut
                         (straight for the finish) or handsoff (no input; auto gas and steering
-                        assist on)
+                        assist on); advice: the player drives, the model only says what it
+                        would do (the web build's tests steer by it through the page)
   --frames N            run N frames, then exit
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
@@ -134,8 +135,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     else if (a == "--driver") {
       if (!value(o.driver)) return false;
-      if (o.driver != "bot" && o.driver != "human" && !AdversaryDriver::Parse(o.driver)) {
-        error = "--driver: '" + o.driver + "' is not bot, human, reverse, parked, gas, barrier or cut";
+      if (o.driver != "bot" && o.driver != "human" && o.driver != "advice" && !AdversaryDriver::Parse(o.driver)) {
+        error = "--driver: '" + o.driver + "' is not bot, human, advice, reverse, parked, gas, barrier or cut";
         return false;
       }
     }

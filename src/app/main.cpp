@@ -7,6 +7,9 @@
 #endif
 
 #include "app/App.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/BrowserLoop.h"
+#endif
 
 int main(int argc, char** argv) {
   // Past a file size limit a write should fail and be reported, not end the game unsaved.
@@ -18,5 +21,11 @@ int main(int argc, char** argv) {
   mallopt(M_ARENA_MAX, 1);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
+#if defined(__EMSCRIPTEN__)
+  int code = sr::RunApp(args);
+  if (!sr::BrowserLoopRunning()) sr::TellPageTheGameEnded(code);  // the store tool, --help, an error
+  return code;
+#else
   return sr::RunApp(args);
+#endif
 }

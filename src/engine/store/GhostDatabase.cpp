@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/store/StoreSchema.h"
+#include "engine/store/StoreSync.h"
 #include "platform/GhostStore.h"
 #include "platform/Log.h"
 
@@ -150,6 +151,7 @@ void GhostDatabase::Save(const std::string& key, uint64_t layout, std::vector<ui
 void GhostDatabase::WriteAll(const std::vector<Job>& jobs) {
   for (const Job& j : jobs)
     if (!Write(j)) Log::Write("ghost '" + j.key + "' not saved: " + sqlite3_errmsg(db_));
+  if (!jobs.empty()) StoreSync::Committed();
 }
 
 bool GhostDatabase::Write(const Job& job) {

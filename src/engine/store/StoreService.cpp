@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/store/StoreSync.h"
 #include "platform/Log.h"
 
 namespace sr {
@@ -101,10 +102,12 @@ bool StoreService::TryWrite() {
     }
   }
   std::string error;
+  const bool changes = pending();
   if (!db_.WriteChanges(table_, error)) {
     Failed(error);
     return false;
   }
+  if (changes) StoreSync::Committed();
   if (failing_) Log::Write("progress store: writing to " + db_.path() + " works again");
   failing_ = false;
   reason_.clear();
@@ -143,7 +146,9 @@ std::vector<std::string> StoreService::UnsavedKeys() const {
 }
 
 std::string StoreService::notice() const {
-  return failing_ ? "Progress is not being saved: " + reason_ : std::string();
+  if (failing_) return "Progress is not being saved: " + reason_;
+  if (!StoreSync::failure().empty()) return "Progress is not being saved: " + StoreSync::failure();
+  return {};
 }
 
 std::string DefaultStorePath() {

@@ -35,7 +35,8 @@ void main() {
 #ifdef PLAIN
   fragColor = vColor;
 #else
-  fragColor = vColor * texture(uTexture, vUV);
+  // The atlas holds coverage only, in its red channel: white glyphs of that alpha.
+  fragColor = vColor * vec4(1.0, 1.0, 1.0, texture(uTexture, vUV).r);
 #endif
 }
 )";
@@ -93,8 +94,6 @@ bool ImGuiGl::Init(UiContext& ui, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const GLint whiteWithAlpha[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-  for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, whiteWithAlpha[c]);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, px);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

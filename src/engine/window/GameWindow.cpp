@@ -33,6 +33,12 @@
 
 namespace sr {
 
+#if defined(__EMSCRIPTEN__)
+constexpr bool kBrowserPacesFrames = true;
+#else
+constexpr bool kBrowserPacesFrames = false;
+#endif
+
 // [1] The pieces, and the subsystem that draws.
 
 struct GameWindow::Impl {
@@ -453,7 +459,8 @@ double GameWindow::WaitNextFrame() {
   int fps = Time::targetFrameRate();
   // Also with vsync asked for: not every display honours it, and a spinning loop would burn
   // a phone's battery. Where vsync works the swap has already waited and this adds nothing.
-  if (fps > 0) {
+  // In the browser the page's refresh paces the frames, and a wait would only spin.
+  if (fps > 0 && !kBrowserPacesFrames) {
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->lastFrame) / freq;
     double wait = 1.0 / fps - elapsed;
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
