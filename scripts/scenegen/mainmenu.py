@@ -10,7 +10,7 @@ import environments
 import garage
 import menubackdrop
 from palette import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED, SELECTED
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, with_medal
 
 C = "MenuCanvas"
 MAIN = f"{C}/MainPanel"
@@ -212,14 +212,15 @@ def level_button(level):
     env = (level - 1) % 5 + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
-    best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
+    at = f"{C}/NormalRacingPanel/Level{level}"
+    marks = with_medal(best_line(at, environment=env, level=level), at, rect((1, 0.5), (1, 0.5), (-30, -12), (-6, 12)))
     # The starting clock the course gives this level, from the same table the race reads.
     seconds = environments.clocks(env)[1][level - 1]
     clock = label("Clock", f"{seconds // 60}:{seconds % 60:02d}", rect((0, 0), (1, 0), (4, 4), (-4, 24)), size=15,
                   color=(0.85, 0.95, 1, 0.9))
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
         lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
-        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock, best])
+        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock] + marks)
 
 
 def race_panels():
@@ -230,7 +231,8 @@ def race_panels():
         label("CircuitsCaption", "CIRCUITS: FOUR RIVALS, ONE FINISH", centered(680, 40, 0, 20), size=24, color=PALE)
     ] + [button(f"Circuit{i}", f"CIRCUIT {i}", centered(200, 80, -220 + (i - 1) * 220, 90),
                 [binding(MENU, "LevelSelection", "Callthescene", 8 + i)], color=PURPLE, size=26,
-                children=[best_line(f"{C}/RacePanel/Circuit{i}", circuit=i)]) for i in (1, 2, 3)],
+                children=with_medal(best_line(f"{C}/RacePanel/Circuit{i}", circuit=i), f"{C}/RacePanel/Circuit{i}",
+                                    rect((0, 0.5), (0, 0.5), (8, -12), (32, 12)))) for i in (1, 2, 3)],
         [ui("BackFromAnyPanel")])
     levels = overlay("NormalRacingPanel", "CHECKPOINT LEVELS", [
         label("Hint", "Each level won opens the next.", centered(680, 40, 0, -170), size=26, color=PALE),

@@ -6,7 +6,7 @@ import math
 
 import menubackdrop
 from palette import BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch
+from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, with_medal
 
 C = "MapCanvas"
 MAP = "@Map"
@@ -148,8 +148,10 @@ def stage_card(env, i, stage):
     # The best time sits low and to the right, clear of the centred stage number; blank until won.
     best = label("Best", "", rect((0, 1), (1, 1), (0, -25), (-14, -5)), size=17, align=2)
     best["components"].append({"type": "StageBestTime", "stage": stage, "label": f"@{p}/Stage{stage}/Best"})
+    # The medal sits at the left end, clear of the centred stage number and the best time.
+    marks = with_medal(best, f"{p}/Stage{stage}", rect((0, 0.5), (0, 0.5), (12, -14), (40, 14)))
     kids = [button(f"Stage{stage}", f"STAGE {stage}", card,
-                   [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=[best])]
+                   [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=marks)]
     if i > 0:  # the first stage of a panel has no cover and no marker
         kids.append(obj(f"Cover{stage}", [dict(card),
                                           {"type": "Image", "color": [0.1, 0.12, 0.18, 0.78], "cornerRadius": 16,
