@@ -33,6 +33,11 @@ def block_stripes(size):
     bands = [obj(f"Band{i}", [{"type": "MeshRenderer", "shape": "box", "color": BLACK}],
                  position=[0, 0, round(z * f, 2)], scale=[x + 0.02, y + 0.02, round(z * 0.14, 2)])
              for i, f in enumerate((-0.32, 0, 0.32))]
-    lamp = obj("Lamp", [{"type": "MeshRenderer", "shape": "cylinder", "color": [1, 0.3, 0.05, 1], "unlit": True}],
-               position=[0, y / 2 + 0.1, 0], scale=[0.3, 0.2, 0.3])
-    return bands + [lamp]
+    # A striped pole with a lamp stands above the block, where nothing touches it without the
+    # block: it shows over the kerb and the cars ahead from far off.
+    pole = [obj(f"Pole{i}", [{"type": "MeshRenderer", "shape": "box", "color": YELLOW if i % 2 == 0 else BLACK,
+                              "unlit": True}], position=[0, round(y / 2 + 0.2 + 0.4 * i, 2), 0], scale=[0.16, 0.4, 0.16])
+            for i in range(4)]
+    lamp = obj("Lamp", [{"type": "MeshRenderer", "shape": "sphere", "color": [1, 0.3, 0.05, 1], "unlit": True}],
+               position=[0, round(y / 2 + 1.75, 2), 0], scale=[0.4, 0.4, 0.4])
+    return bands + pole + [lamp]

@@ -149,7 +149,7 @@ def stage_card(env, i, stage):
     best = label("Best", "", rect((0, 1), (1, 1), (0, -25), (-14, -5)), size=17, align=2)
     best["components"].append({"type": "StageBestTime", "stage": stage, "label": f"@{p}/Stage{stage}/Best"})
     # The medal sits at the left end, clear of the centred stage number and the best time.
-    marks = with_medal(best, f"{p}/Stage{stage}", rect((0, 0.5), (0, 0.5), (12, -14), (40, 14)))
+    marks = with_medal(best, f"{p}/Stage{stage}", rect((0, 0.5), (0, 0.5), (10, -16), (42, 16)))
     kids = [button(f"Stage{stage}", f"STAGE {stage}", card,
                    [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=marks)]
     if i > 0:  # the first stage of a panel has no cover and no marker
