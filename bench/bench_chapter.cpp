@@ -4,11 +4,13 @@
 
 #include <chrono>
 
+#include "app/ContentCheck.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/StoreService.h"
+#include "frontend/PLay.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -19,6 +21,8 @@ namespace {
 
 std::string ScenesDir() { return std::string(STAGERUSH_SCENES_DIR); }
 
+constexpr int kStage = 7;
+
 void BM_ChapterGameLogicPerFrame(benchmark::State& state) {
   Runtime rt;
   StoreService store;
@@ -28,13 +32,14 @@ void BM_ChapterGameLogicPerFrame(benchmark::State& state) {
   PhysicsWorld physics;
   rt.AddSubsystem(&physics);
   rt.AddSubsystem(&store);
-  if (!rt.LoadBuildList(ScenesDir(), error)) {
+  if (!rt.LoadBuildList(ScenesDir(), error) || !LoadContent(ScenesDir(), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  ProgressStore::SetInt("spawnpoint", 7);
-  ProgressStore::SetInt("scene", 7);
-  if (!rt.OpenScene(rt.IndexOf("RACE 01"), error)) {
+  const int chapter = rt.IndexOf(PLay::ChapterOf(kStage));
+  ProgressStore::SetInt("spawnpoint", kStage);
+  ProgressStore::SetInt("scene", chapter);
+  if (!rt.OpenScene(chapter, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -52,12 +57,16 @@ void BM_AutoplayedStageAgainstRealTime(benchmark::State& state) {
     o.headless = true;
     o.autoplay = true;
     o.store = ":memory:";
-    o.scene = "RACE 01";
-    o.stage = 7;
+    o.stage = kStage;
     o.scenesDir = ScenesDir();
+    std::string error;
+    if (!LoadContent(o.scenesDir, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    o.scene = PLay::ChapterOf(kStage);
     auto t0 = std::chrono::steady_clock::now();
     GameSession session(o);
-    std::string error;
     if (!session.Start(error)) {
       state.SkipWithError(error.c_str());
       return;

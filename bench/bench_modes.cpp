@@ -4,12 +4,14 @@
 
 #include <chrono>
 
+#include "app/ContentCheck.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/StoreService.h"
 #include "modes/GameManager.h"
+#include "platform/Content.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -17,9 +19,15 @@
 namespace sr {
 namespace {
 
-constexpr int kCircuit = 9;  // build index of the first circuit
-
 std::string ScenesDir() { return std::string(STAGERUSH_SCENES_DIR); }
+
+// The build index of the first circuit, from the content manifest; -1 with the error set.
+int FirstCircuit(std::string& error) {
+  if (!LoadContent(ScenesDir(), error)) return -1;
+  const ContentCircuit* c = Content::Get().Circuit(1);
+  if (!c) error = "the content manifest lists no circuit";
+  return c ? c->index : -1;
+}
 
 void BM_RivalRaceGameLogicPerFrame(benchmark::State& state) {
   Runtime rt;
@@ -35,7 +43,8 @@ void BM_RivalRaceGameLogicPerFrame(benchmark::State& state) {
     return;
   }
   ProgressStore::SetInt("spawnpoint", 7);
-  if (!rt.OpenScene(kCircuit, error)) {
+  const int circuit = FirstCircuit(error);
+  if (circuit < 0 || !rt.OpenScene(circuit, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -53,13 +62,18 @@ void BM_RivalRaceAgainstRealTime(benchmark::State& state) {
     o.headless = true;
     o.autoplay = true;
     o.store = ":memory:";
-    o.scene = std::to_string(kCircuit);
+    std::string error;
+    const int circuit = FirstCircuit(error);
+    if (circuit < 0) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    o.scene = std::to_string(circuit);
     o.scenesDir = ScenesDir();
     o.ads = "off";
     o.presetInts = {{"spawnpoint", 7}};
     auto t0 = std::chrono::steady_clock::now();
     GameSession session(o);
-    std::string error;
     if (!session.Start(error)) {
       state.SkipWithError(error.c_str());
       return;

@@ -17,6 +17,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "scenegen"))
+from content import STAGES  # noqa: E402
+
 BOT_MARGIN = 0.25       # the limit the bot's time alone would ask for
 HUMAN_MARGIN = 0.12     # at least this much for the player model
 BOT_MARGIN_MAX = 0.34   # never looser than this for the bot
@@ -33,10 +36,10 @@ def main():
         if len(cols) == 8 and cols[0].isdigit() and not cols[3].startswith("error"):
             human[int(cols[0])] = float(cols[3])
             bot[int(cols[0])] = float(cols[5])
-    if len(bot) != 23:
+    if len(bot) != STAGES:
         sys.exit("the verifier did not time every stage:\n" + out)
     limits = []
-    for n in range(1, 24):
+    for n in range(1, STAGES + 1):
         want = max(bot[n] / (1 - BOT_MARGIN), human[n] / (1 - HUMAN_MARGIN))
         most = bot[n] / (1 - BOT_MARGIN_MAX)
         if want > most:
@@ -45,8 +48,8 @@ def main():
         limits.append(math.ceil(min(want, most)))
     with open(os.path.join(HERE, "scenegen", "limits.json"), "w") as f:
         json.dump({"botMargin": BOT_MARGIN, "humanMargin": HUMAN_MARGIN,
-                   "botSeconds": [bot[n] for n in range(1, 24)],
-                   "humanSeconds": [human[n] for n in range(1, 24)], "limits": limits}, f, indent=1)
+                   "botSeconds": [bot[n] for n in range(1, STAGES + 1)],
+                   "humanSeconds": [human[n] for n in range(1, STAGES + 1)], "limits": limits}, f, indent=1)
         f.write("\n")
     subprocess.run(["cmake", "--build", os.path.dirname(os.path.abspath(exe)), "--target", "scenes"], check=True)
 

@@ -6,8 +6,9 @@ scenes are build output, not committed, so a change to a generator is the only d
 change makes.
 
 Usage: gen_scenes.py --out DIR [--bin PATH]
-The binary is asked for the component types it registers; a scene needing one it lacks is an
-error, and nothing is written (a half-written folder would load as a broken game).
+The binary is asked for the component types it registers and their fields; a scene needing a type
+it lacks, or holding a reference that names nothing (refcheck.py), is an error, and nothing is
+written (a half-written folder would load as a broken game).
 """
 import argparse
 import json
@@ -20,6 +21,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "scenegen"))
 import menus  # noqa: E402
+import refcheck  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -32,13 +34,13 @@ def render(scene):
     return text + "\n"
 
 
-def available_types(exe):
-    """Component types the built game registers (stagerush --list-components)."""
+def component_fields(exe):
+    """{type: {field: kind}} of every component type the built game registers."""
     try:
         out = subprocess.run([exe, "--list-components"], capture_output=True, text=True, check=True).stdout
     except (OSError, subprocess.CalledProcessError) as e:
         sys.exit(f"gen_scenes: cannot list the component types of {exe}: {e}")
-    return {line.split()[0] for line in out.splitlines() if line.strip()}
+    return refcheck.field_kinds(out)
 
 
 def used_types(node, found):
@@ -60,7 +62,8 @@ def main():
     ap.add_argument("--out", required=True, help="folder to write (replaced whole)")
     ap.add_argument("--bin", default=os.environ.get("STAGERUSH_BIN") or os.path.join(HERE, "..", "build", "stagerush"))
     args = ap.parse_args()
-    available = available_types(args.bin)
+    kinds = component_fields(args.bin)
+    available = set(kinds)
     if not available:
         sys.exit(f"gen_scenes: {args.bin} registers no component types")
     files = dict(menus.all_scenes())
@@ -71,6 +74,9 @@ def main():
     if missing:
         sys.exit("gen_scenes: the game does not register " +
                  ", ".join(f"{t} (used in {f})" for t, f in sorted(missing.items())) + "; nothing written")
+    dangling = refcheck.check(files, kinds)
+    if dangling:
+        sys.exit("gen_scenes: " + "\ngen_scenes: ".join(dangling) + "\ngen_scenes: nothing written")
     out = os.path.abspath(args.out)
     parent = os.path.dirname(out)
     os.makedirs(parent, exist_ok=True)

@@ -80,6 +80,30 @@ TEST_F(AdsManagers, AnInterstitialNotLoadedShowsNothingAndAsksForTheNext) {
   EXPECT_EQ(log.Count("Full screen ad not loaded"), 2);
 }
 
+// ABOUT asks for its interstitial at every press, but a session sees one at most: the pressing
+// again after it, even when the next one has loaded and across a trip to the map, shows nothing.
+// The eighth counted press still shows its own.
+TEST_F(AdsManagers, AboutShowsOneInterstitialASessionAndThePacingKeepsItsOwn) {
+  Network(AdMode::House);
+  Open(0);
+  Seconds(1.5f);
+  MenuAdPacing::Interstitial();
+  EXPECT_EQ(net->showing(), Kind::Interstitial);
+  Seconds(AdNetwork::kInterstitialCloseAfter + 0.1f);
+  net->Close();
+  Seconds(1.5f);  // the next one has loaded
+  Change(1);
+  Change(0);
+  for (int press = 0; press < 3; ++press) {
+    MenuAdPacing::Interstitial();
+    Frames(1);
+    EXPECT_EQ(net->showing(), Kind::None) << "press " << press;
+  }
+  ProgressStore::SetInt(kAdsManagerCall, MenuAdPacing::kPressesPerAd - 1);
+  MenuAdPacing::Count();
+  EXPECT_EQ(net->showing(), Kind::Interstitial);
+}
+
 TEST_F(AdsManagers, AFinishedMobileVideoPaysWatchVideoRewardWhateverTheSdkReports) {
   Network(AdMode::Watch).SetReportedReward({"gems", 1234});
   ProgressStore::SetInt(kMoney, 7);
@@ -87,7 +111,9 @@ TEST_F(AdsManagers, AFinishedMobileVideoPaysWatchVideoRewardWhateverTheSdkReport
   Frames(2);
   ASSERT_TRUE(RewardedVideo::Shared().IsLoaded());
   MobileAdsManager::instance->ShowRewardedAd();
+  Seconds(AdNetwork::kReadTime);  // a result screen's video: it lets the result be read first
   EXPECT_EQ(net->showing(), Kind::RewardedVideo);
+  EXPECT_EQ(net->shownReward(), "50 money") << "it says what the game pays for it";
   Seconds(AdNetwork::kVideoLength + 0.5f);
   EXPECT_EQ(Money(), 57);
   EXPECT_EQ(log.Count("You have been rewarded with  1234 gems"), 1);
@@ -130,8 +156,10 @@ TEST_F(AdsManagers, InARaceSceneTheFallbackVideoPaysNothing) {
   Change(1);
   ASSERT_TRUE(MobileAdsManager::instance) << "the managers came along";
   RaceVideoAd::RequestRewarded();
+  Seconds(AdNetwork::kReadTime);
   EXPECT_EQ(net->showing(), Kind::ServiceVideo);
   EXPECT_FALSE(net->shownPays()) << "the default placement";
+  EXPECT_EQ(net->shownReward(), "") << "and it says so";
   Seconds(AdNetwork::kVideoLength + 1);
   EXPECT_EQ(net->showing(), Kind::None);
   EXPECT_EQ(Money(), 0);
@@ -165,6 +193,7 @@ TEST_F(AdsManagers, AFailedRewardedLoadIsRetriedLaterWaitingLongerEachTime) {
   Seconds(40);
   EXPECT_TRUE(RewardedVideo::Shared().IsLoaded());
   MobileAdsManager::instance->ShowRewardedAd();
+  Seconds(AdNetwork::kReadTime);
   EXPECT_EQ(net->showing(), Kind::RewardedVideo);
 }
 
@@ -190,7 +219,7 @@ TEST_F(AdsManagers, TwoManagersOverARunPayOneFinishedVideoOnce) {
   ASSERT_TRUE(MobileAdsManager::instance);
   EXPECT_EQ(RewardedVideo::Shared().OnAdRewarded.subscriberCount(), 2u) << "both managers subscribed";
   MobileAdsManager::instance->ShowRewardedAd();
-  Seconds(AdNetwork::kVideoLength + 1);
+  Seconds(AdNetwork::kReadTime + AdNetwork::kVideoLength + 1);
   EXPECT_EQ(Money(), 50);
   EXPECT_EQ(log.Count("its working for freecash"), 1);
 }
@@ -234,7 +263,7 @@ TEST_P(AdsRaceHook, ARaceControllersVideoNeverPays) {
   Frames(2);
   // The rival race shows its video as its fail panel settles, 2 s after a loss.
   Object("RivalRace")->AddComponent<GameManager>()->LossTheGame();
-  Seconds(2 + AdNetwork::kVideoLength + 1);
+  Seconds(2 + AdNetwork::kReadTime + AdNetwork::kVideoLength + 1);
   EXPECT_EQ(Money(), 0);
   if (c.line) {
     EXPECT_EQ(log.Count(c.line), 1);
@@ -242,7 +271,7 @@ TEST_P(AdsRaceHook, ARaceControllersVideoNeverPays) {
   EXPECT_EQ(net->showing(), Kind::None);
   // The checkpoint race's video button.
   Object("CheckpointRace")->AddComponent<GameManagerFly>()->AddverShow();
-  Seconds(AdNetwork::kVideoLength + 1);
+  Seconds(AdNetwork::kReadTime + AdNetwork::kVideoLength + 1);
   EXPECT_EQ(Money(), 0);
   if (c.line) {
     EXPECT_EQ(log.Count(c.line), 2);

@@ -24,7 +24,60 @@ struct AdNetworkTest : AdsRun {
     AdsRun::SetUp();
     rt.OpenEmptyScene("ads");
   }
+  // A video the player pressed for: on screen at once.
+  static void ShowAsked(std::function<void(ShowResult)> done = {}) {
+    ShowOptions o;
+    o.asked = true;
+    o.resultCallback = std::move(done);
+    VideoAds::Show(VideoAds::kDefaultPlacement, o);
+  }
+  std::string Countdown() {
+    SceneObject* c = Scenes::Find("AdLayer/FullScreen/Countdown");
+    return c ? c->GetComponent<TextLabel>()->text : "";
+  }
 };
+
+// A video nobody asked for (a race result's, the fallback's) waits while the screen under it is
+// read, says it pays nothing, and can be closed after five seconds; one the player pressed for
+// comes up at once, says its reward, and closes at any time.
+TEST_F(AdNetworkTest, AnUnaskedVideoWaitsForTheScreenAndClosesAfterFiveSecondsAnAskedOneAtOnce) {
+  Network(AdMode::House);
+  MobileAdSdk::Initialize("app-1");
+  Seconds(1.5f);
+  VideoAds::Show();
+  Seconds(AdNetwork::kReadTime - 0.2f);
+  EXPECT_EQ(net->showing(), Kind::None) << "the result under it is still being read";
+  EXPECT_TRUE(net->pending());
+  EXPECT_FALSE(VideoAds::IsReady()) << "one ad at a time, a waiting one included";
+  Seconds(0.3f);
+  ASSERT_EQ(net->showing(), Kind::ServiceVideo);
+  EXPECT_NE(Countdown().find("No reward"), std::string::npos) << Countdown();
+  EXPECT_NE(Countdown().find("Close in 5 s"), std::string::npos) << Countdown();
+  Seconds(AdNetwork::kUnaskedCloseAfter - 0.2f);
+  EXPECT_FALSE(net->closeAvailable());
+  net->Close();
+  EXPECT_EQ(net->showing(), Kind::ServiceVideo);
+  Seconds(0.3f);
+  EXPECT_TRUE(net->closeAvailable());
+  EXPECT_EQ(Countdown().find("Close in"), std::string::npos) << Countdown();
+  net->Close();
+  EXPECT_EQ(net->showing(), Kind::None);
+
+  Seconds(1.5f);  // the next video loads
+  std::vector<ShowResult> results;
+  ShowOptions o;
+  o.asked = true;
+  o.reward = "50 money";
+  o.resultCallback = [&](ShowResult r) { results.push_back(r); };
+  VideoAds::Show("rewardedVideo", o);
+  Frames(1);
+  ASSERT_EQ(net->showing(), Kind::ServiceVideo);
+  EXPECT_TRUE(net->closeAvailable());
+  EXPECT_NE(Countdown().find("50 money"), std::string::npos) << Countdown();
+  net->Close();
+  Frames(1);
+  EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
+}
 
 TEST_F(AdNetworkTest, LoadsFollowTheMode) {
   struct Case {
@@ -106,6 +159,7 @@ TEST_F(AdNetworkTest, AVideoClosedEarlyIsSkippedAndOnePlayedToTheEndFinishes) {
   MobileAdSdk::Initialize("app-1");
   std::vector<ShowResult> results;
   ShowOptions o;
+  o.asked = true;  // the player's own: up at once
   o.resultCallback = [&](ShowResult r) { results.push_back(r); };
   Seconds(1.5f);
   VideoAds::Show("rewardedVideo", o);
@@ -129,6 +183,7 @@ TEST_F(AdNetworkTest, AVideoClosedEarlyIsSkippedAndOnePlayedToTheEndFinishes) {
   v.LoadAd({}, "rewarded-1");
   Seconds(1.5f);
   v.Show();
+  Seconds(AdNetwork::kReadTime);  // nobody asked for it: it waits for the screen under it
   Seconds(AdNetwork::kVideoLength - 0.5f);
   EXPECT_TRUE(events.empty());
   Seconds(1);
@@ -156,7 +211,7 @@ TEST_F(AdNetworkTest, AnAdHoldsGameTimeAndDucksTheSoundAndTheRacesOwnPauseStaysA
     ticker->calls = 0;
     ticker->Arm();
     const float t0 = Time::time();
-    VideoAds::Show();
+    ShowAsked();
     Frames(1);
     EXPECT_TRUE(Time::held());
     if (audio) {
@@ -191,7 +246,7 @@ TEST_F(AdNetworkTest, WhileAnAdIsUpItTakesAllInput) {
   Button* play = kit.LabelledButton("Play", canvas, {0.5f, 0.5f}, {0, 0}, {300, 100}, "PLAY");
   play->onClick.AddListener([&] { ++clicks; });
   Seconds(1.5f);
-  VideoAds::Show();
+  ShowAsked();
   Frames(1);
   auto queue = [&](InputEvent e) { in.Queue(std::move(e)); };
   InputEvent down;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/App.h"
@@ -40,6 +41,15 @@ struct AppTest : ::testing::Test {
   sr::testkit::TempFolder folder;
   const fs::path& dir = folder.path();
   std::string Store() const { return "'" + (dir / "progress.db").string() + "'"; }
+  // A scenes folder holding the shipped build list and content manifest, and no scene yet: its
+  // first scene is mainmenu.json.
+  fs::path SceneFolder(const std::string& name) const {
+    fs::path scenes = dir / name;
+    fs::create_directories(scenes);
+    for (const char* file : {"build.json", "content.json"})
+      fs::copy_file(fs::path(STAGERUSH_SCENES_DIR) / file, scenes / file);
+    return scenes;
+  }
 };
 
 TEST_F(AppTest, HeadlessMenuRunsAndExitsCleanly) {
@@ -122,12 +132,10 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
   fs::create_directories(dir / "scenes/build.json");
   // Scene folders whose files are not files: a folder, a FIFO (reading it would wait forever).
   for (const char* kind : {"folder", "fifo", "ads"}) {
-    const fs::path scenes = dir / (std::string("scenes_") + kind);
-    fs::create_directories(scenes);
-    std::ofstream(scenes / "build.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}]})";
-    if (std::string(kind) == "folder") fs::create_directories(scenes / "m.json");
-    else if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo((scenes / "m.json").c_str(), 0644), 0);
-    else std::ofstream(scenes / "m.json") << R"({"objects": []})";
+    const fs::path scenes = SceneFolder(std::string("scenes_") + kind);
+    if (std::string(kind) == "folder") fs::create_directories(scenes / "mainmenu.json");
+    else if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo((scenes / "mainmenu.json").c_str(), 0644), 0);
+    else std::ofstream(scenes / "mainmenu.json") << R"({"objects": []})";
     if (std::string(kind) == "ads") fs::create_directories(scenes / "ads.json");
   }
   fs::path fifoStore = dir / "fifo.db";
@@ -149,9 +157,9 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
       {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes").string() + "'", 1,
        "cannot open the build list (it is a folder)"},
       {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_folder").string() + "'", 1,
-       "m.json: it is a folder, not a file"},
+       "mainmenu.json: it is a folder, not a file"},
       {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_fifo").string() + "'", 1,
-       "m.json: it is a FIFO, not a file"},
+       "mainmenu.json: it is a FIFO, not a file"},
       // The ad settings are optional: a bad one turns ads off and says why, as it always has.
       {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_ads").string() + "'", 0,
        "ads.json: it is a folder, not a file; ads are off"},
@@ -217,16 +225,29 @@ TEST_F(AppTest, AFullDiskIsReportedAsAFullDisk) {
 }
 
 TEST_F(AppTest, AnUnknownFieldFailsNamingFileObjectAndField) {
-  fs::path scenes = dir / "scenes";
-  fs::create_directories(scenes);
-  std::ofstream(scenes / "build.json") << R"({"scenes": [{"index": 0, "name": "mainmenu", "file": "m.json"}]})";
-  std::ofstream(scenes / "m.json") << R"({"objects": [{"name": "Canvas", "children": [
+  fs::path scenes = SceneFolder("scenes");
+  std::ofstream(scenes / "mainmenu.json") << R"({"objects": [{"name": "Canvas", "children": [
       {"name": "Title", "components": [{"type": "TextLabel", "txet": "hello"}]}]}]})";
   Result r = RunGame("--headless --store :memory: --scenes '" + scenes.string() + "' --frames 3");
   EXPECT_NE(r.code, 0);
-  EXPECT_NE(r.output.find("m.json"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("mainmenu.json"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Canvas/Title"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("txet"), std::string::npos) << r.output;
+}
+
+TEST_F(AppTest, AContentManifestAtOddsWithTheGameStopsTheStartSayingWhat) {
+  fs::path scenes = SceneFolder("scenes");
+  fs::remove(scenes / "content.json");
+  std::ifstream in(fs::path(STAGERUSH_SCENES_DIR) / "content.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cars = "\"cars\": 12";
+  ASSERT_NE(text.find(cars), std::string::npos);
+  std::ofstream(scenes / "content.json") << text.replace(text.find(cars), cars.size(), "\"cars\": 13");
+  for (const char* run : {"--headless --store :memory: --frames 3", "--verify-races"}) {
+    Result r = RunGame(std::string(run) + " --scenes '" + scenes.string() + "'");
+    EXPECT_EQ(r.code, 1) << run << "\n" << r.output;
+    EXPECT_NE(r.output.find("content.json: lists 13 cars, but the game fixes 12"), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(AppTest, ABenchWithoutADisplayFailsSayingSo) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Runtime.h"
+#include "platform/Camera.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
 
@@ -50,20 +51,39 @@ TEST_F(ChaseCameraMoves, ACarComingBackwardsNeverGetsTheViewInsideIt) {
   EXPECT_GE(nearest, cam->minDistance - 0.01f);
 }
 
-TEST_F(ChaseCameraMoves, AfterATeleportOrTheEndOfARewindTheViewCutsBehindTheCar) {
+TEST_F(ChaseCameraMoves, AfterATeleportAndThroughARewindTheViewIsBehindTheCar) {
   rt.Frame(1.0 / 60);
   car->transform().SetPosition({300, 5, 40});  // a put-back
   rt.Frame(1.0 / 60);
   EXPECT_LT(Distance(camObj->transform().position(), Behind()), 1e-3f);
 
   auto* rb = car->AddComponent<Rigidbody>();
-  rb->isKinematic = true;  // rewinding: the view follows smoothly, lagging
-  for (int i = 0; i < 30; ++i) {
-    car->transform().SetPosition({300 + i * 0.3f, 5, 40 - i * 0.3f});
+  rb->isKinematic = true;  // rewinding: the car runs backwards, 30 m/s, and the view stays behind it
+  for (int i = 0; i < 60; ++i) {
+    car->transform().SetPosition({300, 5, 40 - i * 0.5f});
     rt.Frame(1.0 / 60);
+    ASSERT_LT(Distance(camObj->transform().position(), Behind()), 1e-3f) << "frame " << i;
   }
+  rb->isKinematic = false;  // the rewind ends: driving on, the view follows smoothly again
+  car->transform().SetPosition({300, 5, 60});
+  rt.Frame(1.0 / 60);
+  car->transform().SetPosition({300, 5, 61});
+  rt.Frame(1.0 / 60);
   EXPECT_GT(Distance(camObj->transform().position(), Behind()), 0.5f);
-  rb->isKinematic = false;  // the rewind ends
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+TEST_F(ChaseCameraMoves, AnUprightScreenRaisesTheViewSoTheTallPictureShowsRoadNotSky) {
+  Screen::SetPixelSize(1080, 1920);
+  rt.Frame(1.0 / 60);
+  EXPECT_LT(Distance(camObj->transform().position(), Vec3{0, cam->portraitHeight, -cam->distance}), 1e-3f);
+  Screen::SetPixelSize(1280, 720);
+  car->transform().SetPosition({0, 0, 300});  // put somewhere: the view cuts behind it
   rt.Frame(1.0 / 60);
   EXPECT_LT(Distance(camObj->transform().position(), Behind()), 1e-3f);
 }

@@ -2,6 +2,9 @@
 // and badges.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "engine/runtime/UrlOpener.h"
 #include "frontend/Batches.h"
 #include "frontend/GameGraphicsQuality.h"
@@ -11,7 +14,10 @@
 #include "frontend/SoundManager.h"
 #include "frontend/UIManager.h"
 #include "frontend/UImainmenu.h"
+#include "app/GameSession.h"
+#include "engine/store/StoreService.h"
 #include "frontend_fixture.h"
+#include "progress/StoreKeys.h"
 #include "platform/Audio.h"
 #include "platform/ProgressStore.h"
 #include "platform/Time.h"
@@ -195,26 +201,39 @@ TEST_F(MenuTest, TheProfileLabelShowsTheHighestLevelEverShown) {
   }
 }
 
-TEST_F(MenuTest, QualityButtonsSelectLevelsZeroTwoFourAndFive) {
+// Each press applies its level at once, keeps it for the next launch (as level + 1, so a store
+// that never saw a choice keeps the build's default) and moves the tick to its button.
+TEST_F(MenuTest, QualityButtonsSelectLevelsZeroTwoFourAndFiveKeepThemAndMarkTheirButton) {
   SceneObject* settings = Root("Settings", false);
   SceneObject* graphics = Root("Graphics");
+  std::vector<SceneObject*> marks = {Root("LowMark"), Root("MediumMark"), Root("HighMark"), Root("UltraMark")};
   auto* q = Make<GameGraphicsQuality>("Quality", [&](GameGraphicsQuality& g) {
     g.Settingpanel = settings;
     g.graphic = graphics;
+    for (SceneObject* m : marks) g.marks.push_back(m);
   });
+  Quality::SetLevel(3);  // the build's default has no button: no tick
+  Frames(1);
+  for (SceneObject* m : marks) EXPECT_FALSE(Shown(m));
+  EXPECT_EQ(ProgressStore::GetInt(kGraphicsQuality), 0);
   const int before = Quality::level();
   struct Case {
     void (GameGraphicsQuality::*press)();
     int level;
   };
-  for (Case c : {Case{&GameGraphicsQuality::Lowquality, 0}, Case{&GameGraphicsQuality::MediumQuality, 2},
-                 Case{&GameGraphicsQuality::HighQuality, 4}, Case{&GameGraphicsQuality::UltraQuality, 5}}) {
+  const Case cases[] = {{&GameGraphicsQuality::Lowquality, 0}, {&GameGraphicsQuality::MediumQuality, 2},
+                        {&GameGraphicsQuality::HighQuality, 4}, {&GameGraphicsQuality::UltraQuality, 5}};
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
     settings->SetActive(false);
     graphics->SetActive(true);
     (q->*c.press)();
+    Frames(1);
     EXPECT_EQ(Quality::level(), c.level);
+    EXPECT_EQ(ProgressStore::GetInt(kGraphicsQuality), c.level + 1);
     EXPECT_TRUE(Shown(settings));
     EXPECT_FALSE(Shown(graphics));
+    for (size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(Shown(marks[i]), i == k) << "level " << c.level;
   }
   Quality::SetLevel(before);
 }
@@ -357,3 +376,37 @@ TEST_F(FrontScene, LinksToOtherGamesOpenOnlyWebAddresses) {
 
 }  // namespace
 }  // namespace sr::fronttest
+
+namespace sr {
+namespace {
+
+// The level chosen in one launch is the level of the next; a level named on the command line wins.
+TEST(GraphicsQualityKept, ALaunchStartsAtTheStoredChoiceUnlessTheCommandLineNamesOne) {
+  const std::string path = ::testing::TempDir() + "/quality_kept.db";
+  std::filesystem::remove(path);
+  {
+    StoreService store;
+    std::string report;
+    ASSERT_TRUE(store.Open(path, report)) << report;
+    store.Install();
+    ProgressStore::SetInt(kGraphicsQuality, 2);  // level 1
+    store.Flush();
+    store.Uninstall();
+  }
+  for (std::optional<int> named : {std::optional<int>{}, std::optional<int>{4}}) {
+    Quality::SetLevel(3);
+    Options o;
+    o.headless = true;
+    o.store = path;
+    o.scenesDir = STAGERUSH_SCENES_DIR;
+    o.ads = "off";
+    o.quality = named;
+    GameSession session(o);
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    EXPECT_EQ(Quality::level(), named.value_or(1));
+  }
+}
+
+}  // namespace
+}  // namespace sr

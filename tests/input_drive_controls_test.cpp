@@ -46,23 +46,20 @@ struct DriveControlsTest : testkit::UiScene {
   }
 };
 
-TEST_F(DriveControlsTest, TouchButtonsSteerSmoothlyAndPedalsDrive) {
+// The arrows steer as the arrow keys do: full lock from the first frame, centred on letting go
+// (the car's steering eases both alike).
+TEST_F(DriveControlsTest, TouchButtonsSteerAsPromptlyAsTheKeysAndPedalsDrive) {
   Frame();
   EXPECT_TRUE(arrows->activeSelf());
   EXPECT_FALSE(wheelGroup->activeSelf());
   Frame({Finger(1, TouchPhase::Began, {280, 620}), Finger(2, TouchPhase::Began, {1180, 620})});
-  // The arrow ramps the steer at buttonSteerRate (4 per second): 0.2 after one 0.05 s frame.
-  EXPECT_NEAR(OnScreenDrive().steer, 0.2f, 1e-4);
+  EXPECT_FLOAT_EQ(OnScreenDrive().steer, 1);
   EXPECT_FLOAT_EQ(OnScreenDrive().throttle, 1);
   EXPECT_FLOAT_EQ(OnScreenDrive().brake, 0);
   EXPECT_TRUE(OnScreenDrive().active);
-  for (int i = 0; i < 10; ++i) Frame();
-  EXPECT_FLOAT_EQ(OnScreenDrive().steer, 1);
   Frame({Finger(1, TouchPhase::Ended, {280, 620}), Finger(2, TouchPhase::Ended, {1180, 620})});
-  EXPECT_NEAR(OnScreenDrive().steer, 0.7f, 1e-4) << "letting go recentres at 1.5 times the rate";
-  EXPECT_FLOAT_EQ(OnScreenDrive().throttle, 0);
-  for (int i = 0; i < 10; ++i) Frame();
   EXPECT_FLOAT_EQ(OnScreenDrive().steer, 0);
+  EXPECT_FLOAT_EQ(OnScreenDrive().throttle, 0);
   EXPECT_FALSE(OnScreenDrive().active);
 }
 

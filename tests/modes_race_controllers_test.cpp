@@ -528,9 +528,9 @@ TEST_F(RivalRace, ARivalFirstShowsTheFailPanelAtOnceAndHidesTheInterfaceTwoSecon
   EXPECT_EQ(ProgressStore::GetInt("Money"), 0);
 }
 
-// The first car across decides the race and the line's pictures: confetti and the finish camera
-// either way, the first-place image for the player, the loss image for a rival. Whoever follows,
-// and anything else touching the line, changes nothing.
+// The first car across decides the race and the line's pictures: the finish camera either way,
+// confetti and the first-place image for the player, the loss image for a rival. Whoever
+// follows, and anything else touching the line, changes nothing.
 TEST_F(RivalRace, TheFinishLineShowsWhoCameFirstAndIgnoresWhoeverFollows) {
   for (bool playerFirst : {true, false}) {
     SCOPED_TRACE(playerFirst ? "the player first" : "a rival first");
@@ -541,7 +541,7 @@ TEST_F(RivalRace, TheFinishLineShowsWhoCameFirstAndIgnoresWhoeverFollows) {
     EXPECT_FALSE(Shown(finishCam));
     line->OnTriggerEnter(playerFirst ? *player : *enemy);
     line->OnTriggerEnter(playerFirst ? *enemy : *player);
-    for (SceneObject* c : confetti) EXPECT_TRUE(Shown(c));
+    for (SceneObject* c : confetti) EXPECT_EQ(Shown(c), playerFirst) << "confetti only for a win";
     EXPECT_FALSE(Shown(raceCam));
     EXPECT_TRUE(Shown(finishCam));
     EXPECT_EQ(Shown(firstImage), playerFirst);

@@ -25,6 +25,7 @@ class ContactLog : public Component {
   void OnCollisionEnter(const Collision& c) override {
     entries.push_back({"hit", c.collider->object().tag(), c.rigidbody ? c.rigidbody->object().tag() : ""});
   }
+  void OnCollisionExit(const Collision& c) override { entries.push_back({"apart", c.collider->object().tag(), ""}); }
   int Count(const std::string& kind) const {
     int n = 0;
     for (auto& e : entries) n += e.kind == kind;
@@ -90,7 +91,7 @@ TEST_F(PhysicsWorldTest, TriggerReportsEnterAndExitOnceWithBothTags) {
   }
 }
 
-TEST_F(PhysicsWorldTest, CollisionEntersOnceWithTheOtherColliderAndItsBody) {
+TEST_F(PhysicsWorldTest, CollisionEntersOnceWithTheOtherColliderAndItsBodyAndEndsWhenApart) {
   StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20})->object().SetTag("Wall");
   auto* floorLog = Scenes::Find("Floor")->AddComponent<ContactLog>();
   SceneObject* crate = Make("Crate", {0, 2, 0});
@@ -110,6 +111,13 @@ TEST_F(PhysicsWorldTest, CollisionEntersOnceWithTheOtherColliderAndItsBody) {
   EXPECT_EQ(floorLog->entries[0].bodyTag, "Enemy");
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
   EXPECT_EQ(crateLog->Count("enter"), 0);  // no trigger involved
+  EXPECT_EQ(crateLog->Count("apart"), 0) << "resting is touching";
+
+  crate->GetComponent<Rigidbody>()->SetVelocity({0, 8, 0});  // thrown up, off the floor
+  Steps(10);
+  EXPECT_EQ(crateLog->Count("apart"), 1);
+  EXPECT_EQ(floorLog->Count("apart"), 1);
+  EXPECT_EQ(crateLog->entries.back().colliderTag, "Wall");
 }
 
 TEST_F(PhysicsWorldTest, KinematicBodyIgnoresForcesAndTakesPosesFromCode) {

@@ -6,6 +6,7 @@
 #include "engine/window/GameWindow.h"
 #include "platform/Camera.h"
 #include "platform/Scenes.h"
+#include "platform/ScreenInsets.h"
 #include "scene_kit.h"
 
 namespace sr {
@@ -49,6 +50,42 @@ TEST_F(UiLayoutTest, AnchorsStretchWithTheWindowsAspectAndOffsetsStayReferencePi
     EXPECT_EQ(NodeOf(inner).max, (Vec2{10 + (c.canvasW - 20) / 2 - 5, 55}));
     EXPECT_EQ(corner->GetComponent<RectTransform>()->rectMax(), NodeOf(corner).max);
   }
+}
+
+// Upright, the canvas keeps 720 across and objects with a PortraitRect take it; a banner's strip
+// shrinks every canvas's offsets until the reference canvas fits in what it leaves.
+TEST_F(UiLayoutTest, APortraitScreenTakesItsOwnRectsAndABannerShrinksLayoutsToTheRestOfTheScreen) {
+  SceneObject* pad = kit.Box("Pad", canvas, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  PortraitRect* tall = pad->AddComponent<PortraitRect>();
+  tall->anchorMin = tall->anchorMax = {0.5f, 1};
+  tall->offsetMin = {-100, -150};
+  tall->offsetMax = {100, -50};
+  struct Case {
+    int w, h;
+    float banner;
+    Vec2 canvas, min, max;
+    float scale;
+  };
+  for (Case c : {Case{1080, 1920, 0, {720, 1280}, {260, 1130}, {460, 1230}, 1},
+                 Case{720, 1280, 90, {720, 1280}, {360 - 100 * 1190.f / 1280, 1280 - 150 * 1190.f / 1280},
+                      {360 + 100 * 1190.f / 1280, 1280 - 50 * 1190.f / 1280}, 1190.f / 1280},
+                 Case{1280, 720, 0, {1280, 720}, {540, 310}, {740, 410}, 1},
+                 Case{1280, 720, 90, {1280, 720}, {552.5f, 361.25f}, {727.5f, 448.75f}, 0.875f},
+                 Case{2560, 1080, 90, {1706.6667f, 720}, {765.8333f, 361.25f}, {940.8333f, 448.75f}, 0.875f}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " banner " + std::to_string(c.banner));
+    Screen::SetPixelSize(c.w, c.h);
+    ScreenInsets::Set(c.banner, 0);
+    Build();
+    EXPECT_NEAR(Screen::width(), c.canvas.x, 0.01);
+    EXPECT_NEAR(Screen::height(), c.canvas.y, 0.01);
+    const UiNode& n = NodeOf(pad);
+    EXPECT_NEAR(n.min.x, c.min.x, 0.01);
+    EXPECT_NEAR(n.min.y, c.min.y, 0.01);
+    EXPECT_NEAR(n.max.x, c.max.x, 0.01);
+    EXPECT_NEAR(n.max.y, c.max.y, 0.01);
+    EXPECT_FLOAT_EQ(n.scale, c.scale);
+  }
+  ScreenInsets::Set(0, 0);
 }
 
 TEST_F(UiLayoutTest, HitTestFindsTheTopmostTakerAndPassesChildPressesToTheirButton) {

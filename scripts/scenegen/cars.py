@@ -76,6 +76,9 @@ def car(row):
         {"type": "BoostForCar", "BoostParticle": [f"@{name}/Flame"], "boostspeed": 600},
         {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.35},
         {"type": "EngineHum"},
+        {"type": "AudioSource", "clip": "crash", "playOnAwake": False, "volume": 0.8},
+        {"type": "AudioSource", "clip": "scrape", "loop": True, "playOnAwake": False, "volume": 0.5},
+        {"type": "ContactSounds"},
         # Hitting a hazard (tagged "Wall") or a rival wrecks the car.
         {"type": "DestroyPlayerCar", "EnterDestsructableObject": "template:wreck"},
     ]

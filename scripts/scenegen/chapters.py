@@ -1,13 +1,13 @@
-"""The two chapter race scenes: "RACE 01" (stages 1-15, gameRally) and "Race 02" (16-23)."""
+"""The two chapter race scenes (content.CHAPTERS): "RACE 01" (stages 1-15, gameRally) and
+"Race 02" (16-23, GameRallyChapterTwo)."""
 import json
 import os
 import random
 
 import medals
-
+from content import CHAPTERS, ENVIRONMENTS, STAGES, first_stages
 from hazards import block_stripes, warning_sign
-from looks import ENVIRONMENT_LOOKS, backdrop, lighting, road, scenery
-from mapping import ENVIRONMENTS
+from looks import backdrop, lighting, road, scenery
 from racecanvas import chapter_panels, controller, race_canvas, sounds
 from racekit import cameras
 from stages import finish_line, route, stage_length, start_point
@@ -18,8 +18,8 @@ LIMITS_FILE = os.path.join(os.path.dirname(__file__), "limits.json")
 
 
 def prizes():
-    money = [150 + 50 * i + 10 * (i * i // 4) for i in range(23)]
-    gold = [2 + i // 2 for i in range(23)]
+    money = [150 + 50 * i + 10 * (i * i // 4) for i in range(STAGES)]
+    gold = [2 + i // 2 for i in range(STAGES)]
     return money, gold
 
 
@@ -39,18 +39,15 @@ def limits():
         with open(LIMITS_FILE) as f:
             return json.load(f)["limits"]
     # First guess before calibration: race pace of about 75 km/h, the countdown, and a quarter more.
-    return [round((stage_length(n) / 21.0 + 6) * 1.25) for n in range(1, 24)]
-
-
-
+    return [round((stage_length(n) / 21.0 + 6) * 1.25) for n in range(1, STAGES + 1)]
 
 
 def stage_look(n):
     """The look of the place whose map panel lists chapter stage n."""
-    for env, _title, first, count, _ground, _accent in ENVIRONMENTS:
-        if first <= n < first + count:
-            return ENVIRONMENT_LOOKS[env - 1]
-    return ENVIRONMENT_LOOKS[-1]  # the scenery beyond the last stage
+    for e, first in zip(ENVIRONMENTS, first_stages(ENVIRONMENTS)):
+        if first <= n < first + e["stages"]:
+            return e["look"]
+    return ENVIRONMENTS[-1]["look"]  # the scenery beyond the last stage
 
 
 def stage_backdrop(start, pts):
@@ -134,7 +131,7 @@ def stage_parts(n, start, pts, widths, prefix):
     return point, trigger, props
 
 
-def common(first_stage, intro):
+def common(intro):
     money, gold = prizes()
     return ([controller(money, gold, limits(), medal_times()), prototypes()] + sounds() + cameras(intro)
             + [race_canvas(chapter_panels())] + loading_page())
@@ -143,10 +140,11 @@ def common(first_stage, intro):
 def race01():
     stages = route()
     objects, layout = [], {"type": "gameRally"}
-    for n in range(1, 17):  # group 16 is the scenery ahead of stage 15
+    first, count = first_stages(CHAPTERS)[0], CHAPTERS[0]["stages"]
+    for n in range(first, first + count + 1):  # the group after the last is the scenery ahead of it
         start, pts, widths = stages[n - 1]
         point, trigger, props = stage_parts(n, start, pts, widths, "Point")
-        if n <= 15:
+        if n < first + count:
             objects += [point, trigger]
             layout[f"point{n}"] = f"@Point{n}"
             layout[f"triggerlevel{n}"] = f"@Trigger{n}"
@@ -154,14 +152,15 @@ def race01():
             objects.append(point)  # its road only places the props ahead; never activated
         objects.append(props)
         layout[f"levelacids{n}"] = f"@Props{n}"
-    return {"objects": common(1, None) + [obj("Layout", [layout])] + objects}
+    return {"objects": common(None) + [obj("Layout", [layout])] + objects}
 
 
 def race02():
     stages = route()
     objects = []
     layout = {"type": "GameRallyChapterTwo", "CamDrive": "@DriveCamera", "Camera2": "@IntroCamera"}
-    for k, n in enumerate(range(16, 24), start=1):
+    first, count = first_stages(CHAPTERS)[1], CHAPTERS[1]["stages"]
+    for k, n in enumerate(range(first, first + count), start=1):
         start, pts, widths = stages[n - 1]
         road_ref = f"@Point{k}/Road"
         world, scenery_props = stage_world(n, start, pts, widths, road_ref)
@@ -170,4 +169,4 @@ def race02():
                     active=False)
         objects.append(point)
         layout[f"point{k}"] = f"@Point{k}"
-    return {"objects": common(16, stages[15][0]) + [obj("Layout", [layout])] + objects}
+    return {"objects": common(stages[first - 1][0]) + [obj("Layout", [layout])] + objects}

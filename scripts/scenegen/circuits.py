@@ -5,24 +5,16 @@ import math
 
 import cars
 import medals
+from content import CIRCUITS
 from environments import calibrated
 from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
 from palette import GREEN, ORANGE, RED
 from racecanvas import medal_award, medal_line
-from racehud import wrong_way_notice
+from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
-from ui import binding, button, centered, label, loading_page, obj, panel, rect
-from worldkit import box, placer
+from ui import binding, button, centered, label, loading_page, obj, panel, rect, tall, upright
+from worldkit import arch, box, placer
 
-# look, radius (m), seed; rivals: (car, pace km/h, share of its tyres' grip it dares in bends, lane)
-CIRCUITS = [
-    dict(look="coast", radius=420, seed=31,
-         rivals=[(2, 175, 0.72, -2.5), (4, 165, 0.64, 2.5), (6, 155, 0.58, -2.5), (8, 145, 0.52, 2.5)]),
-    dict(look="canyon", radius=380, seed=47,
-         rivals=[(3, 165, 0.57, -2.5), (5, 160, 0.55, 2.5), (9, 150, 0.5, -2.5), (11, 140, 0.45, 2.5)]),
-    dict(look="snow", radius=300, seed=58,
-         rivals=[(7, 160, 0.55, -2.5), (10, 155, 0.5, 2.5), (12, 150, 0.46, -2.5), (1, 150, 0.56, 2.5)]),
-]
 OPAQUE = (0.06, 0.08, 0.14, 0.97)  # result panels hide the finish images behind them
 WAYPOINT_SPACING = 140.0
 MARKER_SPACING = 250.0
@@ -43,38 +35,38 @@ def path_length(pts, closed=True):
 
 def hud():
     """The rival race's own displays: place, distance left, and the finish images."""
-    race = obj("RaceTag", [rect((0, 0), (0, 0), (20, 90), (300, 230))], [
+    race = obj("RaceTag", [rect((0, 0), (0, 0), (20, 90), (300, 230)), tall(rect((0, 0), (0, 0), (20, 150), (300, 290)))], [
         panel("PositionBox", rect((0, 0), (1, 0.5), (0, 0), (0, -4)), color=(0.05, 0.06, 0.1, 0.72), children=[
             label("Caption", "POS", rect((0, 0), (0.35, 1), (8, 0), (0, 0)), size=24, color=(0.8, 0.85, 1, 1)),
             label("Position", "5 /  5", rect((0.35, 0), (1, 1), (0, 0), (-8, 0)), size=40, bold=True)]),
         panel("DistanceBox", rect((0, 0.5), (1, 1), (0, 4), (0, 0)), color=(0.05, 0.06, 0.1, 0.72), children=[
             label("Caption", "LEFT", rect((0, 0), (0.35, 1), (8, 0), (0, 0)), size=24, color=(0.8, 0.85, 1, 1)),
             label("Distance", "", rect((0.35, 0), (1, 1), (0, 0), (-8, 0)), size=36, bold=True)])])
-    final = label("FinalTag", "FINISH", centered(600, 110, 0, -230), size=90, bold=True, color=(1, 1, 1, 1),
+    final = label("FinalTag", "FINISH", centered(600, 110, 0, -200), size=90, bold=True, color=(1, 1, 1, 1),
                   active=False)
-    first = label("FirstPlace", "1ST PLACE!", centered(800, 120, 0, -120), size=80, bold=True,
+    first = label("FirstPlace", "1ST PLACE!", centered(660, 120, 0, -120), size=80, bold=True,
                   color=(1, 0.85, 0.2, 1), active=False)
-    lost = label("RivalFirst", "A RIVAL WON", centered(800, 120, 0, -120), size=70, bold=True,
+    lost = label("RivalFirst", "A RIVAL WON", centered(660, 120, 0, -120), size=70, bold=True,
                  color=(1, 0.35, 0.3, 1), active=False)
     return [race, final, first, lost]
 
 
 def panels():
     small = dict(size=30)
-    pause = panel("PausePanel", centered(620, 460), active=False, children=[
+    pause = panel("PausePanel", centered(620, 460), color=OPAQUE, active=False, children=[
         label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
-        button("Resume", "RESUME", centered(400, 80, 0, -40), [rm("Resume")], color=GREEN, **small),
+        button("Resume", "RESUME", centered(400, 80, 0, -40), [rm("Resume")], color=GREEN, keys=PAUSE_KEYS, **small),
         button("Retry", "RETRY", centered(400, 80, 0, 60), [rm("Retry")], color=ORANGE, **small),
         button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [rm("MainMenu")], color=RED, **small)])
     win = panel("WinningPanel", centered(720, 640), color=OPAQUE, active=False, children=[
         label("Title", "YOU WON THE RACE!", centered(660, 80, 0, -225), size=52, bold=True, color=(1, 0.8, 0.2, 1)),
-        label("Name", "", centered(600, 44, 0, -165), size=30, color=(0.8, 0.85, 1, 1)),
+        label("Name", "", centered(600, 44, 0, -160), size=30, color=(0.8, 0.85, 1, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -140, -105), size=28),
         label("Time", "", centered(260, 50, 90, -105), size=40, bold=True),
         label("MoneyCaption", "MONEY", centered(250, 44, -150, -45), size=28),
         label("GoldCaption", "GOLD", centered(250, 44, 150, -45), size=28),
-        label("Money", "0", centered(250, 70, -150, 10), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
-        label("Gold", "0", centered(250, 70, 150, 10), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+        label("Money", "0", centered(250, 66, -150, 12), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+        label("Gold", "0", centered(250, 66, 150, 12), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
         label("Best", "", centered(520, 30, 0, 60), size=24, bold=True, color=(0.75, 0.9, 1, 1)),
         medal_line(93),
         button("Next", "NEXT", centered(420, 80, 0, 150), [rm("Next")], color=GREEN, **small),
@@ -82,7 +74,7 @@ def panels():
         button("MainMenu", "MENU", centered(200, 70, 110, 255), [rm("MainMenu")], color=RED, **small)])
     fail = panel("FailPanel", centered(620, 470), color=OPAQUE, active=False, children=[
         label("Title", "RACE LOST", centered(520, 90, 0, -165), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
-        label("Name", "", centered(520, 44, 0, -105), size=30, color=(0.8, 0.85, 1, 1)),
+        label("Name", "", centered(520, 44, 0, -98), size=30, color=(0.8, 0.85, 1, 1)),
         button("Retry", "RETRY", centered(400, 80, 0, -15), [rm("Retry")], color=ORANGE, **small),
         button("Next", "MAP", centered(400, 80, 0, 85), [rm("NextGame")], color=GREEN, **small),
         button("MainMenu", "MAIN MENU", centered(400, 80, 0, 185), [rm("MainMenu")], color=RED, **small)])
@@ -96,21 +88,14 @@ def finish_line(ref, rivals):
               position=[x, 7, 4], active=False) for i, x in enumerate((-10, 10))]
     finish_cam = obj("FinishCamera", [{"type": "Camera", "fieldOfView": 58, "farClip": 900}],
                      position=[16, 6, 22], rotation=[12, 215, 0], active=False)
-    line = obj("FinishLine", [placer(ref, -FINISH_BEFORE, height=2.5, fit=True),
-                              {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]},
-                              {"type": "WinningTrigger", "positionfirstimage": "@DriveCanvas/FirstPlace",
-                               "lossmatchimage": "@DriveCanvas/RivalFirst", "MainCameraacc": "@DriveCamera",
-                               "FinishingCamera": "@FinishLine/FinishCamera",
-                               "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)],
-                               "gameManager": "@GameManager"},
-                              {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": save}],
-               children=[
-        box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        obj("Banner", [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",
-                        "textureLocal": True, "textureScale": [8, 1]}], position=[0, 5.2, 0], scale=[17.6, 1.6, 0.3]),
-        finish_cam] + fx)
-    return line
+    banner = {"type": "MeshRenderer", "shape": "box", "color": [1, 1, 1, 1], "texture": "chequer",
+              "textureLocal": True, "textureScale": [8, 1]}
+    decide = {"type": "WinningTrigger", "positionfirstimage": "@DriveCanvas/FirstPlace",
+              "lossmatchimage": "@DriveCanvas/RivalFirst", "MainCameraacc": "@DriveCamera",
+              "FinishingCamera": "@FinishLine/FinishCamera",
+              "Finishingparticle": [f"@FinishLine/Fireworks{i}" for i in range(2)], "gameManager": "@GameManager"}
+    return arch("FinishLine", placer(ref, -FINISH_BEFORE, height=2.5, fit=True), banner,
+                [decide, {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": save}], [finish_cam] + fx)
 
 
 def track_marks(ref, length):
@@ -169,8 +154,8 @@ def circuit(n):
           "gameobjecthide": hide, "audioman": ["@Music", "@CountdownSound", "@Winningsound"]}
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager",
              "bestLabel": "@DriveCanvas/WinningPanel/Best", "ghostTemplate": "template:ghost", "circuit": n}
-    medal = medal_award("@GameManager:GameManager", "@DriveCanvas/WinningPanel", medals.times(calibrated("circuits", str(n))),
-                        circuit=n)
+    medal = medal_award("@GameManager:GameManager", "@DriveCanvas/WinningPanel",
+                        medals.times(calibrated("circuits", str(n))), circuit=n)
     manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost, medal,
                                   wrong_way_notice("@GameManager:GameManager")])
     distance = obj("Distance", [{"type": "DistanceFormula",
@@ -182,9 +167,10 @@ def circuit(n):
     watch = clock_box("0:00.0")
     watch["components"].append({"type": "WatchTimer", "Minutetext": "@DriveCanvas/Clock/Text"})
     ui = dashboard(rm("pauseaccess"), watch, hud() + panels())
-    ui["children"].append(label("Place", f"CIRCUIT {n}  {LOOKS[look]['title']}",
-                                rect((0, 0), (0, 0), (20, 20), (620, 70)), size=30, bold=True, align=0,
-                                color=(1, 1, 1, 0.85)))
+    # Left of the stopwatch in the middle; upright, under it.
+    ui["children"].append(upright(label("Place", f"CIRCUIT {n}  {LOOKS[look]['title']}",
+                                        rect((0, 0), (0, 0), (20, 20), (480, 70)), size=30, bold=True, align=0,
+                                        color=(1, 1, 1, 0.85)), rect((0, 0), (1, 0), (20, 104), (-140, 144))))
     start = obj("Start", [placer(ref, START_AT, height=0.9), spawner("circuit")])
     track = obj("Track", [], [road("Road", look, pts, widths, [0, 0, 0], closed=True),
                               obj("Scenery", [], scenery(look, ref, length, 2000 + n))])
@@ -200,5 +186,5 @@ def circuit(n):
 
 
 def all_scenes():
-    for n in range(1, 4):
+    for n in range(1, len(CIRCUITS) + 1):
         yield f"circuit{n}.json", circuit(n)

@@ -5,18 +5,17 @@ import json
 import os
 
 import medals
-
+from content import ENVIRONMENTS, FREE_LAYOUTS
 from hazards import warning_sign
-from looks import ENVIRONMENT_LOOKS, LOOKS, backdrop, lighting, open_road, road, scenery
+from looks import LOOKS, backdrop, lighting, open_road, road, scenery
 from palette import GREEN, PINK
 from racecanvas import medal_award, medal_line
-from racehud import wrong_way_notice
+from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
-from ui import binding, centered, label, loading_page, obj, panel, rect, stretch
-from worldkit import box, placer
+from ui import binding, centered, label, loading_page, obj, panel, rect, stretch, toast_canvas, upright
+from worldkit import arch, box, placer
 
-LAYOUTS = 6
 CHECKPOINTS = 4
 BONUS = 20  # s a checkpoint adds
 LEVELS = 15  # per-level clocks of the level list
@@ -28,7 +27,7 @@ def course_length(n):
 
 
 def layout_length(n, k):
-    return 800 + 110 * k + 40 * n
+    return FREE_LAYOUTS[k]["length"] + 40 * n
 
 
 def clocks(n):
@@ -61,11 +60,7 @@ def gate(name, road_ref, distance, colour, trigger, banner_texture=None):
     banner = {"type": "MeshRenderer", "shape": "box", "color": list(colour), "castShadow": False}
     if banner_texture:
         banner.update(texture=banner_texture, textureLocal=True, textureScale=[8, 1])
-    return obj(name, [placer(road_ref, round(distance, 1), height=2.5, fit=True),
-                      {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]}] + trigger, children=[
-        box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-        obj("Banner", [banner], position=[0, 5.2, 0], scale=[17.6, 1.6, 0.3])], active=False)
+    return arch(name, placer(road_ref, round(distance, 1), height=2.5, fit=True), banner, trigger, active=False)
 
 
 def blast_hazard(name, road_ref, distance, lateral):
@@ -115,7 +110,8 @@ def celebration(road_ref):
               position=[x, 7, -22]) for i, x in enumerate((-12, 0, 12))]
     # Below the race interface: the result panel, when it opens, covers the word.
     words = obj("CelebrationCanvas", [{"type": "Canvas", "sortOrder": -1}, stretch()], [
-        label("Title", "FINISHED!", centered(900, 160, 0, -200), size=110, bold=True, color=(1, 0.85, 0.2, 1))])
+        upright(label("Title", "FINISHED!", centered(900, 160, 0, -200), size=110, bold=True, color=(1, 0.85, 0.2, 1)),
+                centered(680, 140, 0, -200))])
     return [obj("WinningCelebration", [placer(road_ref, -20, 7, height=5)], [cam] + fx + [words], active=False)]
 
 
@@ -124,16 +120,13 @@ POLICE_ENVIRONMENTS = (1, 3)
 POLICE_ROW = ("police", (0.95, 0.95, 0.97), (0.1, 0.2, 0.75), 1200, 8000, 1.6, 0.58, 4.3, 0.55, False)
 
 
-DECK_LAYOUTS = {4: (0, 3)}  # environment: free layouts with a sliding deck on the opening straight
-
-
 def showpieces(n, k, ref, length):
     """A windmill and a flag that runs up as the car passes, on every free layout; a sliding
     deck on some."""
     side = 1 if (n + k) % 2 else -1
     pieces = [windmill("Windmill", ref, round(length * 0.35, 1), side * 34),
               flag_gate("FlagGate", f"Layout{k + 1}/Scenery", ref, 60)]
-    if k in DECK_LAYOUTS.get(n, ()):
+    if n in FREE_LAYOUTS[k].get("deck", ()):
         # On the level straight before the first bend, clear of the start grid.
         pieces.append(sliding_deck("SlidingDeck", ref, 72))
     return pieces
@@ -159,7 +152,7 @@ def police(n, k, ref):
 
 def layouts(n, look):
     starts, finishes = [], []
-    for k in range(LAYOUTS):
+    for k in range(len(FREE_LAYOUTS)):
         pts, widths = open_road(800 + 10 * n + k, layout_length(n, k), bends=(10, 32), hills=3.0)
         ref = f"@Layout{k + 1}/Road"
         length = layout_length(n, k) + 140
@@ -178,20 +171,20 @@ def race_panels():
     reward = panel("RewardPanel", centered(520, 120, 0, -170), color=(0.08, 0.3, 0.6, 0.9), active=False, children=[
         label("Title", "CHECKPOINT!", centered(480, 60, 0, -22), size=44, bold=True, color=(1, 0.9, 0.3, 1)),
         label("Bonus", f"+{BONUS} s    +50 money", centered(480, 40, 0, 30), size=28)])
-    pause = panel("PausePanel", centered(620, 520), active=False, children=[
+    pause = panel("PausePanel", centered(620, 520), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
         label("Title", "PAUSED", centered(500, 80, 0, -180), size=56, bold=True),
-        painted_button("Resume", "RESUME", centered(400, 80, 0, -70), fly("Resume")),
+        painted_button("Resume", "RESUME", centered(400, 80, 0, -70), fly("Resume"), keys=PAUSE_KEYS),
         painted_button("Retry", "RETRY", centered(400, 80, 0, 25), fly("Retry")),
         painted_button("Next", "MAP", centered(400, 80, 0, 120), fly("Next")),
         painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 215), fly("MainMenu"))])
     win = panel("WinningPanel", centered(720, 620), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
         label("Title", "COURSE CLEAR!", centered(640, 90, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -120, -130), size=28),
-        label("Time", "0:00.0", centered(240, 50, 90, -130), size=40, bold=True),
+        label("Time", "0:00.0", centered(240, 50, 100, -130), size=40, bold=True),
         label("MoneyCaption", "MONEY", centered(250, 44, -150, -70), size=28),
         label("GoldCaption", "GOLD", centered(250, 44, 150, -70), size=28),
-        label("Money", "0", centered(250, 70, -150, -15), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
-        label("Gold", "0", centered(250, 70, 150, -15), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+        label("Money", "0", centered(250, 64, -150, -14), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+        label("Gold", "0", centered(250, 64, 150, -14), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
         label("Best", "", centered(520, 34, 0, 37), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
         medal_line(72),
         painted_button("Next", "NEXT", centered(420, 80, 0, 130), fly("Next")),
@@ -199,7 +192,7 @@ def race_panels():
         painted_button("MainMenu", "MENU", centered(200, 70, 110, 235), fly("MainMenu"))])
     fail = panel("FailPanel", centered(620, 470), active=False, children=[
         label("Title", "OUT OF TIME", centered(520, 90, 0, -160), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
-        label("Note", "the clock ran out", centered(520, 44, 0, -95), size=26),
+        label("Note", "the clock ran out", centered(520, 44, 0, -92), size=26),
         painted_button("Retry", "RETRY", centered(400, 80, 0, -10), fly("Retry")),
         painted_button("Next", "MAP", centered(400, 80, 0, 90), fly("Next")),
         painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 190), fly("MainMenu"))])
@@ -228,19 +221,19 @@ def controller(n):
     # A blast loses the race by itself; this only says so on the fail panel.
     wreck = {"type": "PlayerWreck", "reasonLabel": p + "FailPanel/Title", "noteLabel": p + "FailPanel/Note",
              "noteText": "you hit a hazard barrel", "gamemanager": "@GameManager:GameManagerFly"}
-    medal = medal_award("@GameManager:GameManagerFly", p + "WinningPanel", medals.times(calibrated(str(n))), environment=n,
-                        levels="@Levels:LevelManager")
+    medal = medal_award("@GameManager:GameManagerFly", p + "WinningPanel", medals.times(calibrated(str(n))),
+                        environment=n, levels="@Levels:LevelManager")
     return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost, wreck, medal,
                                wrong_way_notice("@GameManager:GameManagerFly")])
 
 
 def environment(n):
-    look = ENVIRONMENT_LOOKS[n - 1]
+    look = ENVIRONMENTS[n - 1]["look"]
     complete, pts = course(n, look)
     starts, finishes = layouts(n, look)
     levels = {"type": "LevelManager",
-              "levelstarting": [f"@Layout{k + 1}" for k in range(LAYOUTS)],
-              "levelFinishing": [f"@Finish{k + 1}" for k in range(LAYOUTS)],
+              "levelstarting": [f"@Layout{k + 1}" for k in range(len(FREE_LAYOUTS))],
+              "levelFinishing": [f"@Finish{k + 1}" for k in range(len(FREE_LAYOUTS))],
               "systemofcheckpoint": [f"@CompleteCheckPoint/Checkpoints/Check{k}" for k in range(1, CHECKPOINTS + 1)],
               "startingcheckpoint": "@CompleteCheckPoint/StartCheck",
               "finishingcheckpoint": "@CompleteCheckPoint/FinishCheck",
@@ -250,15 +243,16 @@ def environment(n):
     centre = [(min(xs) + max(xs)) / 2, min(p[1] for p in pts) - 0.4, (min(zs) + max(zs)) / 2]
     size = max(max(xs) - min(xs), max(zs) - min(zs))
     ui = dashboard(fly("pauseaccess"), clock_box(), race_panels())
-    title = label("Place", LOOKS[look]["title"], rect((0, 0), (0, 0), (20, 20), (420, 70)), size=30, bold=True,
-                  align=0, color=(1, 1, 1, 0.85))
+    title = upright(label("Place", LOOKS[look]["title"], rect((0, 0), (0, 0), (20, 20), (420, 70)), size=30, bold=True,
+                          align=0, color=(1, 1, 1, 0.85)), rect((0, 0), (1, 0), (20, 104), (-140, 144)))
     ui["children"].append(title)
     # The layout chooser runs first, so the parts it hides never wake.
-    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + cameras() + [ui]
+    # The result's video pays here: the toast says so.
+    objects = ([obj("Levels", [levels]), lighting(look), controller(n)] + sounds() + cameras() + [ui, toast_canvas()]
                + loading_page() + [complete] + starts + finishes + backdrop(look, centre, size))
     return {"objects": objects}
 
 
 def all_scenes():
-    for n in range(1, 6):
+    for n in range(1, len(ENVIRONMENTS) + 1):
         yield f"environment{n}.json", environment(n)

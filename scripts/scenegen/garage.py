@@ -10,7 +10,7 @@ import math
 
 import cars
 from palette import CARD, CASH, GEMS, GREEN, ORANGE, RED
-from ui import binding, button, centered, label, obj, panel, rect, stretch
+from ui import binding, button, centered, label, obj, panel, rect, stretch, tall, upright
 
 # What the main menu needs from this module: menu_parts() below. gp is the garage panel's
 # object path in the menu scene, sp the shop panel's.
@@ -182,7 +182,7 @@ def details_panel(n, fig, best, gp):
     rows = [("TOP SPEED", f"{top} km/h", top / best_top),
             ("0-100 KM/H", f"{accel:.1f} s", best_accel / accel),
             ("GRIP", f"{grip:.1f} g", grip / best_grip)]
-    kids = [label("Title", f"CAR {n}", rect((0, 0), (1, 0), (20, 10), (-20, 44)), size=24, bold=True,
+    kids = [label("Title", f"CAR {n}", rect((0, 0), (1, 0), (20, 10), (-20, 40)), size=24, bold=True,
                   color=(0.75, 0.8, 0.95, 1), align=0)]
     for i, (caption, value, fraction) in enumerate(rows):
         y = -80 + i * 54
@@ -196,7 +196,9 @@ def details_panel(n, fig, best, gp):
     kids.append(select)
     if n > 1:
         kids.append(lock(n, gp))
+    # Upright: a card above the two rows of tiles, the car in sight above it.
     return obj(f"Details{n}", [rect((0, 1), (0, 1), (30, -540), (390, -220)),
+                               tall(rect((0.5, 1), (0.5, 1), (-240, -530), (240, -210))),
                                {"type": "Image", "color": list(CARD), "cornerRadius": 20}], kids, active=n == 1)
 
 
@@ -215,6 +217,7 @@ def lock(n, gp):
 
 def name_plate(n):
     return obj(f"NamePlate{n}", [rect((0.5, 1), (0.5, 1), (-240, -204), (240, -140)),
+                                 tall(rect((0.5, 0), (0.5, 0), (-240, 176), (240, 240))),
                                  {"type": "Image", "color": list(CARD), "cornerRadius": 32}],
                [label("Name", NAMES[n - 1].upper(), stretch(), size=40, bold=True)], active=n == 1)
 
@@ -224,10 +227,12 @@ def car_tiles(gp):
     for n in range(1, 13):
         x = (n - 6.5) * 96
         color = cars.CARS[n - 1][1]
-        tiles.append(button(f"Tile{n}", str(n), centered(86, 74, x, -60, anchor=(0.5, 1)),
+        row, col = (n - 1) // 6, (n - 1) % 6
+        tile_box = tall(centered(86, 74, (col - 2.5) * 96, -150 + row * 88, anchor=(0.5, 1)))  # upright: two rows
+        tiles.append(upright(button(f"Tile{n}", str(n), centered(86, 74, x, -60, anchor=(0.5, 1)),
                             [binding(f"@{gp}/Garage", "CarBuySelection", "CarNumber", n - 1),
                              binding(f"@{gp}/Garage", "BuyCarSelection", "Carbuy", n - 2 if n > 1 else -1)],
-                            color=(color[0] * 0.8, color[1] * 0.8, color[2] * 0.8, 1), size=30))
+                            color=(color[0] * 0.8, color[1] * 0.8, color[2] * 0.8, 1), size=30), tile_box))
     return obj("Tiles", [stretch()], tiles)
 
 
@@ -248,12 +253,14 @@ def garage_panel_items(gp):
         shop[f"car{n}price" if n <= 9 else f"car{n}priceGold"] = PRICES[n]
     garage = obj("Garage", [{"type": "CarBuySelection", "AllCars": _car_refs("Turntable/ShowCar"),
                              "Cardetails": _detail_refs(gp), "carName": _plate_refs(gp)}, shop])
-    gold = button("ConvertButton", "GOLD", rect((1, 0), (1, 0), (-440, 22), (-280, 82)),
-                  [binding(f"@{CONVERTER}", "PanelVisibility", "Show")], color=(0.6, 0.45, 0.1, 1), size=26)
+    gold = upright(button("ConvertButton", "GOLD", rect((1, 0), (1, 0), (-440, 22), (-280, 82)),
+                          [binding(f"@{CONVERTER}", "PanelVisibility", "Show")], color=(0.6, 0.45, 0.1, 1), size=26),
+                   rect((0, 0), (0, 0), (30, 100), (190, 160)))
     # Top bar: the panel's BACK (30-190) and the title on the left, gold and wallet on the right.
     return [garage, label("Title", "GARAGE", rect((0, 0), (0, 0), (210, 20), (450, 84)), size=44, bold=True, align=0),
-            gold, placed_wallet(panel_path, side="right"), label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
-                                                   size=20, color=(0.7, 0.75, 0.85, 0.8)),
+            gold, placed_wallet(panel_path, side="right"),
+            upright(label("Hint", "drag to look around", rect((0.5, 1), (0.5, 1), (-200, -134), (200, -104)),
+                          size=20, color=(0.7, 0.75, 0.85, 0.8)), rect((0.5, 0), (0.5, 0), (-200, 248), (200, 278))),
             car_tiles(gp)] + details + plates
 
 
@@ -283,15 +290,17 @@ def converter_panel(gp):
     offers = []
     for i, (method, cost, gain) in enumerate(CONVERSIONS):
         col, row = i % 4, i // 4
-        offers.append(_tile_offer(f"{method}Button", -303 + col * 202, -50 + row * 128, cost, gain, f"@{gp}/Garage",
-                                  method))
-    box = obj("ConverterPanel", [centered(860, 440, 0, 40), {"type": "Image", "color": [0.06, 0.08, 0.14, 0.97],
+        offer = _tile_offer(f"{method}Button", -303 + col * 202, -50 + row * 128, cost, gain, f"@{gp}/Garage", method)
+        offers.append(upright(offer, centered(190, 120, -101 + (i % 2) * 202, -170 + (i // 2) * 128)))
+    box = obj("ConverterPanel", [centered(860, 440, 0, 40), tall(centered(680, 760, 0, 20)), {"type": "Image", "color": [0.06, 0.08, 0.14, 0.97],
                                                             "cornerRadius": 28}, {"type": "PanelVisibility"}], [
-        label("Title", "CONVERT GOLD", centered(600, 50, 0, -184), size=40, bold=True, color=GEMS),
-        label("Note", "Not enough money? Trade gold for money or race rewinds.", centered(800, 32, 0, -142), size=24,
-              color=(0.8, 0.85, 1, 1)),
-        button("CloseButton", "CLOSE", centered(220, 60, 0, 180), [binding(f"@{CONVERTER}", "PanelVisibility", "Hide")],
-               color=RED, size=28),
+        upright(label("Title", "CONVERT GOLD", centered(600, 50, 0, -184), size=40, bold=True, color=GEMS),
+                centered(600, 50, 0, -330)),
+        upright(label("Note", "Not enough money? Trade gold for money or race rewinds.", centered(800, 32, 0, -142),
+                      size=24, color=(0.8, 0.85, 1, 1)), centered(620, 60, 0, -275)),
+        upright(button("CloseButton", "CLOSE", centered(220, 60, 0, 180),
+                       [binding(f"@{CONVERTER}", "PanelVisibility", "Hide")], color=RED, size=28),
+                centered(220, 60, 0, 320)),
     ] + offers, active=False)
     return obj("ConverterCanvas", [{"type": "Canvas", "sortOrder": 20}, stretch()], [box])
 
@@ -301,13 +310,14 @@ def shop_panel_items(panel_path):
     offers = []
     for i, (m, cost, gain) in enumerate(SHOP_OFFERS):
         col, row = (0, i) if i < 3 else (1, i - 3)
-        offers.append(_offer(f"{m}Button", -112 + row * 110, -210 + 420 * col, cost, gain, f"@{panel_path}/Counter",
-                             "ShopManagementAxe", m, width=400))
+        offer = _offer(f"{m}Button", -112 + row * 110, -210 + 420 * col, cost, gain, f"@{panel_path}/Counter",
+                       "ShopManagementAxe", m, width=400)
+        offers.append(upright(offer, centered(400, 96, 0, -200 + i * 106)))  # upright: one column
     # The panel brings its own title and back button.
     return [obj("Counter", [{"type": "ShopManagementAxe"}]),
             placed_wallet(panel_path),
-            label("Note", "Rewinds bought here are yours in every race.", centered(700, 40, 0, -185), size=26,
-                  color=(0.8, 0.85, 1, 1))] + offers
+            upright(label("Note", "Rewinds bought here are yours in every race.", centered(700, 40, 0, -185), size=26,
+                          color=(0.8, 0.85, 1, 1)), centered(680, 40, 0, -285))] + offers
 
 
 

@@ -35,9 +35,9 @@ def block_stripes(size):
              for i, f in enumerate((-0.32, 0, 0.32))]
     # A striped pole with a lamp stands above the block, where nothing touches it without the
     # block: it shows over the kerb and the cars ahead from far off.
-    pole = [obj(f"Pole{i}", [{"type": "MeshRenderer", "shape": "box", "color": YELLOW if i % 2 == 0 else BLACK,
-                              "unlit": True}], position=[0, round(y / 2 + 0.2 + 0.4 * i, 2), 0], scale=[0.16, 0.4, 0.16])
-            for i in range(4)]
+    pole = [obj(f"Pole{i}", [{"type": "MeshRenderer", "shape": "box", "color": BLACK if i % 2 else YELLOW,
+                              "unlit": True}],
+                position=[0, round(y / 2 + 0.2 + 0.4 * i, 2), 0], scale=[0.16, 0.4, 0.16]) for i in range(4)]
     lamp = obj("Lamp", [{"type": "MeshRenderer", "shape": "sphere", "color": [1, 0.3, 0.05, 1], "unlit": True}],
                position=[0, round(y / 2 + 1.75, 2), 0], scale=[0.4, 0.4, 0.4])
     return bands + pole + [lamp]

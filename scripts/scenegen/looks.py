@@ -60,9 +60,6 @@ LOOKS = {
         scenery="forest"),
 }
 
-ENVIRONMENT_LOOKS = ["hills", "canyon", "snow", "coast", "dusk"]
-
-
 def lighting(look):
     return obj("Lighting", [dict({"type": "SceneLighting", "fog": True}, **LOOKS[look]["light"])])
 

@@ -9,20 +9,19 @@ import adscene
 import environments
 import garage
 import menubackdrop
+from content import CIRCUITS, ENVIRONMENTS, LEVELS, STAGES, build_index, circuit_scene, environment_scene
 from palette import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED, SELECTED
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, with_medal
+from ui import (best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, tall,
+                toast_canvas, upright, with_medal)
 
 C = "MenuCanvas"
 MAIN = f"{C}/MainPanel"
 MENU = "@Menu"
 
-# Links of the more panel: button arguments, opened in the system's browser.
-MORE_LINKS = [("OUR WEBSITE", "https://stagerush.example.org/"),
-              ("MORE RACING GAMES", "https://stagerush.example.org/games")]
-
-# The checkpoint level list: level l runs the course of environment (l - 1) % 5 + 1 against
-# that environment's clock for level l (its stage key holds l).
-LEVELS = 10
+# The more panel: the game has no pages on the web to link to, so it says what else there is
+# here rather than offer addresses that lead nowhere (MoreGame stays bindable for real ones).
+MORE_LINES = ["Twelve cars in the garage, five places on the map,", "ten checkpoint levels and three circuits.",
+              "Everything stays on this device:", "no account, no tracking, no links out."]
 
 
 def garage_parts():
@@ -45,7 +44,9 @@ def um(method, arg=None):
 
 def overlay(name, title, children, back, active=False, comps=()):
     """A full-screen panel over the main panel: its title at the top and BACK at the bottom."""
-    kids = [label("Title", title, rect((0.5, 0), (0.5, 0), (-350, 40), (350, 120)), size=56, bold=True, color=GOLD)]
+    # Upright, the title moves below the corners a wallet or FREE MONEY may take.
+    kids = [upright(label("Title", title, rect((0.5, 0), (0.5, 0), (-350, 40), (350, 120)), size=56, bold=True,
+                          color=GOLD), rect((0.5, 0), (0.5, 0), (-350, 124), (350, 200)))]
     kids += children
     kids.append(button("BackButton", "BACK", rect((0.5, 1), (0.5, 1), (-150, -130), (150, -50)), back, color=RED))
     return obj(name, [stretch(), {"type": "Image", "color": list(BG), "color2": list(BG2), "cornerRadius": 0}]
@@ -76,7 +77,7 @@ def main_panel(wallet):
         # Below FREE MONEY (top left) and the wallet (top right), which a portrait screen brings
         # over the middle column.
         label("Title", "STAGE RUSH", rect((0.5, 0), (0.5, 0), (-350, 120), (350, 215)), size=80, bold=True, color=GOLD),
-        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 212), (350, 248)),
+        label("Subtitle", "rally stages against the clock", rect((0.5, 0), (0.5, 0), (-350, 215), (350, 250)),
               size=26, color=PALE),
         obj("Driver", [rect((0.5, 0), (0.5, 0), (-330, 254), (330, 300))], [
             label("Name", "", rect((0, 0), (1, 1), (0, 0), (-170, 0)), size=30, bold=True, align=0),
@@ -94,6 +95,12 @@ def main_panel(wallet):
         button("HowToPlayButton", "HOW TO PLAY", centered(215, 60, 115, 275), [ui("AboutGame")],
                color=(0.22, 0.26, 0.36, 1), size=24),
     ]
+    # Upright, the buttons sit low, under the thumbs, and the island shows above them.
+    for b in kids:
+        r = b["components"][0]
+        if b["name"].endswith("Button") and r["anchorMin"] == [0.5, 0.5]:
+            upright(b, rect((0.5, 1), (0.5, 1), (r["offsetMin"][0], r["offsetMin"][1] - 440),
+                            (r["offsetMax"][0], r["offsetMax"][1] - 440)))
     if wallet:
         kids.append(wallet)
     kids.append(adscene.free_money_button())  # top left: the garage's wallet has the top right
@@ -109,6 +116,7 @@ def assist_toggles():
         at = f"@{C}/ControlPanel/{name}"
         b = button(name, caption, centered(250, 64, -405 + i * 270, 170), [binding(at, "SettingToggle", "Toggle")],
                    color=(0.2, 0.3, 0.5, 1), size=24)
+        upright(b, centered(300, 64, -160 + (i % 2) * 320, 170 + (i // 2) * 84))  # two by two
         b["components"].append({"type": "SettingToggle", "key": key, "caption": caption, "invert": invert,
                                 "label": f"{at}/Text"})
         out.append(b)
@@ -143,12 +151,16 @@ def settings_panels():
                        {"type": "Slider", "value": 0.8, "fillColor": list(GREEN), "backColor": [0, 0, 0, 0.6]}]),
     ], back_to_settings)
     q = lambda m: binding(MENU, "GameGraphicsQuality", m)
-    graphics = overlay("GraphicsPanel", "GRAPHICS", column([
+    levels = column([
         ("LowButton", "LOW", [q("Lowquality")], (0.35, 0.4, 0.5, 1)),
         ("MediumButton", "MEDIUM", [q("MediumQuality")], BLUE),
         ("HighButton", "HIGH", [q("HighQuality")], PURPLE),
         ("UltraButton", "ULTRA", [q("UltraQuality")], ORANGE),
-    ], top=-170, step=92), back_to_settings)
+    ], top=-170, step=92)
+    for b in levels:  # the tick on the level in use (GameGraphicsQuality shows it)
+        b["children"].append(obj("Mark", [rect((1, 0.5), (1, 0.5), (-64, -22), (-20, 22)),
+                                          {"type": "Image", "sprite": "check", "color": [1, 1, 1, 1]}], active=False))
+    graphics = overlay("GraphicsPanel", "GRAPHICS", levels, back_to_settings)
     return [settings, control, sound, graphics]
 
 
@@ -170,7 +182,7 @@ def profile_panel():
                      {"type": "PlayerPictureName", "Namedisplay": f"@{C}/ProfilePanel/Name"}]),
         button("RenameButton", "CHANGE NAME", centered(300, 60, 0, -140), [ui("Nameacces")], color=BLUE, size=24),
         label("BadgesCaption", "BADGES: ONE FOR EACH CHAPTER STAGE", centered(680, 40, 0, -75), size=24, color=PALE),
-    ] + [badge(n) for n in range(1, 24)], [um("BackButtonAccess")])
+    ] + [badge(n) for n in range(1, STAGES + 1)], [um("BackButtonAccess")])
 
 
 def name_panel():
@@ -191,8 +203,8 @@ def text_panel(name, title, lines):
 
 
 def more_panel():
-    kids = column([(f"Link{i + 1}", text, [ui("MoreGame", url)], BLUE) for i, (text, url) in enumerate(MORE_LINKS)],
-                  top=-120)
+    kids = [label(f"Line{i + 1}", t, centered(680, 44, 0, -150 + i * 56), size=26, color=PALE)
+            for i, t in enumerate(MORE_LINES)]
     return overlay("MorePanel", "MORE", kids, [ui("More")])
 
 
@@ -201,26 +213,40 @@ def cars_panels():
         label("Hint", "Twelve cars wait in the garage.", centered(680, 50, 0, -150), size=28, color=PALE),
         button("ToGarage", "OPEN THE GARAGE", centered(400, 80, 0, -60), [ui("Cars"), um("garagepanel")], color=BLUE),
         obj("BackFormMainmenuGarage", [centered(10, 10, 0, 0)]),
+        # Shown with the panel it belongs to; hidden, it goes with it.
+        obj("Cardetails", [centered(600, 60, 0, 40)], [
+            label("Text", "Money buys cars; gold converts into money and rewinds.", stretch(), size=24, color=PALE)],
+            active=False),
     ], [ui("Cars")])
-    details = obj("Cardetails", [centered(600, 60, 0, 40)], [
-        label("Text", "Money buys cars; gold converts into money and rewinds.", stretch(), size=24, color=PALE)],
-        active=False)
-    return cars, details
+    return cars
 
 
 def level_button(level):
-    env = (level - 1) % 5 + 1
+    env = (level - 1) % len(ENVIRONMENTS) + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
     at = f"{C}/NormalRacingPanel/Level{level}"
-    marks = with_medal(best_line(at, environment=env, level=level), at, rect((1, 0.5), (1, 0.5), (-30, -12), (-6, 12)))
+    marks = with_medal(best_line(at, environment=env, level=level), at,
+                       rect((1, 0.5), (1, 0.5), (-30, -12), (-6, 12)))
     # The starting clock the course gives this level, from the same table the race reads.
     seconds = environments.clocks(env)[1][level - 1]
     clock = label("Clock", f"{seconds // 60}:{seconds % 60:02d}", rect((0, 0), (1, 0), (4, 4), (-4, 24)), size=15,
                   color=(0.85, 0.95, 1, 0.9))
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
         lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
-        lvl("SceneCalling", env + 1)], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock] + marks)
+        lvl("SceneCalling", build_index(environment_scene(env)))], color=(0.1, 0.55, 0.6, 1), size=40,
+        children=[clock] + marks)
+
+
+def circuit_buttons():
+    """One button a circuit, in a row that keeps to the column however many there are."""
+    step = min(220, 660 / len(CIRCUITS))
+    at = lambda i: centered(min(200, step - 20), 80, (i - (len(CIRCUITS) + 1) / 2) * step, 90)
+    return [button(f"Circuit{i}", f"CIRCUIT {i}", at(i),
+                   [binding(MENU, "LevelSelection", "Callthescene", build_index(circuit_scene(i)))], color=PURPLE,
+                   size=26, children=with_medal(best_line(f"{C}/RacePanel/Circuit{i}", circuit=i),
+                                                f"{C}/RacePanel/Circuit{i}", rect((0, 0.5), (0, 0.5), (8, -12), (32, 12))))
+            for i in range(1, len(CIRCUITS) + 1)]
 
 
 def race_panels():
@@ -229,11 +255,7 @@ def race_panels():
         ("CheckpointButton", "CHECKPOINT LEVELS", [ui("NormalRacePanel")], (0.1, 0.55, 0.6, 1)),
     ], top=-170, width=560) + [
         label("CircuitsCaption", "CIRCUITS: FOUR RIVALS, ONE FINISH", centered(680, 40, 0, 20), size=24, color=PALE)
-    ] + [button(f"Circuit{i}", f"CIRCUIT {i}", centered(200, 80, -220 + (i - 1) * 220, 90),
-                [binding(MENU, "LevelSelection", "Callthescene", 8 + i)], color=PURPLE, size=26,
-                children=with_medal(best_line(f"{C}/RacePanel/Circuit{i}", circuit=i), f"{C}/RacePanel/Circuit{i}",
-                                    rect((0, 0.5), (0, 0.5), (8, -12), (32, 12)))) for i in (1, 2, 3)],
-        [ui("BackFromAnyPanel")])
+    ] + circuit_buttons(), [ui("BackFromAnyPanel")])
     levels = overlay("NormalRacingPanel", "CHECKPOINT LEVELS", [
         label("Hint", "Each level won opens the next.", centered(680, 40, 0, -170), size=26, color=PALE),
     ] + [level_button(n) for n in range(1, LEVELS + 1)] + [
@@ -253,11 +275,11 @@ def garage_panels(parts):
 
 def menu_components(parts, has_converter):
     p = lambda name: f"@{C}/{name}"
-    all_panels = ["MorePanel", "AboutUsPanel", "SettingsPanel", "CarsPanel", "Cardetails", "NamePanel",
+    all_panels = ["MorePanel", "AboutUsPanel", "SettingsPanel", "CarsPanel", "CarsPanel/Cardetails", "NamePanel",
                   "AboutGamePanel", "RacePanel", "NormalRacingPanel"]
     manager = {"type": "UIManager", "gameallpanel": [p(n) for n in all_panels],
                "MorePanel": p("MorePanel"), "aboutusPanel": p("AboutUsPanel"), "settingpanel": p("SettingsPanel"),
-               "CarsPanel": p("CarsPanel"), "Cardetails": p("Cardetails"), "namePanel": p("NamePanel"),
+               "CarsPanel": p("CarsPanel"), "Cardetails": p("CarsPanel/Cardetails"), "namePanel": p("NamePanel"),
                "aBoutGame": p("AboutGamePanel"), "RacePanel": p("RacePanel"),
                "NormalRacingPanel": p("NormalRacingPanel"),
                "BackFormMainmenuGarage": p("CarsPanel/BackFormMainmenuGarage"),
@@ -269,7 +291,8 @@ def menu_components(parts, has_converter):
                 "panelprofile": p("ProfilePanel"), "panelaboutus": p("AboutUsPanel"),
                 "panelsetting": p("SettingsPanel"), "panelShop": p("ShopPanel"), "control": p("ControlPanel"),
                 "Sound": p("SoundPanel"), "Graphics": p("GraphicsPanel"), "buttons": parts["garage_controls"]}
-    quality = {"type": "GameGraphicsQuality", "Settingpanel": p("SettingsPanel"), "graphic": p("GraphicsPanel")}
+    quality = {"type": "GameGraphicsQuality", "Settingpanel": p("SettingsPanel"), "graphic": p("GraphicsPanel"),
+               "marks": [p(f"GraphicsPanel/{b}/Mark") for b in ("LowButton", "MediumButton", "HighButton", "UltraButton")]}
     sound = {"type": "SoundManager", "slider": p("SoundPanel/Volume"), "audio": "@Menu"}
     levels = {"type": "UnlockedLevelSystem",
               "LevelButton": [p(f"NormalRacingPanel/Level{n}") for n in range(1, LEVELS + 1)]}
@@ -280,7 +303,7 @@ def menu_components(parts, has_converter):
 def profile_components():
     # After Menu in the file: UIManager's start hides every panel, then this one may open the name entry.
     badges = {"type": "Batches"}
-    for n in range(1, 24):
+    for n in range(1, STAGES + 1):
         badges[f"batches{n}"] = f"@{C}/ProfilePanel/Badge{n}/Cover"
     names = {"type": "PictureSelection", "startingpanel": f"@{C}/NamePanel", "nameField": f"@{C}/NamePanel/NameField",
              "Namedisplay": f"@{MAIN}/Driver/Name"}
@@ -291,7 +314,7 @@ def scene():
     parts = garage_parts()
     room, shop = garage_panels(parts)
     races, levels = race_panels()
-    cars, details = cars_panels()
+    cars = cars_panels()
     panels = [main_panel(parts["menu_wallet"])] + settings_panels() + [
         profile_panel(),
         text_panel("AboutUsPanel", "ABOUT", [
@@ -300,9 +323,9 @@ def scene():
         text_panel("AboutGamePanel", "HOW TO PLAY", [
             "Steer with the arrows, WASD, tilt or the wheel.", "BOOST on the straights; REWIND undoes a bad corner.",
             "Beat a stage's clock to open the next one.", "Money and gold from each win buy cars in the garage."]),
-        more_panel(), cars, details, races, levels, room, shop, name_panel()]
+        more_panel(), cars, races, levels, room, shop, name_panel()]
     has_converter = any(r.get("name") == "ConverterCanvas" for r in parts["roots"])
     objects = [menu_components(parts, has_converter)] + parts["roots"] + [canvas(C, panels)]
-    objects += [profile_components()] + loading_page() + ad_objects()
+    objects += [profile_components(), toast_canvas()] + loading_page() + ad_objects()
     objects += menubackdrop.objects(objects)
     return {"objects": objects}

@@ -4,22 +4,20 @@ cards, their covers and markers, and the free-ride layouts of each environment.
 """
 import math
 
+import content
 import menubackdrop
+from looks import LOOKS
 from palette import BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
-from ui import best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, with_medal
+from ui import (TOAST, best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch,
+                toast_canvas, with_medal)
 
 C = "MapCanvas"
 MAP = "@Map"
 
 # Stage panels: environment, title, first chapter stage, stage count, ground colour, accent colour.
-ENVIRONMENTS = [
-    (1, "GREEN HILLS", 1, 5, (0.38, 0.58, 0.25, 1), (0.3, 0.75, 0.3, 1)),
-    (2, "RED CANYON", 6, 5, (0.8, 0.52, 0.3, 1), (0.85, 0.35, 0.2, 1)),
-    (3, "SNOW PASS", 11, 5, (0.93, 0.95, 0.98, 1), (0.55, 0.7, 0.95, 1)),
-    (4, "COAST ROAD", 16, 4, (0.88, 0.8, 0.58, 1), (0.15, 0.5, 0.9, 1)),
-    (5, "DUSK FOREST", 20, 4, (0.18, 0.3, 0.14, 1), (0.6, 0.3, 0.7, 1)),
-]
-FREE_LAYOUTS = 6
+ENVIRONMENTS = [(n, LOOKS[e["look"]]["title"], first, e["stages"], LOOKS[e["look"]]["road"]["groundColor"], e["accent"])
+                for n, (e, first) in enumerate(zip(content.ENVIRONMENTS, content.first_stages(content.ENVIRONMENTS)),
+                                               start=1)]
 
 # Where each place sits on the ground plane (x, z); the camera starts over the middle.
 PLACES = {1: (520, 130), 2: (770, 135), 3: (645, 200), 4: (505, 245), 5: (790, 250)}
@@ -104,9 +102,10 @@ def mode_panel():
     return panel("ModePanel", centered(640, 420), color=(0.04, 0.06, 0.12, 0.92), children=[
         label("Title", "CHOOSE A MODE", centered(600, 70, 0, -150), size=48, bold=True, color=GOLD),
         button("CareerButton", "CAREER", centered(520, 90, 0, -50), [ms("CarrerButton")], color=GREEN, size=36),
-        label("CareerHint", "23 chapter stages against the clock", centered(520, 30, 0, 8), size=22, color=PALE),
+        label("CareerHint", "23 chapter stages against the clock", centered(520, 30, 0, 12), size=22, color=PALE),
         button("FreeButton", "FREE RIDE", centered(520, 90, 0, 80), [ms("FreemodeButton")], color=BLUE, size=36),
-        label("FreeHint", "drive any place, no clock", centered(520, 30, 0, 138), size=22, color=PALE),
+        label("FreeHint", "any place's free layouts, against a countdown", centered(520, 30, 0, 142), size=22,
+              color=PALE),
     ])
 
 
@@ -152,6 +151,9 @@ def stage_card(env, i, stage):
     marks = with_medal(best, f"{p}/Stage{stage}", rect((0, 0.5), (0, 0.5), (10, -16), (42, 16)))
     kids = [button(f"Stage{stage}", f"STAGE {stage}", card,
                    [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=marks)]
+    if stage > 1:  # pressed while locked, it says what opens it
+        kids[0]["components"][1]["onRefused"] = [
+            binding(TOAST, "Toast", "Show", f"Win stage {stage - 1} to open stage {stage}")]
     if i > 0:  # the first stage of a panel has no cover and no marker
         kids.append(obj(f"Cover{stage}", [dict(card),
                                           {"type": "Image", "color": [0.1, 0.12, 0.18, 0.78], "cornerRadius": 16,
@@ -174,18 +176,19 @@ def stage_panel(env, title, first, count, accent):
             covers.append(cover)
             markers.append(marker)
     runs = []
-    for k in range(FREE_LAYOUTS):
+    for k in range(len(content.FREE_LAYOUTS)):
         row, col = k // 3, k % 3
         runs.append(button(f"Layout{k + 1}", str(k + 1), centered(90, 80, -265 + col * 100, -90 + row * 96,
                                                                   anchor=(1, 0.5)), [
             binding(MAP, "MapSelection", "FreemodeButton"), binding(MAP, "LevelSelection", "Callingthelevel", k),
-            binding(MAP, "LevelSelection", "Callthescene", env + 1)], color=BLUE, size=32,
+            binding(MAP, "LevelSelection", "Callthescene", content.build_index(content.environment_scene(env)))],
+            color=BLUE, size=32,
             children=[best_line(f"{C}/StagePanel{env}/Layout{k + 1}", size=14, environment=env, layout=k + 1)]))
     gate = {"type": "ChapterStageGate", "firstStage": first,
             "stageButtons": [f"@{C}/StagePanel{env}/Stages/Stage{first + i}" for i in range(count)]}
     kids = [
         label("Title", title, rect((0.5, 0), (0.5, 0), (-350, 30), (350, 100)), size=50, bold=True, color=accent),
-        label("Caption", f"CAREER  STAGES {first}-{first + count - 1}", rect((0.5, 0), (0.5, 0), (-350, 96), (350, 136)),
+        label("Caption", f"CAREER  STAGES {first}-{first + count - 1}", rect((0.5, 0), (0.5, 0), (-350, 100), (350, 136)),
               size=24, color=PALE),
         obj("Stages", [stretch()], cards),
         label("RunsCaption", "FREE RIDE LAYOUTS", centered(300, 40, -165, -150, anchor=(1, 0.5)), size=22,
@@ -208,13 +211,13 @@ def scene():
         manager[f"stageunlockEnv{env}"] = covers
         manager[f"stageEnv{env}"] = markers
     selection = {"type": "MapSelection", "startingmode": f"@{C}/ModePanel", "mapselective": f"@{C}/EnvironmentMap",
-                 "levelDesign": [f"@{C}/StagePanel{e}" for e in range(1, 6)],
+                 "levelDesign": [f"@{C}/StagePanel{e}" for e in range(1, len(ENVIRONMENTS) + 1)],
                  "gamehideobject": [f"@{C}/EnvironmentMap"],
-                 "hidingobject": [f"@{C}/StagePanel{e}" for e in range(1, 6)]}
+                 "hidingobject": [f"@{C}/StagePanel{e}" for e in range(1, len(ENVIRONMENTS) + 1)]}
     ui = canvas(C, [environment_map()] + panels + [mode_panel()])
     logic = obj("Map", [selection, manager, {"type": "LevelSelection"}, {"type": "PLay"}])
     loading = loading_page()
     # The loading screen is opaque and fills the screen: while it shows, the map's 3D view under
     # it is hidden rather than drawn for nobody (on two cores a full-screen layer is 9 ms).
     hidden = obj("MapWorld", [{"type": "HiddenWhileCovered", "covers": menubackdrop.covers(loading)}], world())
-    return {"objects": [hidden, logic, ui] + loading}
+    return {"objects": [hidden, logic, ui, toast_canvas()] + loading}

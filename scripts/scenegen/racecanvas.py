@@ -26,7 +26,7 @@ def chapter_controller(money, gold):
          "FinishingPanel": "@DriveCanvas/FinishingPanel",
          "failpanel": "@DriveCanvas/FailPanel",
          "rewindButtonForm": "@DriveCanvas/RewindButton"}
-    for i in range(23):
+    for i in range(len(money)):
         c[f"Moneyprice{i + 1}"] = money[i]
         c[f"WiningGold{i + 1}"] = gold[i]
     return c
@@ -57,7 +57,7 @@ def chapter_panels():
     return [
         panel("StartPanel", centered(700, 200, 0, -150), children=[
             label("Text", "GET READY", stretch(), size=64, bold=True, color=(1, 0.8, 0.2, 1))]),
-        panel("PausePanel", centered(620, 460), active=False, children=[
+        panel("PausePanel", centered(620, 460), color=RESULT, active=False, children=[
             label("Title", "PAUSED", centered(500, 80, 0, -150), size=56, bold=True),
             button("Resume", "RESUME", centered(400, 80, 0, -40), [gm("ResumetheGame"), CLICK], color=GREEN,
                    keys=PAUSE_KEYS, **small),
@@ -71,8 +71,8 @@ def chapter_panels():
             label("MoneyCaption", "MONEY", centered(250, 40, -150, -90), size=26),
             label("GoldCaption", "GOLD", centered(250, 40, 150, -90), size=26),
             # Money cyan-blue, gold amber: they differ in lightness, not only in hue.
-            label("Money", "0", centered(250, 64, -150, -40), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
-            label("Gold", "0", centered(250, 64, 150, -40), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
+            label("Money", "0", centered(250, 60, -150, -38), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
+            label("Gold", "0", centered(250, 60, 150, -38), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
             label("Best", "", centered(520, 34, 0, 12), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
             medal_line(46),
             button("Next", "NEXT", centered(420, 80, 0, 105), [gm("NextGame")], color=GREEN, **small),
@@ -100,7 +100,7 @@ def time_limit():
     """The stage clock: the time left as one m:ss reading, like every clock of the game."""
     caption = dict(size=16, bold=True, color=(0.7, 0.78, 0.95, 1))
     return panel("TimeLimit", centered(240, 92, 0, 56, anchor=(0.5, 0)), color=HUD, active=False, children=[
-        label("Seconds", "0:00", rect((0, 0), (1, 0.72), (4, 4), (-4, 0)), size=44, bold=True),
+        label("Seconds", "0:00", rect((0, 0), (1, 0.7), (4, 4), (-4, 0)), size=44, bold=True),
         label("Caption", "TIME LEFT", rect((0, 0.7), (1, 1), (4, 0), (-4, -6)), **caption),
     ])
 

@@ -4,7 +4,7 @@ import copy
 
 import cars
 from palette import HUD, PINK
-from racehud import (boost_button, countdown_figures, drive_controls, look_back_button, rewind_button, slow_motion_fx,
+from racehud import (PAUSE_KEYS, boost_button, countdown_figures, drive_controls, look_back_button, rewind_button, slow_motion_fx,
                      wrong_way,
                      speed_readout)
 from ui import button, label, obj, panel, rect
@@ -81,7 +81,7 @@ def dashboard(pause_binding, clock, extra):
     """The driving interface: controls, speed, rewind, boost, pause, the race clock and the
     countdown figures, then the race's own displays and panels."""
     pause = button("PauseButton", "II", rect((1, 0), (1, 0), (-120, 20), (-20, 120)), [pause_binding],
-                   color=(0.1, 0.1, 0.15, 0.8), size=40, active=False)
+                   color=(0.1, 0.1, 0.15, 0.8), size=40, active=False, keys=PAUSE_KEYS)
     ui = obj("DriveCanvas", [{"type": "Canvas", "sortOrder": 0}, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                              {"type": "DashboardSpeed", "label": "@DriveCanvas/Speedo/Speed"}],
              [drive_controls(), speed_readout(), clock, rewind_button(), boost_button(), look_back_button(), pause,
@@ -95,12 +95,12 @@ def clock_box(text="0:00"):
         label("Text", text, rect((0, 0), (1, 1), (0, 0), (0, 0)), size=44, bold=True)])
 
 
-def painted_button(name, text, r, bind):
+def painted_button(name, text, r, bind, keys=()):
     """A button whose face the controller paints: pink while waiting, green once pressed. The
     face is the child "Face"."""
     face = obj("Face", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
                         {"type": "Image", "color": list(PINK), "cornerRadius": 16, "raycastTarget": False}])
-    return button(name, None, r, [bind], color=(0, 0, 0, 0.01), children=[
+    return button(name, None, r, [bind], color=(0, 0, 0, 0.01), keys=keys, children=[
         face, label("Text", text, rect((0, 0), (1, 1), (0, 0), (0, 0)), size=30, bold=True)])
 
 

@@ -6,12 +6,10 @@ of the next stage, which a stage shows beside its own, stands on the road ahead.
 import math
 import random
 
+from content import STAGES
 from racekit import spawner
 from ui import binding, obj
-from worldkit import box, placer, shape
-
-STAGE_COUNT = 23
-
+from worldkit import arch, placer
 
 def stage_length(n):
     return 900 + 75 * (n - 1)  # m: about 35 s for stage 1 to 100 s for stage 23 at race pace
@@ -61,7 +59,7 @@ def route():
     """(start, points, widths) for every stage along one route."""
     out = []
     start, heading = [0.0, 0.0, 0.0], 0.0
-    for n in range(1, STAGE_COUNT + 1):
+    for n in range(1, STAGES + 1):
         pts, widths, end, heading = road_points(n, start, heading)
         out.append((list(start), pts, widths))
         start = [end[0] + math.sin(heading) * 40, end[1], end[2] + math.cos(heading) * 40]
@@ -75,10 +73,6 @@ def start_point(road_ref):
 
 def finish_line(road_ref, controller):
     on_enter = [binding(controller, "GameManagerForChapter", "WintheGame")]
-    return obj("Finish", [placer(road_ref, -40, height=2.5, fit=True),
-                          {"type": "BoxCollider", "isTrigger": True, "size": [30, 5, 3]},
-                          {"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True,
-                           "onEnter": on_enter}],
-               children=[box("PostLeft", [-8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-                         box("PostRight", [8.5, 1.5, 0], [0.6, 8, 0.6], (0.9, 0.9, 0.9, 1)),
-                         box("Banner", [0, 5.2, 0], [17.6, 1.6, 0.3], (0.95, 0.75, 0.1, 1))])
+    banner = {"type": "MeshRenderer", "shape": "box", "color": [0.95, 0.75, 0.1, 1], "castShadow": False}
+    return arch("Finish", placer(road_ref, -40, height=2.5, fit=True), banner,
+                [{"type": "TriggerEvents", "tagFilter": "Player", "drivenTo": True, "onEnter": on_enter}])

@@ -12,6 +12,17 @@ def centered(w, h, x=0, y=0, anchor=(0.5, 0.5)):
     return rect(anchor, anchor, (x - w / 2, y - h / 2), (x + w / 2, y + h / 2))
 
 
+def tall(r):
+    """The same rectangle as a PortraitRect: where the object sits on a portrait screen."""
+    return dict(r, type="PortraitRect")
+
+
+def upright(o, r):
+    """Gives o its own place on a portrait screen (a rect() or centered() box); returns o."""
+    o["components"].insert(1, tall(r))
+    return o
+
+
 def stretch(margin=0):
     return rect((0, 0), (1, 1), (margin, margin), (-margin, -margin))
 
@@ -84,8 +95,27 @@ def button(name, text, r, on_click=(), color=BLUE, size=30, down=(), up=(),
         btn["onPointerUp"] = list(up)
     if not interactable:
         btn["interactable"] = False
-    kids = [label("Text", text, stretch(), size=size, bold=True)] if text else []
+    # A best-time line along the bottom, and a clock along the top, take their strips from the caption.
+    best = [c for c in children if c.get("name") == "Best"]
+    clock = [c for c in children if c.get("name") == "Clock"]
+    bottom = best[0]["components"][0]["offsetMin"][1] if best else 0
+    top = clock[0]["components"][0]["offsetMax"][1] if clock else 0
+    text_box = rect((0, 0), (1, 1), (0, top), (0, bottom)) if best or clock else stretch()
+    kids = [label("Text", text, text_box, size=size, bold=True)] if text else []
     return obj(name, [r, btn], kids + list(children), active=active)
+
+
+TOAST = "@ToastCanvas"
+
+
+def toast_canvas():
+    """The toast line (the Toast component): above the screens, below the loading screen; opaque,
+    so what it passes over never reads through it."""
+    line = panel("Panel", rect((0.5, 1), (0.5, 1), (-330, -250), (330, -180)), color=(0.05, 0.07, 0.12, 0.96),
+                 radius=20, active=False, children=[label("Text", "", stretch(10), size=26, bold=True)])
+    c = canvas("ToastCanvas", [line], sort=60)
+    c["components"].append({"type": "Toast", "panel": f"{TOAST}/Panel", "label": f"{TOAST}/Panel/Text"})
+    return c
 
 
 def loading_page(owner_name="LoadingPage"):
@@ -97,11 +127,12 @@ def loading_page(owner_name="LoadingPage"):
     for i, (t, c) in enumerate(zip(tints, captions), start=1):
         pics.append(panel(f"Picture{i}", stretch(), color=(t[0], t[1], t[2], 1), radius=0,
                           color2=(t[0] * 0.3, t[1] * 0.3, t[2] * 0.3, 1), active=False,
-                          children=[label("Caption", c, centered(900, 80, 0, -120), size=44, bold=True)]))
+                          children=[upright(label("Caption", c, centered(900, 80, 0, -120), size=44, bold=True),
+                                            centered(680, 80, 0, -120))]))
     screen = panel("LoadingScreen", stretch(), color=(0.03, 0.03, 0.05, 1), radius=0, active=False,
                    children=pics + [
                        label("Title", "LOADING", centered(600, 70, 0, 150), size=40, bold=True),
-                       obj("Bar", [centered(800, 34, 0, 250),
+                       obj("Bar", [centered(800, 34, 0, 250), tall(centered(620, 34, 0, 250)),
                                    {"type": "Slider", "value": 0, "interactable": False,
                                     "fillColor": [1.0, 0.72, 0.1, 1], "backColor": [0, 0, 0, 0.6]}]),
                        label("Percent", "0%", centered(200, 50, 0, 300), size=32, bold=True),

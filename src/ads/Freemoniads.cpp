@@ -1,6 +1,7 @@
 #include "ads/Freemoniads.h"
 
 #include <limits>
+#include <string>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -8,6 +9,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
 #include "progress/StoreKeys.h"
+#include "shared/Toast.h"
 
 namespace sr {
 
@@ -29,6 +31,9 @@ void Freemoniads::AddverShow() {
   // The result reaches the component that asked, or, if that one has gone, the one in charge.
   Ref<Freemoniads> self(this);
   ShowOptions options;
+  // In the menu this is the FREE MONEY offer: the player's own request, for this reward.
+  options.asked = true;
+  options.reward = std::to_string(watchVideoReward) + " money";
   options.resultCallback = [self](ShowResult result) {
     Freemoniads* f = self ? self.get() : instance.get();
     if (f) f->HandleAdResult(result);
@@ -58,6 +63,7 @@ void Freemoniads::Reward() {
   const long long sum = static_cast<long long>(m) + watchVideoReward;
   ProgressStore::SetInt(kMoney, sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                                       : static_cast<int>(sum));
+  Toast::Say("+" + std::to_string(watchVideoReward) + " money for the video");
 }
 
 SR_REGISTER_COMPONENT(Freemoniads) {

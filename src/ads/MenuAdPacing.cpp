@@ -13,12 +13,13 @@ void MenuAdPacing::Count() {
     ProgressStore::SetInt(kAdsManagerCall, c);
     return;
   }
-  Interstitial();
+  if (MobileAdsManager* m = MobileAdsManager::instance.get()) m->ShowFullScreenAds();
+  else Log::Write("no MobileAdsManager: no interstitial");
   ProgressStore::SetInt(kAdsManagerCall, 0);
 }
 
 void MenuAdPacing::Interstitial() {
-  if (MobileAdsManager* m = MobileAdsManager::instance.get()) m->ShowFullScreenAds();
+  if (MobileAdsManager* m = MobileAdsManager::instance.get()) m->ShowSessionInterstitial();
   else Log::Write("no MobileAdsManager: no interstitial");
 }
 

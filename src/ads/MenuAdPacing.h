@@ -10,7 +10,8 @@ class MenuAdPacing {
   // One counted press: "AdsManagerCall" goes up by one; the eighth press asks for an
   // interstitial instead and stores 0. The count lives in the store, so it survives restarts.
   static void Count();
-  // Asks the mobile SDK for an interstitial now (shown if loaded; the next one is requested).
+  // ABOUT's interstitial: shown if loaded and none has been shown from ABOUT this session
+  // (a player reading about the game twice sees one ad, not two).
   static void Interstitial();
 };
 

@@ -98,9 +98,17 @@ void MobileAdsManager::ShowFullScreenAds() {
   Log::Write("Full screen ad not loaded");
 }
 
+void MobileAdsManager::ShowSessionInterstitial() {
+  if (sessionInterstitialShown_) return;
+  sessionInterstitialShown_ = fullScreenAd && fullScreenAd->IsLoaded();
+  ShowFullScreenAds();
+}
+
 void MobileAdsManager::ShowRewardedAd() {
   if (rewardedAd && rewardedAd->IsLoaded()) {
-    rewardedAd->Show();
+    // Played out it pays watchVideoReward (Freemoniads::Reward), whatever the SDK reports.
+    const Freemoniads* f = Freemoniads::instance.get();
+    rewardedAd->Show(f ? std::to_string(f->watchVideoReward) + " money" : "");
     return;
   }
   Log::Write("Rewarded video ad not loaded");

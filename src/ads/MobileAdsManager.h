@@ -27,6 +27,9 @@ class MobileAdsManager : public Component {
   void HideBanner();
   void ShowFullScreenAds();
   void ShowRewardedAd();
+  // ABOUT's own interstitial: one a session at most. The manager lives for the whole run, so
+  // what it has shown is the session's.
+  void ShowSessionInterstitial();
 
   void HandleRewardBasedVideoLoaded(RewardedVideo& sender, const AdEventArgs& args);
   void HandleRewardBasedVideoFailedToLoad(RewardedVideo& sender, const AdFailedArgs& args);
@@ -48,6 +51,7 @@ class MobileAdsManager : public Component {
   std::unique_ptr<Banner> bannerView;
   std::unique_ptr<Interstitial> fullScreenAd;
   RewardedVideo* rewardedAd = nullptr;
+  bool sessionInterstitialShown_ = false;
   float retryWait_ = kFirstRetrySeconds;
 };
 

@@ -17,7 +17,7 @@ constexpr float kHugSteer = 0.6f;  // of full lock, into the right-hand barrier 
 }  // namespace
 
 const std::vector<std::string>& AdversaryDriver::Names() {
-  static const std::vector<std::string> names{"reverse", "parked", "gas", "barrier", "cut"};
+  static const std::vector<std::string> names{"reverse", "parked", "gas", "barrier", "cut", "handsoff"};
   return names;
 }
 
@@ -57,6 +57,7 @@ void AdversaryDriver::FixedUpdate() {
     case Kind::Parked: car->SetInput(0, 0, 0); return;
     case Kind::Reverse: car->SetInput(0, -1, 0); return;
     case Kind::GasOnly: car->SetInput(0, 1, 0); return;
+    case Kind::HandsOff: return;  // the player's own driver and its assists have the car
     case Kind::HugBarrier:
     case Kind::CutAcross: break;
   }

@@ -2,7 +2,9 @@
 // Drivers that try to win a race without racing it, for the verifiers to prove the rules hold:
 // reversing from the start, never touching the car, holding the throttle without steering,
 // steering into a barrier and holding it there, and heading straight for the finish across
-// whatever open ground lies between (stopping where a barrier bars the way).
+// whatever open ground lies between (stopping where a barrier bars the way), and a player who
+// never touches the controls with auto gas and the steering assist switched on (the player's
+// own driver does the driving then, through the assists, as in a real race).
 // Like the player model they drive through the car's own inputs, nothing else.
 #include <optional>
 #include <string>
@@ -20,7 +22,7 @@ class VehicleController;
 
 class AdversaryDriver : public Component {
  public:
-  enum class Kind { Reverse, Parked, GasOnly, HugBarrier, CutAcross };
+  enum class Kind { Reverse, Parked, GasOnly, HugBarrier, CutAcross, HandsOff };
   // The names --driver takes, in the order the verifiers list them.
   static const std::vector<std::string>& Names();
   static std::optional<Kind> Parse(const std::string& name);

@@ -9,6 +9,7 @@
 
 #include "app/BenchProbe.h"
 #include "app/BenchRunner.h"
+#include "app/ContentCheck.h"
 #include "app/EconomyRun.h"
 #include "app/GameSession.h"
 #include "app/RaceVerifier.h"
@@ -19,6 +20,40 @@
 namespace sr {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A field's kind as the scene generator reads it: it checks every reference before it writes.
+const char* KindToken(FieldKind k) {
+  switch (k) {
+    case FieldKind::Bool: return "bool";
+    case FieldKind::Int: return "int";
+    case FieldKind::Float: return "float";
+    case FieldKind::String: return "string";
+    case FieldKind::Vec2: return "vec2";
+    case FieldKind::Vec3: return "vec3";
+    case FieldKind::Color: return "color";
+    case FieldKind::ObjectRef: return "object";
+    case FieldKind::ComponentRef: return "component";
+    case FieldKind::Template: return "template";
+    case FieldKind::Event: return "event";
+    case FieldKind::List: return "list";
+  }
+  return "?";
+}
+
+void ListComponents(std::ostream& out) {
+  for (const TypeInfo* t : ComponentRegistry::Get().All()) {
+    out << t->name;
+    for (const FieldInfo& f : t->fields) {
+      out << ' ' << f.name << ':' << KindToken(f.kind);
+      if (f.kind == FieldKind::List) out << ':' << KindToken(f.element);
+    }
+    out << '\n';
+  }
+}
+
+}  // namespace
 
 std::string FindScenesDir(const std::string& requested, const std::string& exe) {
   if (!requested.empty()) return requested;
@@ -49,14 +84,17 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
   if (options.listComponents) {
-    for (const TypeInfo* t : ComponentRegistry::Get().All()) {
-      std::cout << t->name;
-      for (const FieldInfo& f : t->fields) std::cout << ' ' << f.name;
-      std::cout << '\n';
-    }
+    ListComponents(std::cout);
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);
+  // These count races from the manifest before any session has read it.
+  if (options.benchChild || !options.economy.empty() || options.verifyRaces || options.verifyStages) {
+    if (!LoadContent(options.scenesDir, error)) {
+      std::cerr << "stagerush: " << error << "\n";
+      return 1;
+    }
+  }
   if (options.benchChild) return BenchProbe(options).Run();
   if (!options.bench.empty()) return BenchRunner(options).Run();
   if (!options.economy.empty()) return EconomyRun(options).Run();

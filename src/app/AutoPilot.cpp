@@ -54,8 +54,10 @@ void AutoPilot::TakeTheWheel() {
     }
   }
   if (!best) return;
-  if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>()) player->SetEnabled(false);
-  if (std::optional<AdversaryDriver::Kind> kind = AdversaryDriver::Parse(adversary)) {
+  std::optional<AdversaryDriver::Kind> kind = AdversaryDriver::Parse(adversary);
+  if (PlayerCarDriver* player = car->GetComponent<PlayerCarDriver>())
+    player->SetEnabled(kind == AdversaryDriver::Kind::HandsOff);
+  if (kind) {
     AdversaryDriver* cheat = car->AddComponent<AdversaryDriver>();
     cheat->kind = *kind;
     cheat->route = best;

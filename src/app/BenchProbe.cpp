@@ -1,5 +1,6 @@
 #include "app/BenchProbe.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +9,8 @@
 #include "app/FrameStats.h"
 #include "app/GameSession.h"
 #include "engine/runtime/Runtime.h"
+#include "frontend/PLay.h"
+#include "platform/Content.h"
 #include "platform/Event.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -24,7 +27,11 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // The monotonic clock is shared by every process, so the runner can subtract its own start.
 double Stamp(Clock::time_point t) { return Ms(t.time_since_epoch()); }
 
-const char* ChapterOf(int stage) { return stage <= 15 ? "RACE 01" : "Race 02"; }
+
+// The build indices of content rows in order, as "9-11".
+template <class Rows> std::string Span(const Rows& rows) {
+  return rows.empty() ? "none" : std::to_string(rows.front().index) + "-" + std::to_string(rows.back().index);
+}
 
 }  // namespace
 
@@ -74,7 +81,7 @@ int BenchProbe::Race() {
   if (options_.scene.empty()) {
     int stage = options_.stage.value_or(7);
     options_.stage = stage;
-    options_.scene = ChapterOf(stage);
+    options_.scene = PLay::ChapterOf(stage);
   } else if (!PresetRace()) {
     return 2;
   }
@@ -108,23 +115,26 @@ int BenchProbe::Race() {
 }
 
 // What the map hands a race scene before it opens, as a player's choice on it would: a circuit
-// (scenes 9-11) as the career's circuit race, an environment (2-6) as its first checkpoint course.
+// as the career's circuit race, an environment as its first checkpoint course.
 bool BenchProbe::PresetRace() {
-  constexpr int kFirstEnvironmentScene = 2, kLastEnvironmentScene = 6, kFirstCircuitScene = 9, kLastCircuitScene = 11;
   constexpr int kCareer = 2, kCircuitSpawnpoint = 7, kCourseLevel = 0;
-  long long scene = -1;
+  int scene = -1;
   std::from_chars(options_.scene.data(), options_.scene.data() + options_.scene.size(), scene);
-  if (scene >= kFirstCircuitScene && scene <= kLastCircuitScene) {
+  bool circuit = false;
+  int environment = 0;
+  for (const ContentCircuit& c : Content::Get().circuits) circuit = circuit || c.index == scene;
+  for (const ContentEnvironment& e : Content::Get().environments)
+    if (e.index == scene) environment = e.number;
+  if (circuit) {
     options_.presetInts.emplace_back(kSpawnpoint, kCircuitSpawnpoint);
-  } else if (scene >= kFirstEnvironmentScene && scene <= kLastEnvironmentScene) {
-    const int environment = static_cast<int>(scene) - kFirstEnvironmentScene + 1;
+  } else if (environment) {
     options_.presetInts.insert(options_.presetInts.end(), {{kPlayerMode, kCareer},
                                                            {kLocation, environment},
                                                            {EnvironmentLevelKey(environment), kCourseLevel},
                                                            {kGamelevel, kCourseLevel}});
   } else {
-    std::cerr << "stagerush: --bench race --scene takes a circuit (9-11) or an environment (2-6), not '"
-              << options_.scene << "'\n";
+    std::cerr << "stagerush: --bench race --scene takes a circuit (" << Span(Content::Get().circuits)
+              << ") or an environment (" << Span(Content::Get().environments) << "), not '" << options_.scene << "'\n";
     return false;
   }
   options_.stage.reset();
@@ -191,15 +201,19 @@ int BenchProbe::SceneChange() {
   // environment scene opens it behind the loading screen. Both are pressed on the stage panel
   // a player reaches them on.
   const bool behindLoadingScreen = !options_.scene.empty();
-  int stage = options_.stage.value_or(7), sceneIndex = 0;
+  int stage = options_.stage.value_or(7), sceneIndex = 0, environmentScene = 0;
   if (behindLoadingScreen) {
     sceneIndex = std::atoi(options_.scene.c_str());
-    if (sceneIndex < 2 || sceneIndex > 6) {
-      std::cerr << "stagerush: --bench scene-change --scene takes an environment scene, 2 to 6\n";
+    const auto& places = Content::Get().environments;
+    auto at = std::find_if(places.begin(), places.end(), [&](const ContentEnvironment& e) { return e.index == sceneIndex; });
+    if (at == places.end()) {
+      std::cerr << "stagerush: --bench scene-change --scene takes an environment scene, "
+                << Span(Content::Get().environments) << "\n";
       return 2;
     }
+    environmentScene = at->number;
   }
-  const int environment = behindLoadingScreen ? sceneIndex - 1 : ChapterProgress::EnvironmentOf(stage);
+  const int environment = behindLoadingScreen ? environmentScene : ChapterProgress::EnvironmentOf(stage);
   if (environment == 0) {
     std::cerr << "stagerush: no chapter stage " << stage << "\n";
     return 2;

@@ -5,10 +5,12 @@
 
 #include "app/GameSession.h"
 #include "engine/runtime/Runtime.h"
+#include "frontend/PLay.h"
 #include "garage/BuyCarSelection.h"
 #include "garage/CarBuySelection.h"
 #include "garage/ShopManagementAxe.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Content.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -71,17 +73,16 @@ std::string EconomyRun::Clock(double seconds) const {
 
 std::vector<EconomyRun::Race> EconomyRun::RaceList(GameSession& session) const {
   std::vector<Race> list;
-  const int stages = shortRun_ ? kShortStages : kStageCount;
-  for (int s = 1; s <= stages; ++s)
-    list.push_back({"stage " + std::to_string(s), "chapter", s <= 15 ? "RACE 01" : "Race 02", s});
+  const ContentManifest& content = Content::Get();
+  const int stages = shortRun_ ? kShortStages : content.stages;
+  for (int s = 1; s <= stages; ++s) list.push_back({"stage " + std::to_string(s), "chapter", PLay::ChapterOf(s), s});
   if (shortRun_) return list;
-  for (int level = 1; level <= 10; ++level) {
-    const int environment = CheckpointLevel::EnvironmentOf(level);
-    list.push_back({"checkpoint level " + std::to_string(level), "levels", "Environment " + std::to_string(environment),
-                    0, level});
+  for (int level = 1; level <= content.levels; ++level) {
+    const ContentEnvironment* e = content.Environment(CheckpointLevel::EnvironmentOf(level));
+    if (e) list.push_back({"checkpoint level " + std::to_string(level), "levels", e->scene, 0, level});
   }
-  for (int c = 1; c <= 3; ++c)
-    list.push_back({"circuit " + std::to_string(c), "circuits", "Circuit " + std::to_string(c), c});
+  for (const ContentCircuit& c : content.circuits)
+    list.push_back({"circuit " + std::to_string(c.number), "circuits", c.scene, c.number});
   (void)session;
   return list;
 }

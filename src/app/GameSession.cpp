@@ -11,6 +11,7 @@
 
 #include "app/AdversaryDriver.h"
 #include "app/AutoPilot.h"
+#include "app/ContentCheck.h"
 #include "app/HumanDriver.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdSettingsFile.h"
@@ -150,7 +151,11 @@ bool GameSession::Start(std::string& error) {
   if (options_.quality) Quality::SetLevel(*options_.quality);
   Runtime& rt = services_->runtime;
   if (!rt.LoadBuildList(options_.scenesDir, error)) return false;
+  if (!LoadContent(options_.scenesDir, rt.buildList(), error)) return false;
   if (!OpenStore(error)) return false;
+  // The player's own choice from the settings page, unless the command line names a level.
+  if (int chosen = ProgressStore::GetInt(kGraphicsQuality); !options_.quality && chosen >= 1 && chosen <= 6)
+    Quality::SetLevel(chosen - 1);
   mark("build list and store");
   std::string windowMessage;
   WindowOptions wo;
@@ -188,6 +193,11 @@ bool GameSession::Start(std::string& error) {
     services_->store.Flush();
   }
   for (const auto& [key, value] : options_.presetInts) ProgressStore::SetInt(key, value);
+  if (AdversaryDriver::Parse(options_.driver) == AdversaryDriver::Kind::HandsOff) {
+    // Both assists on, as a player would switch them on before letting go of the controls.
+    ProgressStore::SetInt(DriveAssist::kSteeringAssistKey, 1);
+    ProgressStore::SetInt(DriveAssist::kAutoAccelerateKey, 1);
+  }
   bool opened = rt.OpenScene(index, error);
   mark("first scene");
   return opened;
@@ -286,7 +296,7 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver, b
   o.autoplay = true;
   o.driver = driver;
   o.store = ":memory:";
-  o.scene = stage <= 15 ? "RACE 01" : "Race 02";
+  o.scene = PLay::ChapterOf(stage);
   o.stage = stage;
   o.frames = -1;
   StageRun run;
@@ -321,15 +331,14 @@ StageRun DriveStage(const Options& base, int stage, const std::string& driver, b
   return run;
 }
 
-// Every stage with each driver trying to win without racing: none may win a stage or be paid,
-// except the throttle-only driver, whose wins (barriers steer it round) are a known gap,
-// reported and not failed. The number of failures.
+// Every stage with each driver trying to win without racing: none may win a stage or be paid.
+// The number of failures.
 int VerifyAdversaries(const Options& options) {
   const std::vector<std::string>& names = AdversaryDriver::Names();
   std::printf("\ndrivers trying to win without racing\nstage");
   for (const std::string& n : names) std::printf("\t%s", n.c_str());
   std::printf("\tresult\n");
-  int failures = 0, gasWins = 0, runs = 0;
+  int failures = 0, runs = 0;
   for (int stage = 1; stage <= kStageCount; ++stage) {
     std::printf("%d", stage);
     std::string verdict;
@@ -338,11 +347,7 @@ int VerifyAdversaries(const Options& options) {
       ++runs;
       std::string cell = !r.error.empty() ? "error: " + r.error : r.won ? "WON" : "lost";
       if (r.overpaid) cell += " PAID";
-      const bool gap = r.error.empty() && r.won && n == "gas";  // and paid as a win
-      if (gap) {
-        cell = "won (known gap)";
-        ++gasWins;
-      } else if (!r.error.empty() || r.won || r.overpaid) {
+      if (!r.error.empty() || r.won || r.overpaid) {
         verdict += (verdict.empty() ? "" : ", ") + n + (r.won ? " won" : r.overpaid ? " paid" : " failed");
       }
       std::printf("\t%s", cell.c_str());
@@ -351,9 +356,8 @@ int VerifyAdversaries(const Options& options) {
     std::printf("\t%s\n", verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }
-  std::printf("%d runs by drivers trying to win without racing: %d stages where one won or was paid; the "
-              "throttle-only driver won %d (known gap: barriers steer it round, not failed)\n",
-              runs, failures, gasWins);
+  std::printf("%d runs by drivers trying to win without racing: %d stages where one won or was paid\n", runs,
+              failures);
   return failures;
 }
 
@@ -428,7 +432,7 @@ int VerifyAssists(const Options& options) {
       std::snprintf(buf, sizeof buf, "%+.1f", g);
       gain = buf;
     }
-    std::printf("%d\t%s\t%.1f\t%s\t%s\t%s\t%s\n", stage, stage <= 15 ? "RACE 01" : "Race 02", with.limit,
+    std::printf("%d\t%s\t%.1f\t%s\t%s\t%s\t%s\n", stage, PLay::ChapterOf(stage).c_str(), with.limit,
                 LeftCell(without).c_str(), LeftCell(with).c_str(), gain.c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }
@@ -455,7 +459,7 @@ int GameSession::VerifyStages() {
   for (int stage = 1; stage <= kStageCount; ++stage) {
     StageRun bot = DriveStage(options_, stage, "bot");
     StageRun person = human ? DriveStage(options_, stage, "human") : StageRun{};
-    const char* scene = stage <= 15 ? "RACE 01" : "Race 02";
+    const std::string scene = PLay::ChapterOf(stage);
     std::string verdict;
     if (!bot.error.empty() || !bot.won) verdict = "bot NOT WON";
     else if (bot.margin() < kBotMarginLow) verdict = "bot too tight";
@@ -466,7 +470,7 @@ int GameSession::VerifyStages() {
       if (!ok) verdict += std::string(verdict.empty() ? "" : ", ") + (person.won ? "human too tight" : "human NOT WON");
     }
     if (!verdict.empty()) ++failures;
-    std::printf("%d\t%s\t%.1f\t%s%s%s\t%s\n", stage, scene, bot.limit, human ? Cell(person).c_str() : "",
+    std::printf("%d\t%s\t%.1f\t%s%s%s\t%s\n", stage, scene.c_str(), bot.limit, human ? Cell(person).c_str() : "",
                 human ? "\t" : "", Cell(bot).c_str(), verdict.empty() ? "ok" : verdict.c_str());
     std::fflush(stdout);
   }

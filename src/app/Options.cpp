@@ -29,8 +29,9 @@ Options:
   --driver NAME         who drives with --autoplay and --verify-stages: the bot (default),
                         human (the player model, a driver with a person's reactions and aim),
                         or a driver trying to win without racing: reverse (from GO), parked,
-                        gas (full throttle, no steering), barrier (scraping along one) or cut
-                        (straight for the finish)
+                        gas (full throttle, no steering), barrier (scraping along one), cut
+                        (straight for the finish) or handsoff (no input; auto gas and steering
+                        assist on)
   --frames N            run N frames, then exit
   --screenshot FILE     save a PNG of the last frame (with --frames)
   --input-script FILE   replay timed input (see docs/input-scripts.md)
@@ -46,8 +47,8 @@ Options:
                         player model at least 5 %, the bot's margin shown beside it)
   --verify-races        drive every level of the level list, free layout and circuit headless
                         with the bot and the player model; fails unless the bot wins all.
-                        Both verifiers then race the drivers reverse, parked, gas, barrier and cut
-                        and fail if one wins or is paid more than a loss (gas wins: a known gap)
+                        Both verifiers then race the drivers reverse, parked, gas, barrier, cut
+                        and handsoff and fail if one wins or is paid more than a loss pays
   --assist NAME         with --verify-stages --driver human: drive each stage again with the
                         assist on (steering or auto-accelerate, which keeps the model's foot
                         off the throttle; repeat for both) and compare the margins
@@ -59,7 +60,8 @@ Options:
                         and prints the play time to each car purchase (short: six stages,
                         prices / 25)
   --scenes DIR          folder with build.json and the scene files
-  --list-components     print every component type scene files may use, with its fields
+  --list-components     print every component type scene files may use, with its fields and
+                        their kinds (name:kind, name:list:kind)
   --list-buttons SCENE  print each button of a scene with its bindings, one a line:
                         PATH<TAB>Component.Method(arg), and a third column down or up for
                         pointer-down and pointer-up bindings

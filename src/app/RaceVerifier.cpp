@@ -14,6 +14,7 @@
 #include "modes/PositionGameManager.h"
 #include "modes/TimeManager.h"
 #include "modes/TimeOUt.h"
+#include "platform/Content.h"
 #include "platform/ProgressStore.h"
 #include "platform/RoadBuilder.h"
 #include "platform/Scenes.h"
@@ -31,9 +32,6 @@ namespace sr {
 
 namespace {
 
-constexpr int kFirstEnvironmentScene = 2, kFirstCircuitScene = 9;
-constexpr int kListLevels = 10;  // the level list's buttons
-constexpr int kFreeLayouts = 6;
 constexpr int kCircuitStage = 7;
 constexpr double kMaxRaceSeconds = 420;
 
@@ -67,7 +65,7 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
   row.driver = driver;
   row.race = mode == 2 ? "course " + std::to_string(environment) + " level " + std::to_string(level)
                        : "free " + std::to_string(environment) + " layout " + std::to_string(level);
-  Options o = Headless(base_, kFirstEnvironmentScene + environment - 1, driver);
+  Options o = Headless(base_, Content::Get().Environment(environment)->index, driver);
   // What the level's button, or the stage panel's layout button, writes before the scene loads.
   if (mode == 2) o.presetInts = CheckpointLevel::HandOver(level);
   else o.presetInts = {{kLocation, environment}, {kPlayerMode, mode}, {EnvironmentLevelKey(environment), level}};
@@ -126,7 +124,7 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
   Row row;
   row.driver = driver;
   row.race = "circuit " + std::to_string(circuit);
-  Options o = Headless(base_, kFirstCircuitScene + circuit - 1, driver);
+  Options o = Headless(base_, Content::Get().Circuit(circuit)->index, driver);
   o.presetInts = {{kSpawnpoint, kCircuitStage}};
   GameSession session(o);
   if (!session.Start(row.error)) return row;
@@ -189,13 +187,11 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
 }
 
 namespace {
-// A driver trying to win without racing wins nothing and is paid no more than a loss pays;
-// the throttle-only driver's wins are reported, not failed.
+// A driver trying to win without racing wins nothing and is paid no more than a loss pays.
 std::string AdversaryVerdict(const RaceVerifier::Row& r, bool& failed) {
   failed = false;
   if (!r.error.empty()) return (failed = true, "ERROR");
   const bool overpaid = r.gold > 0 || r.money > r.lossPays;
-  if (r.won && r.driver == "gas") return overpaid ? "known gap: won (barriers steer it round)" : "known gap: won";
   if (r.won) return (failed = true, "WON");
   if (overpaid) return (failed = true, "PAID MORE THAN A LOSS");
   return "ok";
@@ -205,7 +201,7 @@ std::string AdversaryVerdict(const RaceVerifier::Row& r, bool& failed) {
 int RaceVerifier::Run() {
   std::printf("race\tdriver\tresult\ttime\tclock left or position\tpayout\tverdict\n");
   int races = 0, botWins = 0, humanRaces = 0, humanWins = 0;
-  int cheats = 0, cheatFailures = 0, gasWins = 0;
+  int cheats = 0, cheatFailures = 0;
   auto report = [&](const Row& r) {
     const bool adversary = r.driver != "bot" && r.driver != "human";
     const bool won = r.error.empty() && r.won;
@@ -219,7 +215,6 @@ int RaceVerifier::Run() {
     if (adversary) {
       ++cheats;
       cheatFailures += failed;
-      gasWins += won && r.driver == "gas";
     } else if (r.driver == "bot") {
       ++races;
       botWins += won;
@@ -230,29 +225,28 @@ int RaceVerifier::Run() {
   };
   // --scene N narrows the run to that scene's races.
   auto wanted = [&](int scene) { return base_.scene.empty() || base_.scene == std::to_string(scene); };
+  const ContentManifest content = Content::Get();  // a copy: each race's session reads the file again
   std::vector<std::string> drivers{"bot", "human"};
   for (const std::string& cheat : AdversaryDriver::Names()) drivers.push_back(cheat);
   for (const std::string& driver : drivers) {
     const bool adversary = driver != "bot" && driver != "human";
-    for (int env = 1; env <= 5; ++env) {
-      if (!wanted(kFirstEnvironmentScene + env - 1)) continue;
+    for (const ContentEnvironment& e : content.environments) {
+      if (!wanted(e.index)) continue;
       // The levels of one place share a course and differ only in clock and prize: the first is
       // enough to cheat on.
       bool first = true;
-      for (int level = 1; level <= kListLevels; ++level) {
-        if (CheckpointLevel::EnvironmentOf(level) != env) continue;
-        if (!adversary || first) report(DriveCourse(env, 2, level, driver));
+      for (int level = 1; level <= content.levels; ++level) {
+        if (CheckpointLevel::EnvironmentOf(level) != e.number) continue;
+        if (!adversary || first) report(DriveCourse(e.number, 2, level, driver));
         first = false;
       }
-      for (int layout = 0; layout < kFreeLayouts; ++layout) report(DriveCourse(env, 1, layout, driver));
+      for (int layout = 0; layout < e.freeLayouts; ++layout) report(DriveCourse(e.number, 1, layout, driver));
     }
-    for (int c = 1; c <= 3; ++c)
-      if (wanted(kFirstCircuitScene + c - 1)) report(DriveCircuit(c, driver));
+    for (const ContentCircuit& c : content.circuits)
+      if (wanted(c.index)) report(DriveCircuit(c.number, driver));
   }
   std::printf("player model: won %d of %d races\n", humanWins, humanRaces);
-  std::printf("drivers trying to win without racing: %d races, %d won or overpaid; the throttle-only driver won %d "
-              "(known gap, not failed)\n",
-              cheats, cheatFailures, gasWins);
+  std::printf("drivers trying to win without racing: %d races, %d won or overpaid\n", cheats, cheatFailures);
   std::printf("the bot won %d of %d races\n", botWins, races);
   return botWins == races && cheatFailures == 0 ? 0 : 1;
 }

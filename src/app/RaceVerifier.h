@@ -3,8 +3,7 @@
 // buttons store), every free-mode layout and every circuit, with the bot and with the player
 // model, and prints one row per race; then the same races (a place's first level only) with each
 // driver that tries to win without racing (AdversaryDriver). Fails unless the bot wins every race
-// and no such driver wins one or is paid more than a loss pays, except the throttle-only driver,
-// whose wins are a known gap (barriers steer it round) reported in its rows.
+// and no such driver wins one or is paid more than a loss pays.
 #include <string>
 
 #include "app/Options.h"

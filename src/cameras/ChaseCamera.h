@@ -1,8 +1,8 @@
 #pragma once
 // The race view: sits behind and above the player's car and swings after it smoothly, so bends
-// read clearly and contact does not shake the picture. It keeps out of the car's body, and cuts
-// straight behind it when the car is put somewhere (the end of a rewind, a put-back). It keeps out of the car's body, and cuts
-// straight behind it when the car is put somewhere (the end of a rewind, a put-back).
+// read clearly and contact does not shake the picture. It keeps out of the car's body, rides
+// fixed behind the car while a rewind runs it backwards, and cuts straight behind it when the
+// car is put somewhere (a put-back).
 #include <string>
 
 #include "platform/Component.h"
@@ -16,6 +16,9 @@ class ChaseCamera : public Component {
   Ref<SceneObject> target;  // set in the scene, or found by targetName
   float distance = 8.5f;
   float height = 3.2f;
+  // On an upright screen the view rises and looks down more steeply: the tall picture fills with
+  // road ahead rather than sky.
+  float portraitHeight = 5.2f;
   float lookHeight = 1.2f;
   float positionSharpness = 6;  // 1/s
   float rotationSharpness = 8;

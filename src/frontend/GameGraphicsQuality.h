@@ -1,6 +1,9 @@
 #pragma once
 // The four graphics quality buttons of the settings' graphics page. The level is applied at
-// once and not stored: each launch starts at the build's default.
+// once and kept in a key of our own, so the next launch starts at it; the button of the level
+// in use carries a mark.
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 
@@ -10,11 +13,14 @@ class GameGraphicsQuality : public Component {
  public:
   Ref<SceneObject> Settingpanel;
   Ref<SceneObject> graphic;
+  // One mark for each button, low to ultra; the one of the level in use is shown.
+  std::vector<Ref<SceneObject>> marks;
 
   void Lowquality();
   void MediumQuality();
   void HighQuality();
   void UltraQuality();
+  void Update();
 
  private:
   void Choose(int level);

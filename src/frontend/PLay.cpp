@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Scenes.h"
@@ -12,7 +13,10 @@
 
 namespace sr {
 
-const char* PLay::ChapterOf(int stage) { return stage < kFirstChapterTwoStage ? "RACE 01" : "Race 02"; }
+std::string PLay::ChapterOf(int stage) {
+  const ContentChapter* c = Content::Get().ChapterOf(stage);
+  return c ? c->scene : std::string();
+}
 
 // A locked stage starts by no input: a greyed card takes no tap, and this holds for whatever
 // else reaches the operation.
@@ -22,15 +26,14 @@ void PLay::Choose(int stage) {
     return;
   }
   ProgressStore::SetInt(kSpawnpoint, stage);
-  if (stage < kFirstChapterTwoStage) GameRestart();
-  else LoadSecondLevel();
+  Open(ChapterOf(stage));
 }
 
 // "scene" is what the chapter's retry reloads, so it has to name the chapter just opened.
-void PLay::Open(const char* chapter) {
+void PLay::Open(const std::string& chapter) {
   const int index = Scenes::IndexOf(chapter);
   if (index < 0) {
-    Log::Write(std::string("no scene named ") + chapter);
+    Log::Write("no scene named " + chapter);
     return;
   }
   ProgressStore::SetInt(kScene, index);

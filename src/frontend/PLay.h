@@ -2,14 +2,14 @@
 // The 23 numbered chapter stage buttons: each stores its stage and opens the chapter that holds
 // it, "RACE 01" for stages 1 to 15 and "Race 02" for 16 to 23, when the stage is open (see
 // ChapterStageGate, which greys the cards of the others).
+#include <string>
+
 #include "platform/Component.h"
 
 namespace sr {
 
 class PLay : public Component {
  public:
-  static constexpr int kFirstChapterTwoStage = 16;
-
   void Firstpoint() { Choose(1); }
   void secondpoint() { Choose(2); }
   void threepoint() { Choose(3); }
@@ -36,12 +36,12 @@ class PLay : public Component {
   void GameRestart();
   void LoadSecondLevel();
 
-  // The chapter scene of a stage: "RACE 01" or "Race 02".
-  static const char* ChapterOf(int stage);
+  // The chapter scene holding a stage ("RACE 01" or "Race 02"); empty for no stage.
+  static std::string ChapterOf(int stage);
 
  private:
   void Choose(int stage);
-  static void Open(const char* chapter);
+  static void Open(const std::string& chapter);
 };
 
 }  // namespace sr

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "garage/StoredBalance.h"
+#include "garage/TradeNote.h"
 #include "garage/Visibility.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "progress/OwnedCars.h"
 #include "progress/StoreKeys.h"
+#include "shared/Toast.h"
 
 namespace sr {
 
@@ -56,6 +58,7 @@ void BuyCarSelection::BuyCar(int car) {
   }
   int cost = PriceOf(car);
   if (money < cost) {
+    Toast::Say("Not enough money: $" + std::to_string(cost - money) + " short");
     garage::SetShown(convertorpanel, true);
     return;
   }
@@ -63,6 +66,7 @@ void BuyCarSelection::BuyCar(int car) {
   ProgressStore::SetInt(PurchaseKey(car), car);
   Carbuybuttonhide();
   ProgressStore::SetInt(kMoney, money);
+  Toast::Say("Car " + std::to_string(car) + " is yours: $" + std::to_string(cost) + " paid");
 }
 
 void BuyCarSelection::Carbuy(int car) {
@@ -75,7 +79,10 @@ void BuyCarSelection::Carbuybuttonhide() {
 
 void BuyCarSelection::Convert(int goldCost, Gain gain, int amount) {
   ReadWallet();
-  if (!StoredBalance::Trade(kGold, goldCost, gain == kMoneyGain ? kMoney : kRewind, amount)) return;
+  const char* key = gain == kMoneyGain ? kMoney : kRewind;
+  const bool done = StoredBalance::Trade(kGold, goldCost, key, amount);
+  SayTrade(done, goldCost, key, amount);
+  if (!done) return;
   ReadWallet();
 }
 

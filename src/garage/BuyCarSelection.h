@@ -7,13 +7,14 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "progress/StoreKeys.h"
 
 namespace sr {
 
 class BuyCarSelection : public Component {
  public:
   static constexpr int kFirstForSale = 2;
-  static constexpr int kLastForSale = 12;
+  static constexpr int kLastForSale = kCarCount;
   static constexpr int kForSale = kLastForSale - kFirstForSale + 1;
 
   std::vector<Ref<SceneObject>> buybutton;

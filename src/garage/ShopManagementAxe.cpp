@@ -2,6 +2,7 @@
 
 #include "garage/StoredBalance.h"
 #include "platform/ComponentRegistry.h"
+#include "garage/TradeNote.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "progress/StoreKeys.h"
@@ -23,7 +24,9 @@ void ShopManagementAxe::ReadWallet() {
 
 void ShopManagementAxe::BuyRewinds(int goldCost, int rewinds) {
   ReadWallet();
-  if (!StoredBalance::Trade(kGold, goldCost, kRewindmanger, rewinds)) return;
+  const bool done = StoredBalance::Trade(kGold, goldCost, kRewindmanger, rewinds);
+  SayTrade(done, goldCost, kRewindmanger, rewinds);
+  if (!done) return;
   // The shop's own counter is read by no race: what the player paid for must also reach the
   // allowance the race's rewind button spends.
   StoredBalance::Add(kRewind, rewinds);
@@ -32,7 +35,9 @@ void ShopManagementAxe::BuyRewinds(int goldCost, int rewinds) {
 
 void ShopManagementAxe::BuyMoney(int goldCost, int amount) {
   ReadWallet();
-  if (StoredBalance::Trade(kGold, goldCost, kMoney, amount)) ReadWallet();
+  const bool done = StoredBalance::Trade(kGold, goldCost, kMoney, amount);
+  SayTrade(done, goldCost, kMoney, amount);
+  if (done) ReadWallet();
 }
 
 SR_REGISTER_COMPONENT(ShopManagementAxe) {

@@ -5,13 +5,14 @@
 
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "progress/StoreKeys.h"
 
 namespace sr {
 
 class GameRallyChapterTwo : public Component {
  public:
   static constexpr int kFirstStage = 16;
-  static constexpr int kStages = 8;
+  static constexpr int kStages = kStageCount - kFirstStage + 1;
 
   std::array<Ref<SceneObject>, kStages> point{};  // point1 .. point8: stages 16 .. 23
   Ref<SceneObject> CamDrive;

@@ -40,6 +40,9 @@ class Camera : public Component {
   Vec3 ScreenToViewportPoint(Vec3 screen) const;
   Vec3 ViewportToScreenPoint(Vec3 viewport) const;
   Ray ViewportPointToRay(Vec2 viewport) const;
+  // The vertical angle drawn: fieldOfView, opened up on a view taller than wide so an upright
+  // phone still sees the road's width rather than a slot of it.
+  float drawnFieldOfView() const;
   float aspect() const;  // of its viewport on the current screen
 
   // The enabled camera of an active object tagged "MainCamera"; failing that, the active
@@ -47,8 +50,9 @@ class Camera : public Component {
   static Camera* main();
 };
 
-// The drawing surface, in reference-canvas pixels: the 1280x720 canvas stretched to the
-// window's aspect (the shorter side keeps its reference length). Headless runs keep 1280x720.
+// The drawing surface, in reference-canvas pixels: the 1280x720 canvas (720x1280 on a window
+// taller than wide) stretched to the window's aspect, never smaller than the reference in
+// either direction. Headless runs keep 1280x720.
 class Screen {
  public:
   static float width() { return s().width; }
@@ -63,7 +67,10 @@ class Screen {
     if (w < 1) w = 1;
     if (h < 1) h = 1;
     State& st = s();
-    float sx = w / kReferenceWidth, sy = h / kReferenceHeight;
+    // A portrait screen keeps the reference's short side across its width: the UI keeps its
+    // size on a phone held upright instead of shrinking to fit 1280 across.
+    const bool portrait = w < h;
+    float sx = w / (portrait ? kReferenceHeight : kReferenceWidth), sy = h / (portrait ? kReferenceWidth : kReferenceHeight);
     st.scale = sx < sy ? sx : sy;
     st.pixelWidth = w;
     st.pixelHeight = h;

@@ -61,6 +61,7 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}  // the pair no longer touches
 
   // Runs method once after delay seconds of game time. The name is for logs and cancelling.
   template <class T>

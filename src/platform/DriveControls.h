@@ -21,7 +21,6 @@ class DriveControls : public Component {
   Ref<Button> wheel;            // the wheel's grab area; its Image turns with the steer
   Ref<SceneObject> steerButtons;  // shown for style 1
   Ref<SceneObject> wheelGroup;    // shown for style 3
-  float buttonSteerRate = 4;      // steer units per second while an arrow is held
   float tiltSensitivity = 2.2f;   // steer per g of sideways tilt
   float tiltDeadZone = 0.05f;
   float wheelMaxAngle = 135;      // degrees of wheel turn for full lock
@@ -35,11 +34,10 @@ class DriveControls : public Component {
 
  private:
   void ShowStyle(int s);
-  float SteerFromButtons(float dt);
+  float SteerFromButtons() const;
   float SteerFromTilt() const;
   float SteerFromWheel(float dt);
 
-  float buttonSteer_ = 0;
   float wheelAngle_ = 0;
   float grabAngle_ = 0;  // pointer angle at grab, minus the wheel angle then
   bool grabbing_ = false;

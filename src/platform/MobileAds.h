@@ -96,7 +96,9 @@ class RewardedVideo {
 
   void LoadAd(const AdRequest& request, const std::string& unitId);
   bool IsLoaded() const;
-  void Show();
+  // Not asked for by the player (a result screen's video): see ShowOptions. reward: what the
+  // game pays for it played out, in words, shown on it.
+  void Show(const std::string& reward = "");
 
   AdEvent<RewardedVideo, AdEventArgs> OnAdLoaded;
   AdEvent<RewardedVideo, AdFailedArgs> OnAdFailedToLoad;

@@ -34,6 +34,17 @@ class RectTransform : public Component {
   Vec2 rectMin_, rectMax_;
 };
 
+// The rectangle an object takes instead of its RectTransform's on a portrait screen (a canvas
+// taller than wide), so a tall phone gets a layout of its own rather than the landscape one
+// squeezed: controls go where thumbs reach, rows become columns.
+class PortraitRect : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 offsetMin{-50, -50};
+  Vec2 offsetMax{50, 50};
+};
+
 // Root of a UI tree. Higher sortOrder draws on top and gets pointer input first.
 class Canvas : public Component {
  public:
@@ -76,6 +87,8 @@ class Button : public Component {
   Event onClick;
   Event onPointerDown;
   Event onPointerUp;
+  // A click on the button while it is greyed: it does nothing, but may say why (a locked stage).
+  Event onRefused;
   bool interactable = true;  // false: shown greyed, takes no input ("selectable" off)
   Color color{0.18f, 0.45f, 0.9f, 1};
   Color pressedColor{0.1f, 0.3f, 0.7f, 1};
@@ -89,7 +102,10 @@ class Button : public Component {
   Vec2 pointerPosition() const { return pointerPosition_; }
 
   // Presses as the UI system delivers them; tests and the bot press buttons the same way.
-  void Click() { if (interactable) onClick.Invoke(); }
+  void Click() {
+    if (interactable) onClick.Invoke();
+    else onRefused.Invoke();
+  }
   void PointerDown() { if (interactable) { pressed_ = true; onPointerDown.Invoke(); } }
   void PointerUp() { if (pressed_) { pressed_ = false; onPointerUp.Invoke(); } }
 

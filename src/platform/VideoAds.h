@@ -10,6 +10,13 @@ enum class ShowResult { Failed, Skipped, Finished };
 
 struct ShowOptions {
   std::function<void(ShowResult)> resultCallback;
+  // What the video pays the player who watches it to the end, in words ("50 money"), shown on
+  // it; empty when it pays nothing.
+  std::string reward;
+  // The player pressed for this video (a reward offer): it shows at once and closes at any
+  // time. Any other video waits until the screen under it has been read and can be closed
+  // after a few seconds.
+  bool asked = false;
 };
 
 class VideoAds {

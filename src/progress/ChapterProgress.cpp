@@ -2,40 +2,38 @@
 
 #include <algorithm>
 
+#include "platform/Content.h"
 #include "platform/ProgressStore.h"
 #include "progress/StoreKeys.h"
 
 namespace sr {
 
-namespace {
-constexpr int kFirst[kEnvironmentCount] = {1, 6, 11, 16, 20};
-constexpr int kCount[kEnvironmentCount] = {5, 5, 5, 4, 4};
-}  // namespace
-
 int ChapterProgress::EnvironmentOf(int stage) {
-  for (int e = kEnvironmentCount; e >= 1; --e)
-    if (stage >= kFirst[e - 1] && stage <= kStageCount) return e;
-  return 0;
+  const ContentEnvironment* e = Content::Get().EnvironmentOf(stage);
+  return e ? e->number : 0;
 }
 
 int ChapterProgress::FirstStageOf(int environment) {
-  return environment >= 1 && environment <= kEnvironmentCount ? kFirst[environment - 1] : 0;
+  const ContentEnvironment* e = Content::Get().Environment(environment);
+  return e ? e->firstStage : 0;
 }
 
 int ChapterProgress::StageCountOf(int environment) {
-  return environment >= 1 && environment <= kEnvironmentCount ? kCount[environment - 1] : 0;
+  const ContentEnvironment* e = Content::Get().Environment(environment);
+  return e ? e->stages : 0;
 }
 
 int ChapterProgress::OpenCount(int environment) {
-  if (environment < 1 || environment > kEnvironmentCount) return 0;
+  const ContentEnvironment* e = Content::Get().Environment(environment);
+  if (!e) return 0;
   int stored = ProgressStore::GetInt(EnvironmentLevelUnlockedKey(environment));
   if (environment == 1) stored = std::max(stored, 1);
-  return std::clamp(stored, 0, kCount[environment - 1]);
+  return std::clamp(stored, 0, e->stages);
 }
 
 bool ChapterProgress::IsOpen(int stage) {
-  int e = EnvironmentOf(stage);
-  return e != 0 && stage - kFirst[e - 1] < OpenCount(e);
+  const ContentEnvironment* e = Content::Get().EnvironmentOf(stage);
+  return e && stage - e->firstStage < OpenCount(e->number);
 }
 
 void ChapterProgress::Raise(int environment, int count) {
@@ -44,11 +42,11 @@ void ChapterProgress::Raise(int environment, int count) {
 }
 
 void ChapterProgress::RecordWin(int stage) {
-  int e = EnvironmentOf(stage);
-  if (e == 0) return;
-  int local = stage - kFirst[e - 1] + 1;  // 1-based within the panel
-  Raise(e, std::min(local + 1, kCount[e - 1]));
-  if (local == kCount[e - 1] && e < kEnvironmentCount) Raise(e + 1, 1);
+  const ContentEnvironment* e = Content::Get().EnvironmentOf(stage);
+  if (!e) return;
+  const int local = stage - e->firstStage + 1;  // 1-based within the panel
+  Raise(e->number, std::min(local + 1, e->stages));
+  if (local == e->stages && Content::Get().Environment(e->number + 1)) Raise(e->number + 1, 1);
 }
 
 }  // namespace sr

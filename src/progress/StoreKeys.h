@@ -41,6 +41,10 @@ inline constexpr const char* kPlayerProfileLevel = "PlayerProfileLevel";
 inline constexpr const char* kPlayerProfileOldLevel = "PlayerProfileOldLevel";
 inline constexpr const char* kPlayerTiming = "playerTiming";  // string
 
+// The graphics quality last chosen on the settings page, as level + 1 (0: never chosen, so the
+// build's default applies). A key of our own: a launch starts at the player's choice.
+inline constexpr const char* kGraphicsQuality = "GraphicsQuality";
+
 // Ad pacing
 inline constexpr const char* kAdsManagerCall = "AdsManagerCall";
 

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Template.h"
+#include "progress/StoreKeys.h"
 
 namespace sr {
 
@@ -12,7 +13,7 @@ class SceneObject;
 
 class Spawncar : public Component {
  public:
-  static constexpr int kCars = 12;
+  static constexpr int kCars = kCarCount;
 
   std::array<Template, kCars> car{};  // car1 .. car12
 

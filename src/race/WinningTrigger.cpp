@@ -19,20 +19,20 @@ void WinningTrigger::OnTriggerEnter(Collider& other) {
   if (tag == "Enemy") {
     isover = true;
     Log::Write("Enemy");
-    ShowFinish();
+    ShowFinish(false);  // confetti is for the player's own win only
     SetShown(lossmatchimage, true);
     if (RaceController* gm = RaceController::Of(gameManager.get())) gm->LoseRace();
   } else if (tag == "Player") {
     isover = true;
-    ShowFinish();
+    ShowFinish(true);
     SetShown(positionfirstimage, true);
     if (RaceController* gm = RaceController::Of(gameManager.get())) gm->WinRace();
     if (DistanceFormula* d = DistanceFormula::instance.get()) d->DisplayGame();
   }
 }
 
-void WinningTrigger::ShowFinish() {
-  particleEffect();
+void WinningTrigger::ShowFinish(bool won) {
+  if (won) particleEffect();
   SetShown(MainCameraacc, false);
   SetShown(FinishingCamera, true);
 }

@@ -23,7 +23,7 @@ class WinningTrigger : public Component {
   bool over() const { return isover; }
 
  private:
-  void ShowFinish();
+  void ShowFinish(bool won);
 
   bool isover = false;
 };

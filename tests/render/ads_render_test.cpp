@@ -108,6 +108,7 @@ TEST_F(AdScreens, BannerInterstitialAndRewardedVideoOverTheMainMenu) {
     net->Close();
 
     MobileAdsManager::instance->ShowRewardedAd();
+    Seconds(AdNetwork::kReadTime + 0.1f);  // nobody asked for it: the screen under it is read first
     ASSERT_EQ(net->showing(), AdNetwork::Kind::RewardedVideo);
     Seconds(6);
     Picture video = window.Capture();

@@ -99,7 +99,7 @@ bool AdNetwork::InterstitialLoaded(int id) const {
 }
 
 void AdNetwork::ShowInterstitial(int id) {
-  if (!InterstitialLoaded(id) || shown_.kind != Kind::None) return;
+  if (!InterstitialLoaded(id) || busy()) return;
   interstitials_[id].state = State::Idle;  // one load, one show
   Present(Kind::Interstitial, false);
 }
@@ -162,24 +162,31 @@ void AdNetwork::LoadRewarded(const std::string& unitId) {
   });
 }
 
-void AdNetwork::ShowRewarded() {
-  if (rewardedState_ != State::Loaded || shown_.kind != Kind::None) return;
+void AdNetwork::ShowRewarded(const std::string& reward) {
+  if (rewardedState_ != State::Loaded || busy()) return;
   rewardedState_ = State::Idle;
-  Present(Kind::RewardedVideo, true);
+  Queue(Kind::RewardedVideo, true, reward);
 }
 
 // [3] The second service.
 
-bool AdNetwork::ServiceReady() const { return serviceState_ == State::Loaded && shown_.kind == Kind::None; }
+bool AdNetwork::ServiceReady() const { return serviceState_ == State::Loaded && !busy(); }
 
-void AdNetwork::ShowService(const std::string& placement, std::function<void(ShowResult)> callback) {
+void AdNetwork::ShowService(const std::string& placement, const ShowOptions& options) {
   const bool known = placement == VideoAds::kDefaultPlacement || placement == kRewardedPlacement;
+  auto callback = options.resultCallback;
   if (!known || !ServiceReady()) {
     if (callback) Post([callback] { callback(ShowResult::Failed); });
     return;
   }
   serviceState_ = State::Idle;
-  Present(Kind::ServiceVideo, placement == kRewardedPlacement, std::move(callback));
+  const bool pays = placement == kRewardedPlacement;
+  if (!options.asked) {
+    Queue(Kind::ServiceVideo, pays, options.reward, std::move(callback));
+    return;
+  }
+  Present(Kind::ServiceVideo, pays, std::move(callback));
+  shown_.reward = options.reward;
 }
 
 // [4] The ad on screen.
@@ -193,9 +200,20 @@ void AdNetwork::Present(Kind kind, bool pays, std::function<void(ShowResult)> ca
   ApplyHold();
 }
 
+void AdNetwork::Queue(Kind kind, bool pays, std::string reward, std::function<void(ShowResult)> callback) {
+  pending_ = Shown{};
+  pending_.kind = kind;
+  pending_.pays = pays;
+  pending_.reward = std::move(reward);
+  pending_.asked = false;
+  pending_.due = clock_ + kReadTime;
+  pending_.callback = std::move(callback);
+}
+
 bool AdNetwork::closeAvailable() const {
   if (shown_.kind == Kind::None) return false;
-  return shown_.kind != Kind::Interstitial || shown_.t >= kInterstitialCloseAfter;
+  if (shown_.kind == Kind::Interstitial) return shown_.t >= kInterstitialCloseAfter;
+  return shown_.asked || shown_.t >= kUnaskedCloseAfter;
 }
 
 void AdNetwork::Close() {
@@ -254,7 +272,15 @@ void AdNetwork::Step(double seconds) {
   auto events = std::move(posted_);
   posted_.clear();
   for (auto& e : events) e();
-  PlayShown(static_cast<float>(seconds));
+  if (pending_.kind != Kind::None && pending_.due <= clock_ + 1e-9) {
+    Shown next = std::move(pending_);
+    pending_ = Shown{};
+    Present(next.kind, next.pays, std::move(next.callback));
+    shown_.reward = std::move(next.reward);
+    shown_.asked = false;
+  } else {
+    PlayShown(static_cast<float>(seconds));
+  }
   overlay_.Sync(*this);
 }
 

@@ -23,6 +23,8 @@ namespace sr {
 class AdNetwork : public Subsystem {
  public:
   static constexpr float kInterstitialCloseAfter = 2;  // seconds before its close control shows
+  static constexpr float kUnaskedCloseAfter = 5;       // a video nobody asked for: seconds before it closes
+  static constexpr float kReadTime = 4;                // ... and how long it waits for the screen under it
   static constexpr float kVideoLength = 15;
   static constexpr float kSkipAfter = 1;                // skip mode closes videos here
   static constexpr float kDuckGain = 0.15f;             // game sound while an ad is up
@@ -53,12 +55,12 @@ class AdNetwork : public Subsystem {
   void DestroyBanner(int id);
   void LoadRewarded(const std::string& unitId);
   bool RewardedLoaded() const { return rewardedState_ == State::Loaded; }
-  void ShowRewarded();
+  void ShowRewarded(const std::string& reward = "");
   RewardedVideo& rewardedVideo() { return rewarded_; }
 
   // The second service.
   bool ServiceReady() const;
-  void ShowService(const std::string& placement, std::function<void(ShowResult)> callback);
+  void ShowService(const std::string& placement, const ShowOptions& options);
 
   // What is on screen.
   Kind showing() const { return shown_.kind; }
@@ -66,6 +68,9 @@ class AdNetwork : public Subsystem {
   bool closeAvailable() const;
   bool videoPlayedOut() const { return shown_.playedOut; }
   bool shownPays() const { return shown_.pays; }  // a rewarded video, of either service
+  const std::string& shownReward() const { return shown_.reward; }  // what it pays, in words
+  bool shownAsked() const { return shown_.asked; }
+  bool pending() const { return pending_.kind != Kind::None; }  // an unasked video waiting its turn
   int shownCreative() const { return shown_.creative; }
   // The player's close control; nothing happens before it is available.
   void Close();
@@ -106,6 +111,9 @@ class AdNetwork : public Subsystem {
     float t = 0;
     bool playedOut = false;
     bool pays = false;
+    std::string reward;
+    bool asked = true;
+    double due = 0;  // a pending one: when it comes up
     std::function<void(ShowResult)> callback;
   };
 
@@ -114,6 +122,9 @@ class AdNetwork : public Subsystem {
                std::function<void(bool ok, const std::string& message)> finish);
   double LoadDelay();
   void Present(Kind kind, bool pays, std::function<void(ShowResult)> callback = {});
+  // An unasked video: held back for kReadTime, then presented.
+  void Queue(Kind kind, bool pays, std::string reward, std::function<void(ShowResult)> callback = {});
+  bool busy() const { return shown_.kind != Kind::None || pending_.kind != Kind::None; }
   void PlayShown(float seconds);
   void LoadService();
   void Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
@@ -133,6 +144,7 @@ class AdNetwork : public Subsystem {
   State rewardedState_ = State::Idle;
   State serviceState_ = State::Idle;
   Shown shown_;
+  Shown pending_;
   AdRewardArgs reward_{"coins", 10};
   int creativeTurn_ = 0;
   int creativeCount_ = 1;

@@ -29,6 +29,15 @@ SceneObject* Centered(SceneObject& parent, const char* name, float w, float h, f
   return Node(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x - w / 2, y - h / 2}, {x + w / 2, y + h / 2});
 }
 
+// Where o goes on an upright screen.
+void Upright(SceneObject& o, Vec2 amin, Vec2 amax, Vec2 omin, Vec2 omax) {
+  auto* r = o.AddComponent<PortraitRect>();
+  r->anchorMin = amin;
+  r->anchorMax = amax;
+  r->offsetMin = omin;
+  r->offsetMax = omax;
+}
+
 Image* Paint(SceneObject& o, Color c, float radius, Color c2 = {0, 0, 0, 0}) {
   auto* img = o.AddComponent<Image>();
   img->color = c;
@@ -77,8 +86,8 @@ bool AdOverlay::Build() {
     s.card.back = Paint(*card, {1, 1, 1, 1}, 10);
     SceneObject* pic = Node(*card, "Picture", {0, 0.5f}, {0, 0.5f}, {12, -30}, {72, 30});
     s.card.picture = Paint(*pic, {1, 1, 1, 1}, 0);
-    s.card.title = Text(*Node(*card, "Title", {0, 0}, {1, 0.55f}, {86, 4}, {-60, 0}), 26, true, 0);
-    s.card.line = Text(*Node(*card, "Line", {0, 0.5f}, {1, 1}, {86, 0}, {-60, -4}), 18, false, 0);
+    s.card.title = Text(*Node(*card, "Title", {0, 0}, {1, 0.52f}, {86, 4}, {-60, 0}), 26, true, 0);
+    s.card.line = Text(*Node(*card, "Line", {0, 0.52f}, {1, 1}, {86, 0}, {-60, -4}), 18, false, 0);
     auto* badge = Text(*Node(*card, "Badge", {1, 0}, {1, 0}, {-52, 4}, {-6, 28}), 16, true);
     badge->text = "Ad";
     o->SetActive(false);
@@ -89,13 +98,21 @@ bool AdOverlay::Build() {
   SceneObject* full = Node(*root, "FullScreen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Paint(*full, {0.02f, 0.03f, 0.06f, 1}, 0, {0.05f, 0.06f, 0.1f, 1});  // takes every pointer
   full_ = full;
-  // The card's height follows the screen (SyncFull); its parts hang from its edges.
-  SceneObject* card = Centered(*full, "Card", 920, 600, 0, -40);
+  // The card fills what the countdown and the bar below it leave; its parts hang from its edges.
+  // Upright, it takes most of the screen with a larger picture, as a phone held upright shows it.
+  SceneObject* card = Node(*full, "Card", {0.5f, 0}, {0.5f, 1}, {-460, 70}, {460, -160});
+  Upright(*card, {0, 0}, {1, 1}, {30, 150}, {-30, -190});
   fullCard_.object = card;
   fullCard_.back = Paint(*card, {1, 1, 1, 1}, 36);
-  fullCard_.picture = Paint(*Node(*card, "Picture", {0.5f, 0}, {0.5f, 0}, {-95, 30}, {95, 220}), {1, 1, 1, 1}, 0);
-  fullCard_.title = Text(*Node(*card, "Title", {0, 0}, {1, 0}, {30, 228}, {-30, 308}), 68, true);
-  fullCard_.line = Text(*Node(*card, "Line", {0, 0}, {1, 0}, {30, 310}, {-30, 360}), 32, false);
+  SceneObject* picture = Node(*card, "Picture", {0.5f, 0}, {0.5f, 0}, {-95, 30}, {95, 220});
+  Upright(*picture, {0.5f, 0}, {0.5f, 0}, {-165, 40}, {165, 370});
+  fullCard_.picture = Paint(*picture, {1, 1, 1, 1}, 0);
+  SceneObject* title = Node(*card, "Title", {0, 0}, {1, 0}, {30, 228}, {-30, 308});
+  Upright(*title, {0, 0}, {1, 0}, {30, 400}, {-30, 480});
+  fullCard_.title = Text(*title, 68, true);
+  SceneObject* line = Node(*card, "Line", {0, 0}, {1, 0}, {30, 310}, {-30, 360});
+  Upright(*line, {0, 0}, {1, 0}, {30, 482}, {-30, 560});
+  fullCard_.line = Text(*line, 32, false);
   SceneObject* pill = Node(*card, "Action", {0.5f, 1}, {0.5f, 1}, {-210, -104}, {210, -24});
   Paint(*pill, {1, 1, 1, 0.95f}, 42);
   fullCard_.action = Text(*Centered(*pill, "Text", 400, 80), 34, true);
@@ -107,7 +124,9 @@ bool AdOverlay::Build() {
   badgeText->text = "Ad";
   badgeText->color = {0.1f, 0.08f, 0.02f, 1};
   badgeText->shadow = false;
-  countdown_ = Text(*Node(*full, "Countdown", {0.5f, 1}, {0.5f, 1}, {-400, -150}, {400, -92}), 34, true);
+  SceneObject* countdown = Node(*full, "Countdown", {0.5f, 1}, {0.5f, 1}, {-400, -150}, {400, -92});
+  Upright(*countdown, {0, 1}, {1, 1}, {30, -170}, {-30, -92});
+  countdown_ = Text(*countdown, 34, true);
   SceneObject* bar = Node(*full, "Progress", {0, 1}, {1, 1}, {60, -70}, {-60, -50});
   bar_ = bar->AddComponent<ProgressBar>();
   bar_->fillColor = {0.98f, 0.75f, 0.15f, 1};
@@ -149,24 +168,6 @@ void AdOverlay::SyncStrip(Strip& strip, int creative, float height) {
   Fill(strip.card, creative);
 }
 
-void AdOverlay::LayCard() {
-  // Landscape: clear of the countdown and the bar below it. Portrait: most of the screen, with a
-  // larger picture, as a phone held upright shows it.
-  const bool tall = Screen::height() > Screen::width() * 1.2f;
-  const float w = tall ? 1120 : 920;
-  const float h = tall ? std::min(Screen::height() - 520, 1000.f) : std::clamp(Screen::height() - 230, 470.f, 600.f);
-  const float pic = tall ? 400 : 190;
-  auto set = [](const Ref<SceneObject>& o, Vec2 mn, Vec2 mx) {
-    auto* r = o->GetComponent<RectTransform>();
-    r->offsetMin = mn;
-    r->offsetMax = mx;
-  };
-  set(fullCard_.object, {-w / 2, -40 - h / 2}, {w / 2, -40 + h / 2});
-  set(Ref<SceneObject>(&fullCard_.picture->object()), {-pic / 2, 30}, {pic / 2, 30 + pic});
-  set(Ref<SceneObject>(&fullCard_.title->object()), {30, 38 + pic}, {-30, 118 + pic});
-  set(Ref<SceneObject>(&fullCard_.line->object()), {30, 120 + pic}, {-30, 170 + pic});
-}
-
 void AdOverlay::SyncFull(const AdNetwork& net) {
   using Kind = AdNetwork::Kind;
   const Kind kind = net.showing();
@@ -174,7 +175,6 @@ void AdOverlay::SyncFull(const AdNetwork& net) {
   canvas_->modal = kind != Kind::None;
   if (kind == Kind::None) return;
   Fill(fullCard_, net.shownCreative());
-  LayCard();
   // A gentle sway, so the video reads as playing.
   fullCard_.picture->rotation = kind == Kind::Interstitial ? 0 : 8 * std::sin(net.shownFor() * 2.2f);
   Show(close_, net.closeAvailable());
@@ -184,9 +184,17 @@ void AdOverlay::SyncFull(const AdNetwork& net) {
   if (!video) return;
   const float left = AdNetwork::kVideoLength - net.shownFor();
   const int seconds = static_cast<int>(std::ceil(std::max(0.f, left)));
-  const bool pays = net.shownPays();
-  if (net.videoPlayedOut()) countdown_->text = pays ? "Reward earned" : "Video over";
-  else countdown_->text = std::string(pays ? "Reward in " : "Video ends in ") + std::to_string(seconds) + " s";
+  // Say what the video pays, and when an unasked one may be closed.
+  const std::string& reward = net.shownReward();
+  std::string text;
+  if (net.videoPlayedOut()) text = reward.empty() ? "Video over" : "Earned: " + reward;
+  else if (reward.empty()) text = "No reward. Ends in " + std::to_string(seconds) + " s";
+  else text = "Watch to the end for " + reward + ": " + std::to_string(seconds) + " s";
+  if (!net.closeAvailable()) {
+    const float wait = AdNetwork::kUnaskedCloseAfter - net.shownFor();
+    text += "   Close in " + std::to_string(static_cast<int>(std::ceil(std::max(0.f, wait)))) + " s";
+  }
+  countdown_->text = text;
   bar_->SetValue(net.shownFor() / AdNetwork::kVideoLength);
 }
 

@@ -33,7 +33,6 @@ class AdOverlay {
   bool Build();
   void SyncStrip(Strip& strip, int creative, float height);
   void SyncFull(const AdNetwork& network);
-  void LayCard();
   static void Fill(Card& card, int creative);
 
   Ref<SceneObject> root_;

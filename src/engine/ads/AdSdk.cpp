@@ -54,16 +54,16 @@ bool RewardedVideo::IsLoaded() const {
   AdNetwork* n = Net();
   return n && this == &n->rewardedVideo() && n->RewardedLoaded();
 }
-void RewardedVideo::Show() {
-  if (AdNetwork* n = Net(); n && this == &n->rewardedVideo()) n->ShowRewarded();
+void RewardedVideo::Show(const std::string& reward) {
+  if (AdNetwork* n = Net(); n && this == &n->rewardedVideo()) n->ShowRewarded(reward);
 }
 
 bool VideoAds::IsReady() { return Net() && Net()->ServiceReady(); }
 void VideoAds::Show() {
-  if (AdNetwork* n = Net()) n->ShowService(kDefaultPlacement, {});
+  if (AdNetwork* n = Net()) n->ShowService(kDefaultPlacement, {});  // pays nothing, asked by nobody
 }
 void VideoAds::Show(const std::string& placementId, const ShowOptions& options) {
-  if (AdNetwork* n = Net()) n->ShowService(placementId, options.resultCallback);
+  if (AdNetwork* n = Net()) n->ShowService(placementId, options);
   else if (options.resultCallback) options.resultCallback(ShowResult::Failed);
 }
 

@@ -20,6 +20,7 @@ struct ClipSpec {
 constexpr ClipSpec kSpecs[] = {
     {"engine", 1.0f}, {"music", 8.0f}, {"countdown", 6.0f}, {"beep", 0.22f}, {"go", 0.9f},
     {"blast", 1.8f},  {"win", 2.6f},   {"boost", 1.1f},     {"click", 0.07f},
+    {"crash", 0.7f},  {"scrape", 1.0f},
 };
 
 struct Noise {
@@ -149,6 +150,37 @@ std::vector<float> Go() {
   return s;
 }
 
+// A hit on a barrier: a hard noise crack over the panel's clang, two inharmonic rings that die fast.
+std::vector<float> Crash() {
+  std::vector<float> s(static_cast<size_t>(0.7f * kRate));
+  Noise noise;
+  float low = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    low += (noise.Next() - low) * 0.35f;
+    float crack = low * std::exp(-18 * t);
+    float clang = (std::sin(kTau * 310 * t) + 0.7f * std::sin(kTau * 737 * t) + 0.4f * std::sin(kTau * 1290 * t)) *
+                  std::exp(-7 * t);
+    s[i] = (1.2f * crack + 0.35f * clang) * std::fmin(1.f, t / 0.002f);
+  }
+  return s;
+}
+// Metal dragged along a rail: grinding noise with a rattle, a whole number of rattles in the
+// second so the loop has no seam.
+std::vector<float> Scrape() {
+  std::vector<float> s(kRate);
+  Noise noise;
+  float band = 0, low = 0;
+  for (int i = 0; i < kRate; ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float n = noise.Next();
+    low += (n - low) * 0.08f;
+    band += ((n - low) - band) * 0.5f;  // the upper noise: the grind
+    float rattle = 0.6f + 0.4f * std::sin(kTau * 23 * t) * std::sin(kTau * 7 * t);
+    s[i] = band * rattle;
+  }
+  return s;
+}
 std::vector<float> Click() {
   std::vector<float> s(static_cast<size_t>(0.07f * kRate), 0.f);
   AddTone(s, 0, 0.07f, 1800, 0.35f, 0.001f);
@@ -193,6 +225,8 @@ ClipLibrary::ClipLibrary() {
   add("win", Win(), 0.8f);
   add("boost", Boost(), 0.7f);
   add("click", Click(), 0.5f);
+  add("crash", Crash(), 0.9f);
+  add("scrape", Scrape(), 0.45f);
 }
 
 namespace {

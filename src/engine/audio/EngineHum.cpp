@@ -40,7 +40,8 @@ void EngineHum::Update() {
   // Louder on the throttle, and a little with the revs.
   float loud = idleVolume + (1 - idleVolume) * std::max(throttle, 0.6f * Clamp01(share));
   volume_ += (loud - volume_) * (1 - std::exp(-6.f * Time::unscaledDeltaTime()));
-  s->volume = baseVolume_ * volume_;
+  // A paused race is silent: the car stands still, so its engine must not sing on.
+  s->volume = Time::timeScale() > 0 ? baseVolume_ * volume_ : 0;
 }
 
 SR_REGISTER_COMPONENT(EngineHum) {

@@ -38,16 +38,14 @@ void DriveControls::ShowStyle(int s) {
   if (SceneObject* o = steerButtons.get()) o->SetActive(s == 1);
   if (SceneObject* o = wheelGroup.get()) o->SetActive(s == 3);
   shownStyle_ = s;
-  buttonSteer_ = wheelAngle_ = 0;
+  wheelAngle_ = 0;
   grabbing_ = false;
 }
 
-float DriveControls::SteerFromButtons(float dt) {
-  float target = (Held(rightButton) ? 1.f : 0.f) - (Held(leftButton) ? 1.f : 0.f);
-  // Letting go recentres faster than pressing turns in, as a thumb lifting expects.
-  float rate = target == 0 ? buttonSteerRate * 1.5f : buttonSteerRate;
-  buttonSteer_ = Toward(buttonSteer_, target, rate * dt);
-  return buttonSteer_;
+// An arrow is a key under the thumb: full lock while held, as the arrow keys give. The car's own
+// steering eases both alike, so a second ramp here only made the buttons the slower way to turn.
+float DriveControls::SteerFromButtons() const {
+  return (Held(rightButton) ? 1.f : 0.f) - (Held(leftButton) ? 1.f : 0.f);
 }
 
 float DriveControls::SteerFromTilt() const {
@@ -87,7 +85,7 @@ void DriveControls::Update() {
   int s = activeStyle();
   if (s != shownStyle_) ShowStyle(s);
   float dt = Time::unscaledDeltaTime();
-  float steer = s == 1 ? SteerFromButtons(dt) : s == 2 ? SteerFromTilt() : SteerFromWheel(dt);
+  float steer = s == 1 ? SteerFromButtons() : s == 2 ? SteerFromTilt() : SteerFromWheel(dt);
   OnScreenDriveState& out = OnScreenDrive();
   out.steer = Clamp(steer, -1, 1);
   out.throttle = Held(gasButton) ? 1.f : 0.f;
@@ -110,7 +108,6 @@ SR_REGISTER_COMPONENT(DriveControls) {
   r.Field("wheel", &DriveControls::wheel);
   r.Field("steerButtons", &DriveControls::steerButtons);
   r.Field("wheelGroup", &DriveControls::wheelGroup);
-  r.Field("buttonSteerRate", &DriveControls::buttonSteerRate);
   r.Field("tiltSensitivity", &DriveControls::tiltSensitivity);
   r.Field("tiltDeadZone", &DriveControls::tiltDeadZone);
   r.Field("wheelMaxAngle", &DriveControls::wheelMaxAngle);

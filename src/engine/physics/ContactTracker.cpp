@@ -91,8 +91,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     } else if (takePrevious) {
       const Touch& t = previous_[j++];
       // A collider that left the world ends its pairs silently.
-      if (t.trigger && StillJoined(t.a, t.seqA) && StillJoined(t.b, t.seqB))
-        events_.push_back({Kind::TriggerExit, t});
+      if (StillJoined(t.a, t.seqA) && StillJoined(t.b, t.seqB))
+        events_.push_back({t.trigger ? Kind::TriggerExit : Kind::CollisionExit, t});
     } else {
       ++i;
       ++j;
@@ -159,9 +159,12 @@ void ContactTracker::Deliver() {
         break;
       }
       case Kind::CollisionEnter:
-        DeliverCollision(a, b, t.point, t.normal, t.relativeVelocity);
-        if (t.b.get()) DeliverCollision(b, a, t.point, -t.normal, -t.relativeVelocity);
+      case Kind::CollisionExit: {
+        bool enter = e.kind == Kind::CollisionEnter;
+        DeliverCollision(a, b, t.point, t.normal, t.relativeVelocity, enter);
+        if (t.b.get()) DeliverCollision(b, a, t.point, -t.normal, -t.relativeVelocity, enter);
         break;
+      }
     }
   }
 }
@@ -174,14 +177,17 @@ void ContactTracker::DeliverTrigger(Collider& self, Collider& other, bool enter)
 }
 
 void ContactTracker::DeliverCollision(Collider& self, Collider& other, Vec3 point, Vec3 normal,
-                                      Vec3 relVel) {
+                                      Vec3 relVel, bool enter) {
   Collision col;
   col.collider = &other;
   col.rigidbody = other.attachedRigidbody();
   col.point = point;
   col.normal = normal;
   col.relativeVelocity = relVel;
-  ForEachReceiver(self, [&](Component& c) { c.OnCollisionEnter(col); });
+  ForEachReceiver(self, [&](Component& c) {
+    if (enter) c.OnCollisionEnter(col);
+    else c.OnCollisionExit(col);
+  });
 }
 
 void ContactTracker::Clear() {

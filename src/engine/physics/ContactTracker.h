@@ -32,7 +32,7 @@ class ContactTracker {
     Vec3 point, normal;           // normal from b towards a
     Vec3 relativeVelocity;        // a's velocity minus b's
   };
-  enum class Kind { TriggerEnter, TriggerExit, CollisionEnter };
+  enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
   struct Event {
     Kind kind;
     Touch touch;
@@ -42,7 +42,8 @@ class ContactTracker {
   void AddTouch(ColliderProxy* a, ColliderProxy* b, Vec3 point, Vec3 normalOnB, Vec3 relVel);
   static bool StillJoined(const Ref<Collider>& c, uint64_t seq);
   static void DeliverTrigger(Collider& self, Collider& other, bool enter);
-  static void DeliverCollision(Collider& self, Collider& other, Vec3 point, Vec3 normal, Vec3 relVel);
+  static void DeliverCollision(Collider& self, Collider& other, Vec3 point, Vec3 normal, Vec3 relVel,
+                               bool enter);
 
   std::vector<Touch> previous_, current_;
   std::vector<Event> events_;

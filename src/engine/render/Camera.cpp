@@ -1,5 +1,6 @@
 #include "platform/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/Runtime.h"
@@ -24,7 +25,7 @@ ViewRect RectOf(const Camera& c) {
 Vec3 CameraSpace(const Camera& c, float nx, float ny, float z) {
   float a = c.aspect();
   if (c.orthographic) return {nx * c.orthographicSize * a, ny * c.orthographicSize, z};
-  float t = std::tan(c.fieldOfView * 0.5f * kRadians);
+  float t = std::tan(c.drawnFieldOfView() * 0.5f * kRadians);
   return {nx * t * a * z, ny * t * z, z};
 }
 
@@ -41,6 +42,15 @@ float Camera::aspect() const {
   ViewRect r = RectOf(*this);
   float h = r.y1 - r.y0;
   return h > 0 ? (r.x1 - r.x0) / h : 1.f;
+}
+
+// Half-way between keeping the vertical angle and keeping the horizontal one: a 9:16 view sees
+// three quarters of the landscape width again without the fish-eye of all of it.
+float Camera::drawnFieldOfView() const {
+  const float a = aspect();
+  if (orthographic || a >= 1) return fieldOfView;
+  const float t = std::tan(Clamp(fieldOfView, 1, 179) * 0.5f * kRadians) / std::sqrt(a);
+  return std::min(2 * std::atan(t) / kRadians, 150.f);
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
@@ -80,7 +90,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     nx = local.x / (orthographicSize * a);
     ny = local.y / orthographicSize;
   } else {
-    float t = std::tan(fieldOfView * 0.5f * kRadians);
+    float t = std::tan(drawnFieldOfView() * 0.5f * kRadians);
     float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;
     nx = local.x / (z * t * a);
     ny = local.y / (z * t);

@@ -92,9 +92,12 @@ void main() {
 
 // The sky is a dome around the eye with its colour worked out per vertex: on llvmpipe a
 // per-pixel gradient cost as much as all the meshes. Rings crowd the horizon, where the
-// gradient and the fog band change fastest.
+// gradient and the fog band change fastest. The sun's disc is a fan of the same program drawn
+// over the dome, its glow a weight per vertex: a per-pixel disc cost every sky pixel a pow,
+// and a program of its own one more shader variant resident for the whole game.
 const char* kSkyVertex = R"(
 layout(location = 0) in vec3 aDir;
+layout(location = 1) in float aDisc;  // the sun's glow at this vertex; 0 on the dome
 uniform mat4 uViewProjRot;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -103,40 +106,23 @@ uniform vec3 uSunToward;
 uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 uniform float uFogOn;
-uniform float uSunDisc;
 out vec3 vColor;
-out vec3 vDir;
 void main() {
   float y = aDir.y;
   // The horizon melts into the fog, so the end of the drawn world never shows as an edge.
   float clearSky = 1.0 - uFogOn * (1.0 - smoothstep(0.0, 0.16, abs(y)));
-  if (uSunDisc > 0.5) {
-    vColor = uSunColor * 2.0 * clearSky;
-  } else {
-    vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
-                        : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
-    col += uSunColor * (pow(max(dot(aDir, uSunToward), 0.0), 12.0) * 0.16);
-    vColor = mix(uFogColor, col, clearSky);
-  }
-  vDir = aDir;
+  vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
+                      : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
+  col += uSunColor * (pow(max(dot(aDir, uSunToward), 0.0), 12.0) * 0.16);
+  vColor = mix(uFogColor, col, clearSky) + uSunColor * 2.0 * clearSky * aDisc;
   gl_Position = (uViewProjRot * vec4(aDir, 1.0)).xyww;  // on the far plane: only uncovered pixels pass
 }
 )";
 
-// Built twice: llvmpipe works out both sides of a select for every pixel, so the dome's
-// program has no disc and only the sun's own quad pays for the sharp edge.
 const char* kSkyFragment = R"(
 in vec3 vColor;
-in vec3 vDir;
-uniform vec3 uSunToward;
 out vec4 fragColor;
-void main() {
-#ifdef SUN_DISC
-  fragColor = vec4(vColor * pow(max(dot(normalize(vDir), uSunToward), 0.0), 900.0), 1.0);
-#else
-  fragColor = vec4(vColor, 1.0);
-#endif
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kBillboardVertex = R"(
@@ -192,7 +178,7 @@ Renderer::~Renderer() {
   GLuint arrays[] = {emptyVao_, billboardVao_, skyVao_, sunVao_};
   for (GLuint a : arrays)
     if (a) glDeleteVertexArrays(1, &a);
-  GLuint buffers[] = {instanceVbo_, billboardVbo_, billboardIbo_, skyVbo_, skyIbo_, sunVbo_};
+  GLuint buffers[] = {instanceVbo_, billboardVbo_, billboardIbo_, skyVbo_, skyIbo_, sunVbo_, sunIbo_};
   for (GLuint b : buffers)
     if (b) glDeleteBuffers(1, &b);
 }
@@ -201,7 +187,6 @@ bool Renderer::Init(std::string& error) {
   if (!meshProgram_.Build(kMeshVertex, (std::string("#define TEXTURED\n") + kMeshFragment).c_str(), error)) return false;
   if (!plainMeshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
   if (!skyProgram_.Build(kSkyVertex, kSkyFragment, error)) return false;
-  if (!sunProgram_.Build(kSkyVertex, (std::string("#define SUN_DISC\n") + kSkyFragment).c_str(), error)) return false;
   if (!billboardProgram_.Build(kBillboardVertex, kBillboardFragment, error)) return false;
   textures_.Create();
   glGenVertexArrays(1, &emptyVao_);
@@ -252,14 +237,54 @@ void Renderer::CreateSkyDome() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  // The disc: a centre and rings out to where its glow is below half a level in 255.
+  std::vector<uint32_t> disc;
+  for (int r = 0; r < kSunRings; ++r)
+    for (int k = 0; k < kSunSegments; ++k) {
+      uint32_t a = r == 0 ? 0 : static_cast<uint32_t>(1 + (r - 1) * kSunSegments + k);
+      uint32_t b = static_cast<uint32_t>(1 + r * kSunSegments + k), c = static_cast<uint32_t>(1 + r * kSunSegments + (k + 1) % kSunSegments);
+      uint32_t d = r == 0 ? 0 : static_cast<uint32_t>(1 + (r - 1) * kSunSegments + (k + 1) % kSunSegments);
+      disc.insert(disc.end(), {a, b, c});
+      if (r > 0) disc.insert(disc.end(), {a, c, d});
+    }
+  sunIndexCount_ = static_cast<GLsizei>(disc.size());
   glGenVertexArrays(1, &sunVao_);
   glGenBuffers(1, &sunVbo_);
+  glGenBuffers(1, &sunIbo_);
   glBindVertexArray(sunVao_);
   glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
-  glBufferData(GL_ARRAY_BUFFER, 12 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((1 + kSunRings * kSunSegments) * 4 * sizeof(float)), nullptr,
+               GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sunIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(disc.size() * sizeof(uint32_t)), disc.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
+}
+
+// The glow falls off as the cosine to the sun to the 900th power, sampled on rings that crowd
+// the centre where it changes fastest; between them the colour is interpolated.
+void Renderer::UpdateSunDisc() {
+  static const float kRingDegrees[kSunRings] = {0.4f, 0.8f, 1.2f, 1.6f, 2.0f, 2.4f, 2.9f, 3.5f, 4.2f, 5.0f, 6.0f, 7.2f};
+  Vec3 s = light_.sunToward;
+  if (sunBuiltFor_.x == s.x && sunBuiltFor_.y == s.y && sunBuiltFor_.z == s.z) return;
+  sunBuiltFor_ = s;
+  Vec3 u = Normalize(Cross(s, std::fabs(s.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}));
+  Vec3 w = Cross(s, u);
+  std::vector<float> v = {s.x, s.y, s.z, 1.f};
+  for (float deg : kRingDegrees) {
+    float t = deg * kRadians, glow = std::pow(std::cos(t), 900.f);
+    if (&deg == &kRingDegrees[kSunRings - 1]) glow = 0;  // the edge meets the dome exactly
+    for (int k = 0; k < kSunSegments; ++k) {
+      float a = 2 * 3.14159265358979f * static_cast<float>(k) / kSunSegments;
+      Vec3 d = Normalize(s * std::cos(t) + (u * std::cos(a) + w * std::sin(a)) * std::sin(t));
+      v.insert(v.end(), {d.x, d.y, d.z, glow});
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data());
 }
 
 // What the dome shows in one direction, without the sun's disc: an orthographic view looks
@@ -466,7 +491,7 @@ Renderer::View Renderer::MakeView(const Camera& cam, int width, int height) cons
   v.view = Mat4::View(v.eye, q);
   v.proj = cam.orthographic
                ? Mat4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize, znear, zfar)
-               : Mat4::Perspective(Clamp(cam.fieldOfView, 1, 179) * kRadians, aspect, znear, zfar);
+               : Mat4::Perspective(Clamp(cam.drawnFieldOfView(), 1, 179) * kRadians, aspect, znear, zfar);
   v.viewProj = v.proj * v.view;
   // Pixels a metre spans at one metre, against a 720-line view of 60 degrees: where a mesh's
   // far copy starts scales with it, so a bigger window keeps its detail as far out on screen.
@@ -518,45 +543,25 @@ void Renderer::DrawSky(const View& v) {
   Mat4 rotOnly = v.view;
   rotOnly.m[12] = rotOnly.m[13] = rotOnly.m[14] = 0;
   Mat4 vp = v.proj * rotOnly;
-  auto use = [&](GlProgram& program, float disc) {
-    program.Use();
-    GLuint p = program.id();
-    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjRot"), 1, GL_FALSE, vp.m);
-    Uniform3(p, "uTop", RGB(light_.skyTop));
-    Uniform3(p, "uHorizon", RGB(light_.horizon));
-    Uniform3(p, "uGround", RGB(light_.ground));
-    Uniform3(p, "uSunToward", light_.sunToward);
-    Uniform3(p, "uSunColor", RGB(light_.sun));
-    Uniform3(p, "uFogColor", RGB(light_.fog));
-    glUniform1f(glGetUniformLocation(p, "uFogOn"), light_.fogOn ? 1.f : 0.f);
-    glUniform1f(glGetUniformLocation(p, "uSunDisc"), disc);
-  };
-  use(skyProgram_, 0.f);
+  skyProgram_.Use();
+  GLuint p = skyProgram_.id();
+  glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjRot"), 1, GL_FALSE, vp.m);
+  Uniform3(p, "uTop", RGB(light_.skyTop));
+  Uniform3(p, "uHorizon", RGB(light_.horizon));
+  Uniform3(p, "uGround", RGB(light_.ground));
+  Uniform3(p, "uSunToward", light_.sunToward);
+  Uniform3(p, "uSunColor", RGB(light_.sun));
+  Uniform3(p, "uFogColor", RGB(light_.fog));
+  glUniform1f(glGetUniformLocation(p, "uFogOn"), light_.fogOn ? 1.f : 0.f);
   glBindVertexArray(skyVao_);
   glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
-  // The disc: a small quad round the sun, added on top; drawn even when behind the view, where
-  // clipping drops it for nothing, so the start-up warm-up compiles its program.
-  {
-    Vec3 s = light_.sunToward;
-    Vec3 u = Normalize(Cross(s, std::fabs(s.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0})) * 0.125f;
-    Vec3 w = Cross(s, u);
-    const Vec3 q[4] = {s - u - w, s + u - w, s + u + w, s - u + w};
-    float quad[12];
-    for (int k = 0; k < 4; ++k) {
-      Vec3 d = Normalize(q[k]);
-      quad[k * 3] = d.x, quad[k * 3 + 1] = d.y, quad[k * 3 + 2] = d.z;
-    }
-    glBindVertexArray(sunVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    use(sunProgram_, 1.f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    glDisable(GL_BLEND);
-    ++stats_.drawCalls;
-  }
+  // The disc over it, in the same state, so the later fan wins where both reach a pixel. Drawn
+  // even when behind the view, where clipping drops it for nothing.
+  UpdateSunDisc();
+  glBindVertexArray(sunVao_);
+  glDrawElements(GL_TRIANGLES, sunIndexCount_, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

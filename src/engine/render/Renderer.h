@@ -112,6 +112,7 @@ class Renderer {
   static bool InFrustum(const View& v, Vec3 center, float radius);
   void CreateSkyDome();
   void DrawSky(const View& v);
+  void UpdateSunDisc();
   Color SkyColor(Vec3 direction) const;
   void DrawMeshes(const View& v);
   size_t SortVisible(const View& v);
@@ -127,11 +128,13 @@ class Renderer {
   void SetCommonUniforms(const View& v, GLuint program);
   void DrawBillboards(const View& v, const std::vector<BillboardVertex>& verts, bool additive);
 
-  GlProgram meshProgram_, plainMeshProgram_, skyProgram_, sunProgram_, billboardProgram_;
+  GlProgram meshProgram_, plainMeshProgram_, skyProgram_, billboardProgram_;
   const GlProgram* meshProgramInUse_ = nullptr;
   bool flushEarly_ = false;
-  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0, sunVao_ = 0, sunVbo_ = 0;
-  GLsizei skyIndexCount_ = 0;
+  static constexpr int kSunRings = 12, kSunSegments = 24;
+  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0, sunVao_ = 0, sunVbo_ = 0, sunIbo_ = 0;
+  GLsizei skyIndexCount_ = 0, sunIndexCount_ = 0;
+  Vec3 sunBuiltFor_{0, 0, 0};  // the sun's direction the disc's vertices were made for
   GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0, billboardIbo_ = 0;
   size_t billboardIndexCapacity_ = 0;
   MeshCache meshes_;

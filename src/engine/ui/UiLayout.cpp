@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Camera.h"
 #include "platform/ScreenInsets.h"
 
 namespace sr {
@@ -21,7 +22,7 @@ void FindWidgets(const SceneObject& o, UiNode& w) {
   for (const auto& p : o.components()) {
     Component& c = *p;
     Take(c, w.rect) || Take(c, w.image) || Take(c, w.label) || Take(c, w.button) || Take(c, w.slider) ||
-        Take(c, w.input) || Take(c, w.bar);
+        Take(c, w.input) || Take(c, w.bar) || Take(c, w.portrait);
   }
   auto enabled = [](auto*& c) {
     if (c && !c->enabled()) c = nullptr;
@@ -32,6 +33,16 @@ void FindWidgets(const SceneObject& o, UiNode& w) {
   enabled(w.slider);
   enabled(w.input);
   enabled(w.bar);
+  enabled(w.portrait);
+}
+
+// How much a canvas's sizes shrink so that the reference canvas (landscape or portrait) fits
+// in the area the banners leave: layouts made for the whole screen keep clear of a banner
+// without a second layout for it.
+float FitScale(Vec2 area, bool portrait) {
+  const float refW = portrait ? Screen::kReferenceHeight : Screen::kReferenceWidth;
+  const float refH = portrait ? Screen::kReferenceWidth : Screen::kReferenceHeight;
+  return std::min({1.f, area.x / refW, area.y / refH});
 }
 
 }  // namespace
@@ -48,13 +59,15 @@ void UiLayout::Build(Scene* scene, Vec2 canvasSize) {
                    [](const CanvasEntry* a, const CanvasEntry* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
   // Banners own their strips: every other canvas is laid out between them.
   const Vec2 insetMin{0, ScreenInsets::top()}, insetMax{canvasSize.x, canvasSize.y - ScreenInsets::bottom()};
+  portrait_ = canvasSize.x < canvasSize.y;
+  const float fit = FitScale(insetMax - insetMin, portrait_);
   for (const CanvasEntry* e : shown) {
     Canvas* cv = e->canvas;
     canvases_.push_back(cv);
     const int index = static_cast<int>(canvases_.size() - 1);
     if (cv->modal) modal_ = index;
-    if (cv->ignoreInsets) Add(*e->object, -1, index, {0, 0}, canvasSize);
-    else Add(*e->object, -1, index, insetMin, insetMax);
+    if (cv->ignoreInsets) Add(*e->object, -1, index, {0, 0}, canvasSize, 1);
+    else Add(*e->object, -1, index, insetMin, insetMax, fit);
   }
 }
 
@@ -72,28 +85,38 @@ void UiLayout::CollectCanvases(Scene& scene, std::vector<const CanvasEntry*>& ou
   }
 }
 
-void UiLayout::Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax) {
+namespace {
+
+template <class R> void Place(const R& r, Vec2 pmin, Vec2 pmax, float k, UiNode& n) {
+  Vec2 size = pmax - pmin;
+  n.min = {pmin.x + r.anchorMin.x * size.x + r.offsetMin.x * k, pmin.y + r.anchorMin.y * size.y + r.offsetMin.y * k};
+  n.max = {pmin.x + r.anchorMax.x * size.x + r.offsetMax.x * k, pmin.y + r.anchorMax.y * size.y + r.offsetMax.y * k};
+}
+
+}  // namespace
+
+void UiLayout::Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax, float scale) {
   if (!o.activeInHierarchy()) return;
   UiNode n;
   n.object = &o;
   n.parent = parent;
   n.canvas = canvas;
+  n.scale = scale;
   FindWidgets(o, n);
   if (parent < 0 || !n.rect) {
     // The canvas fills the screen; an object without a rectangle fills its parent.
     n.min = pmin;
     n.max = pmax;
+  } else if (portrait_ && n.portrait) {
+    Place(*n.portrait, pmin, pmax, scale, n);
   } else {
-    Vec2 size = pmax - pmin;
-    const RectTransform& r = *n.rect;
-    n.min = {pmin.x + r.anchorMin.x * size.x + r.offsetMin.x, pmin.y + r.anchorMin.y * size.y + r.offsetMin.y};
-    n.max = {pmin.x + r.anchorMax.x * size.x + r.offsetMax.x, pmin.y + r.anchorMax.y * size.y + r.offsetMax.y};
+    Place(*n.rect, pmin, pmax, scale, n);
   }
   if (n.rect) n.rect->SetLaidOutRect(n.min, n.max);
   int self = static_cast<int>(nodes_.size());
   Vec2 mn = n.min, mx = n.max;
   nodes_.push_back(n);
-  for (auto& ch : o.children()) Add(*ch, self, canvas, mn, mx);
+  for (auto& ch : o.children()) Add(*ch, self, canvas, mn, mx, scale);
 }
 
 int UiLayout::HitTest(Vec2 p) const {

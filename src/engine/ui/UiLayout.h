@@ -23,6 +23,10 @@ struct UiNode {
   Slider* slider = nullptr;
   InputField* input = nullptr;
   ProgressBar* bar = nullptr;
+  PortraitRect* portrait = nullptr;
+  // Canvas pixels per reference pixel of this node's sizes (offsets, fonts, corners): below 1
+  // where the screen left by a banner is smaller than the reference canvas.
+  float scale = 1;
 
   bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
   bool blocksPointer() const { return button || slider || input || (image && image->raycastTarget); }
@@ -58,7 +62,8 @@ class UiLayout {
 
  private:
   void CollectCanvases(Scene& scene, std::vector<const CanvasEntry*>& out);
-  void Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax);
+  void Add(SceneObject& o, int parent, int canvas, Vec2 pmin, Vec2 pmax, float scale);
+  bool portrait_ = false;
 
   std::vector<UiNode> nodes_;
   std::vector<Canvas*> canvases_;

@@ -241,14 +241,15 @@ void UiPainter::Paint(const UiLayout& layout, ImDrawList& dl, const UiPaintState
 }
 
 void UiPainter::PaintNode(const UiNode& n, const NodeLook& look, ImDrawList& dl, const UiPaintState& st) {
-  float s = st.scale;
-  Vec2 mn = n.min * s + Vec2{0, look.sink}, mx = n.max * s + Vec2{0, look.sink};
+  Vec2 mn = n.min * st.scale + Vec2{0, look.sink}, mx = n.max * st.scale + Vec2{0, look.sink};
   if (mx.x <= mn.x || mx.y <= mn.y) return;
+  // Window pixels per reference pixel of this node's own sizes: corners, edges, fonts.
+  float s = st.scale * n.scale;
   if (n.button) PaintButton(n, mn, mx, look, dl, s);
   else if (n.image) PaintImage(n, mn, mx, look, dl, s);
   if (n.bar) PaintBar(*n.bar, mn, mx, dl, s);
   if (n.slider) PaintSlider(*n.slider, mn, mx, dl, s);
-  if (n.input) PaintInput(*n.input, mn, mx, dl, st);
+  if (n.input) PaintInput(*n.input, mn, mx, dl, s, st);
   if (n.label) {
     const TextLabel& l = *n.label;
     Color c = l.color;
@@ -387,8 +388,8 @@ void UiPainter::PaintSlider(const Slider& sl, Vec2 mn, Vec2 mx, ImDrawList& dl, 
   dl.AddCircleFilled(ImVec2(kx, cy), knobR * 0.42f, Col(fill), 24);
 }
 
-void UiPainter::PaintInput(const InputField& f, Vec2 mn, Vec2 mx, ImDrawList& dl, const UiPaintState& st) {
-  float s = st.scale, r = Radius(12 * s, mn, mx), pad = 16 * s, px = f.fontSize * s;
+void UiPainter::PaintInput(const InputField& f, Vec2 mn, Vec2 mx, ImDrawList& dl, float s, const UiPaintState& st) {
+  float r = Radius(12 * s, mn, mx), pad = 16 * s, px = f.fontSize * s;
   dl.AddRectFilled(V(mn), V(mx), Col({0.97f, 0.97f, 0.99f, 0.97f}), r);
   Color border = f.focused() ? Color{0.2f, 0.55f, 1, 1} : Color{0.58f, 0.6f, 0.66f, 1};
   dl.AddRect(V(mn), V(mx), Col(border), r, 0, (f.focused() ? 3.f : 2.f) * s);

@@ -56,7 +56,7 @@ class UiPainter {
   void PaintImage(const UiNode& n, Vec2 mn, Vec2 mx, const NodeLook& look, ImDrawList& dl, float s);
   void PaintButton(const UiNode& n, Vec2 mn, Vec2 mx, const NodeLook& look, ImDrawList& dl, float s);
   void PaintSlider(const Slider& sl, Vec2 mn, Vec2 mx, ImDrawList& dl, float s);
-  void PaintInput(const InputField& f, Vec2 mn, Vec2 mx, ImDrawList& dl, const UiPaintState& st);
+  void PaintInput(const InputField& f, Vec2 mn, Vec2 mx, ImDrawList& dl, float s, const UiPaintState& st);
   void PaintBar(const ProgressBar& b, Vec2 mn, Vec2 mx, ImDrawList& dl, float s);
 
   const UiFonts& fonts_;

@@ -11,6 +11,13 @@ SR_REGISTER_COMPONENT(RectTransform) {
   r.Field("offsetMax", &RectTransform::offsetMax);
 }
 
+SR_REGISTER_COMPONENT(PortraitRect) {
+  r.Field("anchorMin", &PortraitRect::anchorMin);
+  r.Field("anchorMax", &PortraitRect::anchorMax);
+  r.Field("offsetMin", &PortraitRect::offsetMin);
+  r.Field("offsetMax", &PortraitRect::offsetMax);
+}
+
 SR_REGISTER_COMPONENT(Canvas) {
   r.Field("sortOrder", &Canvas::sortOrder);
   r.Field("modal", &Canvas::modal);
@@ -42,6 +49,7 @@ SR_REGISTER_COMPONENT(Button) {
   r.Field("onClick", &Button::onClick);
   r.Field("onPointerDown", &Button::onPointerDown);
   r.Field("onPointerUp", &Button::onPointerUp);
+  r.Field("onRefused", &Button::onRefused);
   r.Field("interactable", &Button::interactable);
   r.Field("color", &Button::color);
   r.Field("pressedColor", &Button::pressedColor);

@@ -351,7 +351,8 @@ NoticeStrip NoticeStripBelow(float topInset) {
 void GameWindow::Impl::DrawNotice(ImDrawList& dl, int w) {
   float k = Screen::scale();
   const NoticeStrip strip = NoticeStripBelow(noticeInset);
-  Vec2 mn{w * 0.5f - 440 * k, strip.top * k}, mx{w * 0.5f + 440 * k, strip.bottom * k};
+  const float half = std::min(440 * k, w * 0.5f - 4 * k);
+  Vec2 mn{w * 0.5f - half, strip.top * k}, mx{w * 0.5f + half, strip.bottom * k};
   dl.AddRectFilled(ImVec2(mn.x, mn.y), ImVec2(mx.x, mx.y), IM_COL32(120, 16, 16, 220), 8 * k);
   painter->Text(dl, notice, mn, mx, 18 * k, {1, 1, 1, 1}, 1, 1, true, false, false);
 }
