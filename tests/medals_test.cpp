@@ -72,8 +72,6 @@ struct MedalButtons : ::testing::Test {
     EXPECT_EQ(disc->activeSelf(), m != Medal::None) << path;
     if (m == Medal::None) return;
     EXPECT_EQ(disc->GetComponent<Image>()->color, Medals::Colour(m)) << path;
-    EXPECT_EQ(rt.activeScene()->FindPath(path + "/Medal/Letter")->GetComponent<TextLabel>()->text,
-              std::string(1, Medals::Name(m)[0])) << path;
   }
 };
 

@@ -227,7 +227,7 @@ def level_button(level):
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
     at = f"{C}/NormalRacingPanel/Level{level}"
     marks = with_medal(best_line(at, environment=env, level=level), at,
-                       rect((1, 0.5), (1, 0.5), (-30, -12), (-6, 12)))
+                       rect((1, 0), (1, 0), (-26, 4), (-6, 24)))
     # The starting clock the course gives this level, from the same table the race reads.
     seconds = environments.clocks(env)[1][level - 1]
     clock = label("Clock", f"{seconds // 60}:{seconds % 60:02d}", rect((0, 0), (1, 0), (4, 4), (-4, 24)), size=15,
@@ -245,7 +245,7 @@ def circuit_buttons():
     return [button(f"Circuit{i}", f"CIRCUIT {i}", at(i),
                    [binding(MENU, "LevelSelection", "Callthescene", build_index(circuit_scene(i)))], color=PURPLE,
                    size=26, children=with_medal(best_line(f"{C}/RacePanel/Circuit{i}", circuit=i),
-                                                f"{C}/RacePanel/Circuit{i}", rect((0, 0.5), (0, 0.5), (8, -12), (32, 12))))
+                                                f"{C}/RacePanel/Circuit{i}", rect((0, 0), (0, 0), (6, 6), (28, 28))))
             for i in range(1, len(CIRCUITS) + 1)]
 
 

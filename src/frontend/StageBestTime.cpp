@@ -28,7 +28,6 @@ void StageBestTime::Start() {
   const Medal m = key.empty() ? Medal::None : Medals::Stored(key);
   disc->object().SetActive(m != Medal::None);
   disc->SetColor(Medals::Colour(m));
-  if (TextLabel* l = medalLetter.get()) l->SetText(std::string(Medals::Name(m)).substr(0, 1));
 }
 
 SR_REGISTER_COMPONENT(StageBestTime) {
@@ -39,7 +38,6 @@ SR_REGISTER_COMPONENT(StageBestTime) {
   r.Field("circuit", &StageBestTime::circuit);
   r.Field("label", &StageBestTime::label);
   r.Field("medal", &StageBestTime::medal);
-  r.Field("medalLetter", &StageBestTime::medalLetter);
 }
 
 }  // namespace sr

@@ -18,8 +18,7 @@ class StageBestTime : public Component {
   int layout = 0;
   int circuit = 0;
   Ref<TextLabel> label;
-  Ref<Image> medal;           // a disc in the medal's colour
-  Ref<TextLabel> medalLetter;  // "G", "S" or "B" on it, for those who cannot tell the colours
+  Ref<Image> medal;  // a disc in the medal's colour
 
   void Start() override;
   std::string Key() const;
