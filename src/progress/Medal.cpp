@@ -37,7 +37,7 @@ Color Medals::Colour(Medal m) {
   switch (m) {
     case Medal::Gold: return {1.f, 0.8f, 0.15f, 1};
     case Medal::Silver: return {0.9f, 0.93f, 0.98f, 1};
-    case Medal::Bronze: return {0.72f, 0.42f, 0.2f, 1};
+    case Medal::Bronze: return {0.52f, 0.29f, 0.12f, 1};
     case Medal::None: break;
   }
   return {0.3f, 0.32f, 0.38f, 1};
