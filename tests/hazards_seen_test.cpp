@@ -101,7 +101,9 @@ struct HazardWreck : ::testing::TestWithParam<Wreck> {
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) session->Step();
   }
   static std::string Text(const char* path) {
-    return Scenes::Find(std::string("DriveCanvas/FailPanel/") + path)->GetComponent<TextLabel>()->text;
+    SceneObject* o = Scenes::Find(std::string("DriveCanvas/FailPanel/") + path);
+    TextLabel* l = o ? o->GetComponent<TextLabel>() : nullptr;
+    return l ? l->text : std::string("(no ") + path + ")";
   }
   static RaceController* Controller() { return RaceController::Of(RaceController::On("GameManager")); }
 };
