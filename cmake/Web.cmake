@@ -34,7 +34,8 @@ if(STAGERUSH_TESTS)
   add_executable(unit_tests ${UNIT_TEST_SOURCES})
   target_link_libraries(unit_tests PRIVATE app engine game GTest::gtest GTest::gtest_main)
   # The tests read the real files of the machine (fixtures, scenes, temporary stores) through node.
-  target_compile_definitions(unit_tests PRIVATE STAGERUSH_BINARY="/nonexistent/stagerush")
+  target_compile_definitions(unit_tests PRIVATE STAGERUSH_BINARY="/nonexistent/stagerush"
+    STORE_FAULTS_LIB="/nonexistent/libstore_faults.so")
   # Suites that start processes link against calls node has not; the runner skips them by name.
   target_link_options(unit_tests PRIVATE ${WEB_LINK} -sNODERAWFS=1 -sENVIRONMENT=node -sERROR_ON_UNDEFINED_SYMBOLS=0
     --profiling-funcs)  # names in a crash's stack

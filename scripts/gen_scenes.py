@@ -20,7 +20,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "scenegen"))
+import garage  # noqa: E402
 import menus  # noqa: E402
+import racekit  # noqa: E402
 import refcheck  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -41,6 +43,27 @@ def component_fields(exe):
     except (OSError, subprocess.CalledProcessError) as e:
         sys.exit(f"gen_scenes: cannot list the component types of {exe}: {e}")
     return refcheck.field_kinds(out)
+
+
+def write_files(folder, files):
+    for name, content in files:
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(render(content))
+
+
+def measured_cars(exe):
+    """Each car template's figures as the built game measures them, driving it alone."""
+    folder = tempfile.mkdtemp(prefix=".cars-")
+    try:
+        write_files(folder, racekit.templates())
+        out = subprocess.run([exe, "--measure-cars", "--scenes", folder], capture_output=True, text=True)
+        if out.returncode != 0:
+            sys.exit(f"gen_scenes: {exe} --measure-cars failed: {out.stderr.strip()}")
+        return json.loads(out.stdout)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def used_types(node, found):
@@ -66,6 +89,7 @@ def main():
     available = set(kinds)
     if not available:
         sys.exit(f"gen_scenes: {args.bin} registers no component types")
+    garage.use_measured(measured_cars(args.bin))
     files = dict(menus.all_scenes())
     missing = {}
     for name, scene in files.items():
@@ -86,11 +110,7 @@ def main():
         umask = os.umask(0)
         os.umask(umask)
         os.chmod(tmp, 0o777 & ~umask)
-        for name, scene in files.items():
-            path = os.path.join(tmp, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(render(scene))
+        write_files(tmp, files.items())
         if os.path.isdir(out):
             shutil.rmtree(out)
         os.rename(tmp, out)

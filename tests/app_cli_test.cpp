@@ -164,6 +164,8 @@ TEST_F(AppTest, BadCommandLinesAndFilesFailWithAClearMessage) {
       {"--headless --store :memory: --frames 1 --scenes '" + (dir / "scenes_ads").string() + "'", 0,
        "ads.json: it is a folder, not a file; ads are off"},
       {"--headless --frames 1 --store '" + fifoStore.string() + "'", 1, "fifo.db is a FIFO, not a store file"},
+      {"--car 13 --frames 1", 2, "--car: '13' is not a number from 1 to 12"},
+      {"--measure-cars --scenes '" + (dir / "scenes_ads").string() + "'", 1, "no car templates (car1, ...) under"},
   };
   for (const Case& c : cases) {
     Result r = RunGame(c.args);

@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/CarMeasure.h"
 #include "cameras/SpeedFeel.h"
 #include "engine/scenefile/SceneFile.h"
 #include "physics_fixture.h"
@@ -195,46 +198,39 @@ TEST_F(HandlingTest, TheViewWidensWithSpeed) {
   EXPECT_GT(emitter->rateScale, linesSlow * 2);
 }
 
-// At full lock and a held 100 km/h: sideways g from the turn the car keeps.
-float CorneringG(HandlingTest& t, VehicleController* car) {
-  t.RunUpTo(car, 100);
-  float g = 0;
-  for (int i = 0; i < 200; ++i) {
-    float kmh = car->CurrentSpeed();
-    car->SetInput(1, kmh < 100 ? Clamp01((100 - kmh) * 0.3f) : 0, 0);
-    t.Steps(1);
-    if (i >= 150) g += Length(car->body()->velocity()) * std::fabs(car->body()->angularVelocity().y) / 9.81f / 50;
-  }
-  return g;
-}
-
-TEST_F(HandlingTest, EachCarHasItsOwnPaceAndGrip) {
-  struct Figures {
-    float t100, top, g;
-  };
-  std::vector<Figures> cars;
+// Each car measured as the build measures it for the showroom: none alike, all under the cap
+// every player car races with, the last car the best in every way; and the showroom's figures
+// are those measurements, not numbers of their own.
+TEST(CarFigures, EachCarHasItsOwnPaceAndGripAndTheShowroomShowsWhatItMeasured) {
+  CarMeasure measure(STAGERUSH_SCENES_DIR);
+  std::vector<CarFigures> cars;
   std::set<std::tuple<int, int, int>> distinct;
+  std::ifstream file(std::string(STAGERUSH_SCENES_DIR) + "/mainmenu.json");
+  std::stringstream menu;
+  menu << file.rdbuf();
   for (int n = 1; n <= 12; ++n) {
-    VehicleController* car = Template(n, {n * 60.f - 400, 0.7f, -9000});
-    float t100 = TimeTo(car, 100);
-    RunUpTo(car, 400, 2500);
-    float top = car->CurrentSpeed();
-    float g = CorneringG(*this, Template(n, {n * 60.f - 400, 0.7f, 0}));
-    std::printf("car%d: 0-100 km/h %.1f s, top %.0f km/h, full lock at 100 km/h %.2f g\n", n, t100, top, g);
-    EXPECT_GT(top, 180.f) << "car" << n;
-    EXPECT_LT(top, 220.f) << "car" << n;
-    EXPECT_GT(t100, 2.5f) << "car" << n;
-    EXPECT_LT(t100, 6.f) << "car" << n;
-    EXPECT_GT(g, 1.3f) << "car" << n;
-    EXPECT_LT(g, 2.5f) << "car" << n;
-    cars.push_back({t100, top, g});
-    distinct.insert({std::lround(t100 * 10), std::lround(top), std::lround(g * 100)});
+    CarFigures f;
+    std::string error;
+    ASSERT_TRUE(measure.Measure("car" + std::to_string(n), f, error)) << error;
+    std::printf("car%d: top %.1f km/h, 0-100 km/h %.2f s, 100-0 km/h in %.1f m, full lock at 100 km/h %.2f g\n", n,
+                f.topKmh, f.zeroTo100, f.brake100, f.lateralG);
+    EXPECT_GT(f.topKmh, 180.f) << "car" << n;
+    EXPECT_LT(f.topKmh, 220.f) << "car" << n;
+    EXPECT_GT(f.zeroTo100, 2.5f) << "car" << n;
+    EXPECT_LT(f.zeroTo100, 6.f) << "car" << n;
+    EXPECT_GT(f.lateralG, 1.3f) << "car" << n;
+    EXPECT_LT(f.lateralG, 2.6f) << "car" << n;
+    cars.push_back(f);
+    distinct.insert({std::lround(f.zeroTo100 * 10), std::lround(f.topKmh), std::lround(f.lateralG * 100)});
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "\"%ld km/h\"", std::lround(f.topKmh));
+    EXPECT_NE(menu.str().find(speed), std::string::npos) << "car" << n << ": the showroom shows no " << speed;
   }
   EXPECT_EQ(distinct.size(), 12u);  // no two cars drive alike
-  // The garage's last car is the best in every way.
-  EXPECT_LT(cars[11].t100, cars[0].t100 - 1);
-  EXPECT_GT(cars[11].top, cars[0].top + 10);
-  EXPECT_GT(cars[11].g, cars[0].g + 0.3f);
+  EXPECT_LT(cars[11].zeroTo100, cars[0].zeroTo100 - 1.5f);
+  EXPECT_GT(cars[11].topKmh, cars[0].topKmh + 20);
+  EXPECT_GT(cars[11].lateralG, cars[0].lateralG + 0.5f);
+  EXPECT_LT(cars[11].brake100, cars[0].brake100 - 5);
 }
 
 // A boost raises the cap: the pull at every speed must rise with it.

@@ -120,7 +120,10 @@ class Generation(unittest.TestCase):
             gen_scenes.main()
 
     def test_a_dangling_reference_fails_the_generation_and_writes_nothing(self):
+        import garage
+        import gen_scenes
         import menus
+        garage.use_measured(gen_scenes.measured_cars(BINARY))  # as the generator does first
         files = dict(menus.all_scenes())
         files["circuit2.json"]["objects"][1]["components"][0]["pausepanel"] = "@DriveCanvas/PausePanle"
         with tempfile.TemporaryDirectory() as tmp:

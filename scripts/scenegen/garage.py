@@ -3,10 +3,9 @@ the twelve cars, their name plates, details and locks, the converter, the curren
 wallet.
 
 The showroom cars are the race templates of cars.py with their driving parts taken off, so a car
-looks the same in the garage and on the road, and every figure on a details panel is worked out
-from that template's tuning.
+looks the same in the garage and on the road, and every figure on a details panel is what the
+built game measured driving that template (gen_scenes.py, stagerush --measure-cars).
 """
-import math
 
 import cars
 from palette import CARD, CASH, GEMS, GREEN, ORANGE, RED
@@ -35,50 +34,33 @@ CONVERSIONS = [("Convertor1", 1, "$10"), ("Convertor2", 5, "$50"), ("Convertor3"
 SHOP_OFFERS = [("GetOneRewind", 2, "1 REWIND"), ("GetTwoRewind", 4, "2 REWINDS"), ("GetThreeRewind", 5, "3 REWINDS"),
                ("Get25Dolloar", 5, "$2500"), ("Get60Dollar", 10, "$6000")]
 
-# Defaults of the engine's VehicleController and Rigidbody, for fields a template leaves out.
-VEHICLE_DEFAULTS = {"maxspeed": 220, "engineForce": 9000, "dragCoefficient": 0.35, "rollingResistance": 200,
-                    "frictionSlip": 2.0, "drive": "rear"}
+# What the built game measured of each car template (stagerush --measure-cars), by car number;
+# gen_scenes.py fills it before the menu scene is made.
+_MEASURED = {}
+
+STYLE_NAMES = {"hatch": "HATCHBACK", "saloon": "SALOON", "estate": "ESTATE", "pickup": "PICKUP", "rally": "RALLY",
+               "coupe": "COUPE", "supercar": "SUPERCAR"}
 
 
-def _component(o, kind):
-    return next((c for c in o["components"] if c["type"] == kind), {})
+def use_measured(rows):
+    """rows: the JSON list --measure-cars prints."""
+    _MEASURED.clear()
+    _MEASURED.update({r["car"]: r for r in rows})
 
 
-def tuning(row):
-    """The driving figures a car template carries, with the engine's defaults filled in."""
-    template = cars.car(row)
-    t = dict(VEHICLE_DEFAULTS)
-    t.update({k: v for k, v in _component(template, "VehicleController").items() if k in VEHICLE_DEFAULTS})
-    t["mass"] = _component(template, "Rigidbody").get("mass", 1000)
-    return t
+def figures(n):
+    """Top speed (km/h), 0-100 km/h (s) and grip (g) of car n, as measured."""
+    if n not in _MEASURED:
+        raise SystemExit(f"garage: car {n} has no measured figures (gen_scenes.py measures them with the game)")
+    r = _MEASURED[n]
+    return round(r["topKmh"]), round(r["zeroTo100"], 1), round(r["lateralG"], 1)
 
 
-def figures(t):
-    """Top speed (km/h), 0-100 km/h (s) and grip (g) from a car's tuning, with the drive model of
-    the engine's vehicle: the pull falls from full at rest to none at maxspeed (1 - x^1.5), air
-    drag grows with the square of the speed, and the driven tyres cannot pass on more than
-    their grip."""
-    g = 9.81
-    share = 1.0 if t["drive"] == "all" else 0.5
-    traction = t["frictionSlip"] * t["mass"] * g * share
-    vmax = t["maxspeed"] / 3.6
-
-    def accel(v):
-        x = min(v / vmax, 1.0)
-        drive = min(t["engineForce"] * (1 - x ** 1.5), traction)
-        return (drive - t["dragCoefficient"] * v * v) / t["mass"]
-
-    v, time, dt = 0.0, 0.0, 0.005
-    zero_to_100 = None
-    while time < 120:
-        a = accel(v)
-        if a < 1e-3:
-            break
-        v += a * dt
-        time += dt
-        if zero_to_100 is None and v >= 100 / 3.6:
-            zero_to_100 = time
-    return round(v * 3.6), round(zero_to_100 or 0, 1), round(t["frictionSlip"], 1)
+def bar_share(value, values, higher_is_better=True):
+    """Where a car stands among the garage's: a quarter bar for the weakest, full for the best."""
+    lo, hi = min(values), max(values)
+    t = 1.0 if hi == lo else (value - lo) / (hi - lo)
+    return 0.25 + 0.75 * (t if higher_is_better else 1 - t)
 
 
 def showroom_model(row):
@@ -176,14 +158,18 @@ def _bar(name, y, fraction, color):
                        "backColor": [1, 1, 1, 0.12], "cornerRadius": 4}])
 
 
-def details_panel(n, fig, best, gp):
-    top, accel, grip = fig
-    best_top, best_accel, best_grip = best
-    rows = [("TOP SPEED", f"{top} km/h", top / best_top),
-            ("0-100 KM/H", f"{accel:.1f} s", best_accel / accel),
-            ("GRIP", f"{grip:.1f} g", grip / best_grip)]
-    kids = [label("Title", f"CAR {n}", rect((0, 0), (1, 0), (20, 10), (-20, 40)), size=24, bold=True,
-                  color=(0.75, 0.8, 0.95, 1), align=0)]
+def details_panel(n, figs, gp):
+    """Car n's card: its body, and bars for what it measured against the rest of the garage."""
+    top, accel, grip = figs[n - 1]
+    raw = [_MEASURED[k + 1] for k in range(len(figs))]
+    rows = [("TOP SPEED", f"{top} km/h", bar_share(raw[n - 1]["topKmh"], [r["topKmh"] for r in raw])),
+            ("0-100 KM/H", f"{accel:.1f} s", bar_share(raw[n - 1]["zeroTo100"], [r["zeroTo100"] for r in raw], False)),
+            ("GRIP", f"{grip:.1f} g", bar_share(raw[n - 1]["lateralG"], [r["lateralG"] for r in raw]))]
+    style = STYLE_NAMES[cars.Car(*cars.CARS[n - 1]).style]
+    kids = [label("Title", f"CAR {n}", rect((0, 0), (0.4, 0), (20, 10), (0, 40)), size=24, bold=True,
+                  color=(0.75, 0.8, 0.95, 1), align=0),
+            label("Body", style, rect((0.4, 0), (1, 0), (0, 10), (-20, 40)), size=20, color=(0.7, 0.75, 0.85, 1),
+                  align=2)]
     for i, (caption, value, fraction) in enumerate(rows):
         y = -80 + i * 54
         kids += [label(f"Caption{i + 1}", caption, rect((0, 0.5), (0.5, 0.5), (20, y - 38), (0, y - 8)),
@@ -240,10 +226,8 @@ def garage_panel_items(gp):
     """The garage panel's contents; the panel itself stays see-through so the showroom shows and
     drags reach the orbit camera."""
     panel_path = gp
-    rows = [tuning(row) for row in cars.CARS]
-    figs = [figures(t) for t in rows]
-    best = (max(f[0] for f in figs), min(f[1] for f in figs), max(f[2] for f in figs))
-    details = [details_panel(n, figs[n - 1], best, panel_path) for n in range(1, 13)]
+    figs = [figures(n) for n in range(1, len(cars.CARS) + 1)]
+    details = [details_panel(n, figs, panel_path) for n in range(1, 13)]
     plates = [name_plate(n) for n in range(1, 13)]
     shop = {"type": "BuyCarSelection", "buybutton": [f"@{panel_path}/Details{n}/Lock{n}/BuyButton{n}" for n in range(2, 13)],
             "convertorpanel": f"@{CONVERTER}"}

@@ -9,6 +9,7 @@
 
 #include "app/BenchProbe.h"
 #include "app/BenchRunner.h"
+#include "app/CarMeasure.h"
 #include "app/ContentCheck.h"
 #include "app/EconomyRun.h"
 #include "app/GameSession.h"
@@ -88,6 +89,7 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
   options.scenesDir = FindScenesDir(options.scenesDir);
+  if (options.measureCars) return CarMeasure(options.scenesDir).Run(std::cout, std::cerr);
   // These count races from the manifest before any session has read it.
   if (options.benchChild || !options.economy.empty() || options.verifyRaces || options.verifyStages) {
     if (!LoadContent(options.scenesDir, error)) {

@@ -111,6 +111,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--untimed") o.untimed = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--list-components") o.listComponents = true;
+    else if (a == "--measure-cars") o.measureCars = true;
+    else if (a == "--car") {
+      // As the garage would leave it: the car bought and chosen.
+      if (!number(n, 1, kCarCount)) return false;
+      const int car = static_cast<int>(n);
+      o.presetInts.emplace_back(kPlayerCarSelection, car);
+      if (car > 1) o.presetInts.emplace_back(PurchaseKey(car), car);
+    }
     else if (a == "--store") { if (!value(o.store)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--list-buttons") { if (!value(o.scene)) return false; o.listButtons = true; }

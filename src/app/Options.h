@@ -15,6 +15,7 @@ struct Options {
   bool untimed = false;             // --verify-stages without the limits: for calibration
   bool help = false;
   bool listComponents = false;
+  bool measureCars = false;         // print each car template's measured figures as JSON
   bool listButtons = false;         // with scene: print its buttons' bindings
   bool vsync = true;
   int windowWidth = 1280, windowHeight = 720;

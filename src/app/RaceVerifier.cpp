@@ -67,8 +67,12 @@ RaceVerifier::Row RaceVerifier::DriveCourse(int environment, int mode, int level
                        : "free " + std::to_string(environment) + " layout " + std::to_string(level);
   Options o = Headless(base_, Content::Get().Environment(environment)->index, driver);
   // What the level's button, or the stage panel's layout button, writes before the scene loads.
-  if (mode == 2) o.presetInts = CheckpointLevel::HandOver(level);
-  else o.presetInts = {{kLocation, environment}, {kPlayerMode, mode}, {EnvironmentLevelKey(environment), level}};
+  // Appended: a car chosen on the command line stays chosen.
+  std::vector<std::pair<std::string, int>> handOver =
+      mode == 2 ? CheckpointLevel::HandOver(level)
+                : std::vector<std::pair<std::string, int>>{
+                      {kLocation, environment}, {kPlayerMode, mode}, {EnvironmentLevelKey(environment), level}};
+  o.presetInts.insert(o.presetInts.end(), handOver.begin(), handOver.end());
   GameSession session(o);
   if (!session.Start(row.error)) return row;
   GameManagerFly* gm = Scenes::FindComponent<GameManagerFly>();
@@ -125,7 +129,7 @@ RaceVerifier::Row RaceVerifier::DriveCircuit(int circuit, const std::string& dri
   row.driver = driver;
   row.race = "circuit " + std::to_string(circuit);
   Options o = Headless(base_, Content::Get().Circuit(circuit)->index, driver);
-  o.presetInts = {{kSpawnpoint, kCircuitStage}};
+  o.presetInts.emplace_back(kSpawnpoint, kCircuitStage);
   GameSession session(o);
   if (!session.Start(row.error)) return row;
   GameManager* gm = Scenes::FindComponent<GameManager>();
