@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "app/GameSession.h"
@@ -74,6 +75,8 @@ struct Wreck {
   const char* note;
   const char* clockTitle;  // the fail panel after the clock ran out
 };
+
+void PrintTo(const Wreck& w, std::ostream* os) { *os << w.name; }
 
 const Wreck kWrecks[] = {
     {"ChapterBlock", "RACE 01", {{"spawnpoint", 1}}, "Props1/Hazard1", "WRECKED", "you hit a hazard block",

@@ -3,6 +3,7 @@
 // and only a better drive than it earns gold.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +108,8 @@ struct Race {
   const char* key;  // "" where the race earns no medal
   Medal want;
 };
+
+void PrintTo(const Race& r, std::ostream* os) { *os << r.name; }
 
 const Race kRaces[] = {
     {"StageBot", "RACE 01", {{"spawnpoint", 1}}, "bot", "Medal Stage 1", Medal::Gold},
