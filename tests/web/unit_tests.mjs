@@ -19,8 +19,15 @@ export const kSkipped = {
     'StoreFile.AKilledProcessKeepsEveryFlushedFrame', 'StoreFile.ProcessesOpeningOneDamagedStoreAtOnceKeepOneCopyOfIt',
     'StoreDamage.*', 'StoreFile.AFullDiskLoadsTheStoreAndWritingHealsWhenSpaceReturns',
   ],
-  'file permissions (the browser has no users)': ['StoreFile.AStoreThatCanBeReadButNotWrittenStillLoads'],
-  'two holders of one store through file locks (the page uses Web Locks)': ['StoreFile.OneGamePerStoreWhileTheToolMayRead'],
+  'file permissions (the browser has no users)': [
+    'StoreFile.AStoreThatCanBeReadButNotWrittenStillLoads', 'GeneratedScenes.AreReadableByEveryUserTheUmaskAllows',
+  ],
+  'two holders of one store through file locks (the page uses Web Locks)': [
+    'StoreFile.OneGamePerStoreWhileTheToolMayRead', 'StoreTool.ASecondWriterWaitsBrieflyForTheFirst',
+  ],
+  'FIFOs and unreadable files (the browser has neither)': [
+    'StoreFile.AFileThatCannotBeReadIsLeftAloneAndTheGameGoesOnInMemory',
+  ],
   'starts threads': ['SceneFile.ParsesOnAnotherThreadAndBuildsOnThisOne'],
 };
 
