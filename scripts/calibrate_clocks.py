@@ -7,9 +7,12 @@ scene's start and a checkpoint adds its bonus on passing, so the lowest reading 
 a checkpoint as well as at the finish. Each free layout gets a clock of its own, its time and a
 third more (and the scene's one starting time, for a layout without, the slowest layout's).
 
+It also keeps the player model's time on each course and the bot's and the model's on each
+circuit, which the medal thresholds are set from (scenegen/medals.py).
+
 Runs `stagerush --verify-races --untimed`, writes scripts/scenegen/clocks.json and rebuilds the
-scenes from it.
-Usage: STAGERUSH_BIN=build/stagerush python3 scripts/calibrate_clocks.py
+scenes from it. With --from FILE it reads a saved run of that command instead.
+Usage: STAGERUSH_BIN=build/stagerush python3 scripts/calibrate_clocks.py [--from FILE]
 """
 import json
 import math
@@ -36,17 +39,28 @@ def clock(text):
 def main():
     exe = os.environ.get("STAGERUSH_BIN") or os.path.join(HERE, "..", "build", "stagerush")
     clocks_file = os.path.join(HERE, "scenegen", "clocks.json")
-    out = subprocess.run([exe, "--verify-races", "--untimed"], capture_output=True, text=True).stdout
-    course, need, free, layouts = {}, {}, {}, {}
+    if len(sys.argv) == 3 and sys.argv[1] == "--from":
+        with open(sys.argv[2]) as f:
+            out = f.read()
+    else:
+        out = subprocess.run([exe, "--verify-races", "--untimed"], capture_output=True, text=True).stdout
+    course, need, free, layouts, model, circuits = {}, {}, {}, {}, {}, {}
     for line in out.splitlines()[1:]:
         cols = line.split("\t")
-        if len(cols) < 5 or cols[1] != "bot" or cols[2] != "won":
+        if len(cols) < 5 or cols[1] not in ("bot", "human") or cols[2] != "won":
             continue
         words = cols[0].split()
-        if words[0] not in ("course", "free"):
-            continue
         seconds = float(cols[3].split()[0])
         n = int(words[1])
+        if words[0] == "circuit":
+            circuits.setdefault(str(n), {})["botSeconds" if cols[1] == "bot" else "humanSeconds"] = seconds
+            continue
+        if cols[1] == "human":
+            if words[0] == "course":
+                model[n] = seconds
+            continue
+        if words[0] not in ("course", "free"):
+            continue
         # The first level the list runs on environment n: every clock is lifted, so any level
         # of the course times the same.
         if words[0] == "course" and int(words[3]) == n:
@@ -65,6 +79,9 @@ def main():
         clocks[str(n)] = {"botSeconds": t, "botNeeds": need[n], "level0": levels[0], "levels": levels[1:],
                           "free": math.ceil((RELEASE + free[n]) * 4 / 3),
                           "freeLayouts": [math.ceil((RELEASE + layouts[n][k]) * 4 / 3) for k in sorted(layouts[n])]}
+        if n in model:
+            clocks[str(n)]["humanSeconds"] = model[n]
+    clocks["circuits"] = circuits
     with open(clocks_file, "w") as f:
         json.dump(clocks, f, indent=1)
         f.write("\n")

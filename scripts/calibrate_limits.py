@@ -4,6 +4,8 @@ the test bot keeps a quarter of the limit in hand, and the player model (a drive
 person's reactions and aim) at least 12 %. Both stay inside the bands `--verify-stages` checks
 (bot 20-35 %, player model at least 5 %), so the check passes right after a calibration.
 
+The two drivers' times it keeps there also set the medal thresholds (scenegen/medals.py).
+
 Runs `stagerush --verify-stages --driver human --untimed`, writes scripts/scenegen/limits.json and
 rebuilds the scenes from it.
 Usage: STAGERUSH_BIN=build/stagerush python3 scripts/calibrate_limits.py

@@ -82,11 +82,13 @@ TEST_F(LabelFit, EveryRaceLabelFitsItsBoxInEveryStateAndWindowShape) {
   Say("DriveCanvas/FinishingPanel/Best", "new best! 10:59.9");
   Say("DriveCanvas/FinishingPanel/Money", "2147483647");
   Say("DriveCanvas/FinishingPanel/Gold", "2147483647");
+  Say("DriveCanvas/FinishingPanel/Medal", "BRONZE MEDAL   silver: 10:59.9");
   CheckAll("stage clear");
   Show("DriveCanvas/FinishingPanel", false);
   Show("DriveCanvas/FailPanel", true);
   CheckAll("time up");
   Say("DriveCanvas/FailPanel/Title", "WRECKED");
+  Say("DriveCanvas/FailPanel/Note", "you hit a hazard block");
   CheckAll("wrecked");
 }
 

@@ -4,7 +4,9 @@ import json
 import os
 import random
 
+import medals
 from content import CHAPTERS, ENVIRONMENTS, STAGES, first_stages
+from hazards import block_stripes, warning_sign
 from looks import backdrop, lighting, road, scenery
 from racecanvas import chapter_panels, controller, race_canvas, sounds
 from racekit import cameras
@@ -19,6 +21,16 @@ def prizes():
     money = [150 + 50 * i + 10 * (i * i // 4) for i in range(STAGES)]
     gold = [2 + i // 2 for i in range(STAGES)]
     return money, gold
+
+
+def medal_times():
+    """Silver and gold race times per stage, from the model's and the bot's calibrated times."""
+    if os.path.exists(LIMITS_FILE):
+        with open(LIMITS_FILE) as f:
+            data = json.load(f)
+        if "humanSeconds" in data and "botSeconds" in data:
+            return medals.table(data["humanSeconds"], data["botSeconds"])
+    return [], []
 
 
 def limits():
@@ -66,14 +78,13 @@ def prototypes():
 
 def hazard(name, road_ref, distance, lateral):
     """A striped concrete block on the verge: touching it wrecks the car."""
+    size = [1.2, 1.2, 2.4]
     return obj(name, [
         {"type": "RoadPlacer", "road": road_ref, "distance": round(distance, 1), "lateral": round(lateral, 2),
          "height": 0.6},
-        {"type": "BoxCollider", "size": [1.2, 1.2, 2.4]}], tag="Wall", children=[
+        {"type": "BoxCollider", "size": size}], tag="Wall", children=[
             obj("Block", [{"type": "MeshRenderer", "shape": "box", "color": [0.95, 0.8, 0.1, 1], "castShadow": True}],
-                scale=[1.2, 1.2, 2.4]),
-            obj("Stripe", [{"type": "MeshRenderer", "shape": "box", "color": [0.1, 0.1, 0.1, 1]}],
-                scale=[1.22, 0.3, 2.42])])
+                scale=size)] + block_stripes(size))
 
 
 def verge_offset(widths, distance):
@@ -105,7 +116,8 @@ def pickups(road_ref, n, widths):
             {"type": "MeshRenderer", "shape": "box", "color": [0.65, 0.45, 0.2, 1], "castShadow": True},
             {"type": "BoxCollider"},
             {"type": "Destructable", "EnterDestsructableObject": "@Prototypes/CrateBits"}], scale=[1.2, 1.2, 1.2]))
-        kids.append(hazard(f"Hazard{k}", road_ref, d + 120, -side * verge_offset(widths, d + 120)))
+        at = -side * verge_offset(widths, d + 120)
+        kids += [hazard(f"Hazard{k}", road_ref, d + 120, at), warning_sign(f"Warning{k}", road_ref, d + 120, at)]
         d += rng.uniform(260, 420)
     return kids
 
@@ -121,7 +133,7 @@ def stage_parts(n, start, pts, widths, prefix):
 
 def common(intro):
     money, gold = prizes()
-    return ([controller(money, gold, limits()), prototypes()] + sounds() + cameras(intro)
+    return ([controller(money, gold, limits(), medal_times()), prototypes()] + sounds() + cameras(intro)
             + [race_canvas(chapter_panels())] + loading_page())
 
 

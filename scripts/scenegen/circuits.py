@@ -4,9 +4,12 @@ a stopwatch whose reading the finish line saves for the result panel."""
 import math
 
 import cars
+import medals
 from content import CIRCUITS
+from environments import calibrated
 from looks import LOOKS, backdrop, lighting, loop_road, road, scenery
 from palette import GREEN, ORANGE, RED
+from racecanvas import medal_award, medal_line
 from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, rival, sounds, spawner
 from ui import binding, button, centered, label, loading_page, obj, panel, rect, tall, upright
@@ -55,7 +58,7 @@ def panels():
         button("Resume", "RESUME", centered(400, 80, 0, -40), [rm("Resume")], color=GREEN, keys=PAUSE_KEYS, **small),
         button("Retry", "RETRY", centered(400, 80, 0, 60), [rm("Retry")], color=ORANGE, **small),
         button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [rm("MainMenu")], color=RED, **small)])
-    win = panel("WinningPanel", centered(720, 580), color=OPAQUE, active=False, children=[
+    win = panel("WinningPanel", centered(720, 640), color=OPAQUE, active=False, children=[
         label("Title", "YOU WON THE RACE!", centered(660, 80, 0, -225), size=52, bold=True, color=(1, 0.8, 0.2, 1)),
         label("Name", "", centered(600, 44, 0, -160), size=30, color=(0.8, 0.85, 1, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -140, -105), size=28),
@@ -65,9 +68,10 @@ def panels():
         label("Money", "0", centered(250, 66, -150, 12), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
         label("Gold", "0", centered(250, 66, 150, 12), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
         label("Best", "", centered(520, 30, 0, 60), size=24, bold=True, color=(0.75, 0.9, 1, 1)),
-        button("Next", "NEXT", centered(420, 80, 0, 115), [rm("Next")], color=GREEN, **small),
-        button("Retry", "RETRY", centered(200, 70, -110, 220), [rm("Retry")], color=ORANGE, **small),
-        button("MainMenu", "MENU", centered(200, 70, 110, 220), [rm("MainMenu")], color=RED, **small)])
+        medal_line(93),
+        button("Next", "NEXT", centered(420, 80, 0, 150), [rm("Next")], color=GREEN, **small),
+        button("Retry", "RETRY", centered(200, 70, -110, 255), [rm("Retry")], color=ORANGE, **small),
+        button("MainMenu", "MENU", centered(200, 70, 110, 255), [rm("MainMenu")], color=RED, **small)])
     fail = panel("FailPanel", centered(620, 470), color=OPAQUE, active=False, children=[
         label("Title", "RACE LOST", centered(520, 90, 0, -165), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
         label("Name", "", centered(520, 44, 0, -98), size=30, color=(0.8, 0.85, 1, 1)),
@@ -150,7 +154,9 @@ def circuit(n):
           "gameobjecthide": hide, "audioman": ["@Music", "@CountdownSound", "@Winningsound"]}
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManager",
              "bestLabel": "@DriveCanvas/WinningPanel/Best", "ghostTemplate": "template:ghost", "circuit": n}
-    manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost,
+    medal = medal_award("@GameManager:GameManager", "@DriveCanvas/WinningPanel",
+                        medals.times(calibrated("circuits", str(n))), circuit=n)
+    manager = obj("GameManager", [gm, position, countdown([f"@Rival{i + 1}" for i in range(4)]), ghost, medal,
                                   wrong_way_notice("@GameManager:GameManager")])
     distance = obj("Distance", [{"type": "DistanceFormula",
                                  "distancepoints": [f"@Marks/Route/RoutePoint{i}" for i in range(len(route))],

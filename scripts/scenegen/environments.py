@@ -4,9 +4,12 @@ picked by the environment's stage key, runs against one starting time."""
 import json
 import os
 
+import medals
 from content import ENVIRONMENTS, FREE_LAYOUTS
+from hazards import warning_sign
 from looks import LOOKS, backdrop, lighting, open_road, road, scenery
 from palette import GREEN, PINK
+from racecanvas import medal_award, medal_line
 from racehud import PAUSE_KEYS, wrong_way_notice
 from racekit import cameras, clock_box, countdown, dashboard, painted_button, rival, sounds, spawner
 from showpieces import flag_gate, sliding_deck, windmill
@@ -35,6 +38,17 @@ def clocks(n):
         return c["level0"], c["levels"], c["free"], c.get("freeLayouts", [])
     guess = course_length(n) / 26.0 + 6 - BONUS * CHECKPOINTS * 0.75
     return round(guess * 1.5), [round(guess * (1.45 - 0.02 * k)) for k in range(1, LEVELS + 1)], 150, []
+
+
+def calibrated(*path):
+    """The entry of clocks.json under path ("3", or "circuits", "2"); {} before calibration."""
+    entry = {}
+    if os.path.exists(CLOCKS_FILE):
+        with open(CLOCKS_FILE) as f:
+            entry = json.load(f)
+        for key in path:
+            entry = entry.get(key, {})
+    return entry
 
 
 def fly(method):
@@ -76,7 +90,8 @@ def course(n, look):
         for j, side in enumerate((-1, 1)):
             d = length * (k + 0.35 + 0.3 * j) / (CHECKPOINTS + 1)
             w = min(widths[max(0, min(len(widths) - 1, int(d / 70) + dd))] for dd in (-1, 0, 1))
-            hazards.append(blast_hazard(f"Barrel{k}{j}", ref, d, side * (w / 2 - 0.9)))
+            at = side * (w / 2 - 0.9)
+            hazards += [blast_hazard(f"Barrel{k}{j}", ref, d, at), warning_sign(f"Warning{k}{j}", ref, d, at)]
     start = obj("StartCheck", [placer(ref, 14, height=0.9), spawner("course")], active=False)
     finish = gate("FinishCheck", ref, -40, (1, 1, 1, 1), [{"type": "FinishingPointTrigger"}], "chequer")
     finish["active"] = False
@@ -162,7 +177,7 @@ def race_panels():
         painted_button("Retry", "RETRY", centered(400, 80, 0, 25), fly("Retry")),
         painted_button("Next", "MAP", centered(400, 80, 0, 120), fly("Next")),
         painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 215), fly("MainMenu"))])
-    win = panel("WinningPanel", centered(720, 560), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
+    win = panel("WinningPanel", centered(720, 620), color=(0.06, 0.08, 0.14, 0.97), active=False, children=[
         label("Title", "COURSE CLEAR!", centered(640, 90, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
         label("TimeCaption", "TIME", centered(200, 44, -120, -130), size=28),
         label("Time", "0:00.0", centered(240, 50, 100, -130), size=40, bold=True),
@@ -171,12 +186,13 @@ def race_panels():
         label("Money", "0", centered(250, 64, -150, -14), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
         label("Gold", "0", centered(250, 64, 150, -14), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
         label("Best", "", centered(520, 34, 0, 37), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
-        painted_button("Next", "NEXT", centered(420, 80, 0, 95), fly("Next")),
-        painted_button("Retry", "RETRY", centered(200, 70, -110, 200), fly("Retry")),
-        painted_button("MainMenu", "MENU", centered(200, 70, 110, 200), fly("MainMenu"))])
+        medal_line(72),
+        painted_button("Next", "NEXT", centered(420, 80, 0, 130), fly("Next")),
+        painted_button("Retry", "RETRY", centered(200, 70, -110, 235), fly("Retry")),
+        painted_button("MainMenu", "MENU", centered(200, 70, 110, 235), fly("MainMenu"))])
     fail = panel("FailPanel", centered(620, 470), active=False, children=[
-        label("Title", "RACE LOST", centered(520, 90, 0, -160), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
-        label("Note", "out of time, or the car is gone", centered(520, 44, 0, -92), size=26),
+        label("Title", "OUT OF TIME", centered(520, 90, 0, -160), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
+        label("Note", "the clock ran out", centered(520, 44, 0, -92), size=26),
         painted_button("Retry", "RETRY", centered(400, 80, 0, -10), fly("Retry")),
         painted_button("Next", "MAP", centered(400, 80, 0, 90), fly("Next")),
         painted_button("MainMenu", "MAIN MENU", centered(400, 80, 0, 190), fly("MainMenu"))])
@@ -202,7 +218,12 @@ def controller(n):
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerFly",
              "bestLabel": p + "WinningPanel/Best", "ghostTemplate": "template:ghost", "environment": n,
              "levels": "@Levels:LevelManager"}
-    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost,
+    # A blast loses the race by itself; this only says so on the fail panel.
+    wreck = {"type": "PlayerWreck", "reasonLabel": p + "FailPanel/Title", "noteLabel": p + "FailPanel/Note",
+             "noteText": "you hit a hazard barrel", "gamemanager": "@GameManager:GameManagerFly"}
+    medal = medal_award("@GameManager:GameManagerFly", p + "WinningPanel", medals.times(calibrated(str(n))),
+                        environment=n, levels="@Levels:LevelManager")
+    return obj("GameManager", [gm, clock, manager, countdown(), {"type": "PositionGameManager"}, ghost, wreck, medal,
                                wrong_way_notice("@GameManager:GameManagerFly")])
 
 

@@ -12,7 +12,7 @@ import menubackdrop
 from content import CIRCUITS, ENVIRONMENTS, LEVELS, STAGES, build_index, circuit_scene, environment_scene
 from palette import BG, BG2, BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED, SELECTED
 from ui import (best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch, tall,
-                toast_canvas, upright)
+                toast_canvas, upright, with_medal)
 
 C = "MenuCanvas"
 MAIN = f"{C}/MainPanel"
@@ -225,14 +225,17 @@ def level_button(level):
     env = (level - 1) % len(ENVIRONMENTS) + 1
     row, col = (level - 1) // 5, (level - 1) % 5
     lvl = lambda m, a=None: binding(MENU, "UnlockedLevelSystem", m, a)
-    best = best_line(f"{C}/NormalRacingPanel/Level{level}", environment=env, level=level)
+    at = f"{C}/NormalRacingPanel/Level{level}"
+    marks = with_medal(best_line(at, environment=env, level=level), at,
+                       rect((1, 0), (1, 0), (-26, 4), (-6, 24)))
     # The starting clock the course gives this level, from the same table the race reads.
     seconds = environments.clocks(env)[1][level - 1]
     clock = label("Clock", f"{seconds // 60}:{seconds % 60:02d}", rect((0, 0), (1, 0), (4, 4), (-4, 24)), size=15,
                   color=(0.85, 0.95, 1, 0.9))
     return button(f"Level{level}", str(level), centered(116, 100, -256 + col * 128, -60 + row * 120), [
         lvl("SelectionmOde", 2), lvl("LevelCalling", level), lvl(f"Environmentacess{env}", level),
-        lvl("SceneCalling", build_index(environment_scene(env)))], color=(0.1, 0.55, 0.6, 1), size=40, children=[clock, best])
+        lvl("SceneCalling", build_index(environment_scene(env)))], color=(0.1, 0.55, 0.6, 1), size=40,
+        children=[clock] + marks)
 
 
 def circuit_buttons():
@@ -241,7 +244,8 @@ def circuit_buttons():
     at = lambda i: centered(min(200, step - 20), 80, (i - (len(CIRCUITS) + 1) / 2) * step, 90)
     return [button(f"Circuit{i}", f"CIRCUIT {i}", at(i),
                    [binding(MENU, "LevelSelection", "Callthescene", build_index(circuit_scene(i)))], color=PURPLE,
-                   size=26, children=[best_line(f"{C}/RacePanel/Circuit{i}", circuit=i)])
+                   size=26, children=with_medal(best_line(f"{C}/RacePanel/Circuit{i}", circuit=i),
+                                                f"{C}/RacePanel/Circuit{i}", rect((0, 0), (0, 0), (6, 6), (28, 28))))
             for i in range(1, len(CIRCUITS) + 1)]
 
 

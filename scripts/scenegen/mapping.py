@@ -9,7 +9,7 @@ import menubackdrop
 from looks import LOOKS
 from palette import BLUE, GOLD, GREEN, ORANGE, PALE, PURPLE, RED
 from ui import (TOAST, best_line, binding, button, canvas, centered, label, loading_page, obj, panel, rect, stretch,
-                toast_canvas)
+                toast_canvas, with_medal)
 
 C = "MapCanvas"
 MAP = "@Map"
@@ -147,8 +147,10 @@ def stage_card(env, i, stage):
     # The best time sits low and to the right, clear of the centred stage number; blank until won.
     best = label("Best", "", rect((0, 1), (1, 1), (0, -25), (-14, -5)), size=17, align=2)
     best["components"].append({"type": "StageBestTime", "stage": stage, "label": f"@{p}/Stage{stage}/Best"})
+    # The medal sits at the left end, clear of the centred stage number and the best time.
+    marks = with_medal(best, f"{p}/Stage{stage}", rect((0, 0.5), (0, 0.5), (10, -16), (42, 16)))
     kids = [button(f"Stage{stage}", f"STAGE {stage}", card,
-                   [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=[best])]
+                   [binding(MAP, "PLay", STAGE_METHODS[stage - 1])], color=ORANGE, size=28, children=marks)]
     if stage > 1:  # pressed while locked, it says what opens it
         kids[0]["components"][1]["onRefused"] = [
             binding(TOAST, "Toast", "Show", f"Win stage {stage - 1} to open stage {stage}")]

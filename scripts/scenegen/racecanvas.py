@@ -35,6 +35,19 @@ def chapter_controller(money, gold):
 CLICK = binding("@ClickSound", "AudioSource", "Play")
 
 
+def medal_line(y):
+    """The medal a win earned and the time the next one asks for, on a result panel; blank
+    until a win."""
+    return label("Medal", "", centered(560, 30, 0, y), size=24, bold=True)
+
+
+def medal_award(controller_ref, panel_path, silver_gold, **race):
+    """The component that awards a win's medal and writes it on the result panel at panel_path."""
+    silver, gold = silver_gold
+    return dict({"type": "RaceMedal", "gamemanager": controller_ref, "label": f"{panel_path}/Medal",
+                 "silverTimes": list(silver), "goldTimes": list(gold)}, **race)
+
+
 def result_panel():
     return {"type": "ResultPanel", "gameobjecthide": RACE_LIVE}
 
@@ -51,7 +64,7 @@ def chapter_panels():
             button("Retry", "RETRY", centered(400, 80, 0, 60), [gm("ResetTheGame")], color=ORANGE, **small),
             button("MainMenu", "MAIN MENU", centered(400, 80, 0, 160), [gm("MainMenutheGame")], color=RED, **small),
         ]),
-        panel("FinishingPanel", centered(700, 540), color=RESULT, active=False, children=[
+        panel("FinishingPanel", centered(700, 600), color=RESULT, active=False, children=[
             label("Title", "STAGE CLEAR!", centered(600, 80, 0, -210), size=60, bold=True, color=(1, 0.8, 0.2, 1)),
             label("Stage", "STAGE", centered(300, 50, -150, -145), size=34, bold=True),
             label("Time", "TIME", centered(300, 50, 150, -145), size=34, bold=True, color=(0.75, 0.9, 1, 1)),
@@ -61,12 +74,14 @@ def chapter_panels():
             label("Money", "0", centered(250, 60, -150, -38), size=52, bold=True, color=(0.3, 0.65, 1, 1)),
             label("Gold", "0", centered(250, 60, 150, -38), size=52, bold=True, color=(1, 0.82, 0.2, 1)),
             label("Best", "", centered(520, 34, 0, 12), size=26, bold=True, color=(0.75, 0.9, 1, 1)),
-            button("Next", "NEXT", centered(420, 80, 0, 70), [gm("NextGame")], color=GREEN, **small),
-            button("Retry", "RETRY", centered(200, 70, -110, 185), [gm("ResetTheGame")], color=ORANGE, **small),
-            button("MainMenu", "MENU", centered(200, 70, 110, 185), [gm("MainMenutheGame")], color=RED, **small),
+            medal_line(46),
+            button("Next", "NEXT", centered(420, 80, 0, 105), [gm("NextGame")], color=GREEN, **small),
+            button("Retry", "RETRY", centered(200, 70, -110, 220), [gm("ResetTheGame")], color=ORANGE, **small),
+            button("MainMenu", "MENU", centered(200, 70, 110, 220), [gm("MainMenutheGame")], color=RED, **small),
         ], components=[result_panel(), {"type": "AudioSource", "clip": "win", "playOnAwake": True, "volume": 0.8}]),
         panel("FailPanel", centered(620, 400), color=RESULT, active=False, children=[
             label("Title", "TIME UP", centered(500, 90, 0, -120), size=60, bold=True, color=(1, 0.35, 0.3, 1)),
+            label("Note", "the clock ran out", centered(500, 40, 0, -55), size=26),
             button("Retry", "RETRY", centered(400, 80, 0, 10), [gm("ResetTheGame")], color=ORANGE, **small),
             button("MainMenu", "MAIN MENU", centered(400, 80, 0, 120), [gm("MainMenutheGame")], color=RED, **small),
         ], components=[result_panel()]),
@@ -110,7 +125,7 @@ def race_canvas(panels):
     return ui
 
 
-def controller(money, gold, limits):
+def controller(money, gold, limits, medal_times=((), ())):
     """The GameManager object: chapter controller, stage clock and countdown."""
     clock = {"type": "TimeLeft", "secondleft": "@DriveCanvas/TimeLimit/Seconds", "gamemanager": "@GameManager"}
     for n, seconds in enumerate(limits, start=1):
@@ -122,14 +137,16 @@ def controller(money, gold, limits):
              "MainCamera": "@DriveCamera", "Camera1": "@IntroCamera", "ControllerUi": ["@DriveCanvas/Controls"]}
     # A wreck loses the stage the way the time limit does: through the controller's LossTheGame.
     wreck = {"type": "PlayerWreck", "reasonLabel": "@DriveCanvas/FailPanel/Title",
-             "onWrecked": [gm("LossTheGame")]}
+             "noteLabel": "@DriveCanvas/FailPanel/Note", "noteText": "you hit a hazard block",
+             "gamemanager": "@GameManager:GameManagerForChapter", "onWrecked": [gm("LossTheGame")]}
+    medal = medal_award("@GameManager:GameManagerForChapter", "@DriveCanvas/FinishingPanel", medal_times)
     result = {"type": "StageResult", "gamemanager": "@GameManager:GameManagerForChapter",
               "stageLabel": "@DriveCanvas/FinishingPanel/Stage", "timeLabel": "@DriveCanvas/FinishingPanel/Time"}
     ghost = {"type": "GhostRun", "gamemanager": "@GameManager:GameManagerForChapter",
              "bestLabel": "@DriveCanvas/FinishingPanel/Best",
              "ghostTemplate": "template:ghost"}
     return obj("GameManager", [chapter_controller(money, gold), clock, count, {"type": "PositionGameManager"},
-                               wreck, result, ghost, wrong_way_notice("@GameManager:GameManagerForChapter")])
+                               wreck, result, ghost, medal, wrong_way_notice("@GameManager:GameManagerForChapter")])
 
 
 def sounds():

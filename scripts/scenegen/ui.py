@@ -67,6 +67,16 @@ def best_line(path, size=15, **race):
     return best
 
 
+def with_medal(best, path, medal_at):
+    """best (a best_line label) and, at the rect medal_at of the button at path, a disc in the
+    colour of the best medal won there (gold, silver and bronze differ in lightness too); hidden
+    before the first medal. A picture, not text: it takes no strip from the caption."""
+    best["components"][-1].update(medal=f"@{path}/Medal")
+    disc = obj("Medal", [medal_at, {"type": "Image", "sprite": "circle", "color": [1, 1, 1, 1],
+                                    "raycastTarget": False}])
+    return [best, disc]
+
+
 def binding(target, component, method, arg=None):
     b = {"target": target, "component": component, "method": method}
     if arg is not None:

@@ -1,7 +1,9 @@
 #include "frontend/StageBestTime.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/SceneObject.h"
 #include "progress/BestTime.h"
+#include "progress/Medal.h"
 
 namespace sr {
 
@@ -12,8 +14,20 @@ std::string StageBestTime::Key() const {
   return BestTime::Key(stage);
 }
 
+std::string StageBestTime::MedalKey() const {
+  if (circuit > 0) return Medals::CircuitKey(circuit);
+  if (environment > 0) return layout > 0 ? "" : Medals::CourseLevelKey(environment, level);
+  return Medals::StageKey(stage);
+}
+
 void StageBestTime::Start() {
   if (TextLabel* l = label.get()) l->SetText(BestTime::Shown(Key()));
+  Image* disc = medal.get();
+  if (!disc) return;
+  const std::string key = MedalKey();
+  const Medal m = key.empty() ? Medal::None : Medals::Stored(key);
+  disc->object().SetActive(m != Medal::None);
+  disc->SetColor(Medals::Colour(m));
 }
 
 SR_REGISTER_COMPONENT(StageBestTime) {
@@ -23,6 +37,7 @@ SR_REGISTER_COMPONENT(StageBestTime) {
   r.Field("layout", &StageBestTime::layout);
   r.Field("circuit", &StageBestTime::circuit);
   r.Field("label", &StageBestTime::label);
+  r.Field("medal", &StageBestTime::medal);
 }
 
 }  // namespace sr

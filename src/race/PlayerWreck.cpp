@@ -3,6 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Scenes.h"
+#include "shared/RaceController.h"
 
 namespace sr {
 
@@ -11,6 +12,9 @@ SR_REGISTER_COMPONENT(PlayerWreck) {
   r.Field("delay", &PlayerWreck::delay);
   r.Field("reasonLabel", &PlayerWreck::reasonLabel);
   r.Field("reasonText", &PlayerWreck::reasonText);
+  r.Field("noteLabel", &PlayerWreck::noteLabel);
+  r.Field("noteText", &PlayerWreck::noteText);
+  r.Field("gamemanager", &PlayerWreck::gamemanager);
   r.Field("onWrecked", &PlayerWreck::onWrecked);
   r.Method("Wrecked", &PlayerWreck::Wrecked);
 }
@@ -25,15 +29,20 @@ void PlayerWreck::Update() {
     }
     return;
   }
-  if (car_) return;
+  if (car_ && car_->activeSelf()) return;
   fired_ = true;
+  if (RaceController* gm = RaceController::Of(gamemanager.get()); gm && gm->outcome().won()) return;
   Log::Write("player car wrecked");
   Invoke("Wrecked", &PlayerWreck::Wrecked, delay);
 }
 
 void PlayerWreck::Wrecked() {
   // A panel already up (the clock ran out first) keeps its own reason.
-  if (TextLabel* l = reasonLabel.get(); l && !l->object().activeInHierarchy()) l->SetText(reasonText);
+  TextLabel* title = reasonLabel.get();
+  if (!title || !title->object().activeInHierarchy()) {
+    if (title) title->SetText(reasonText);
+    if (TextLabel* note = noteLabel.get()) note->SetText(noteText);
+  }
   onWrecked.Invoke();
 }
 

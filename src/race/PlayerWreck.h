@@ -1,8 +1,8 @@
 #pragma once
-// Notices the player's car being wrecked (it breaks into its wreck and is gone) and, a moment
-// later, raises onWrecked, which a chapter scene binds to its controller's LossTheGame: a stage
-// with a wrecked car is lost at once instead of waiting out the clock. It also puts the reason
-// on the fail panel.
+// Notices the player's car being wrecked (it breaks into its wreck and is gone, or a blast hides
+// it) and, a moment later, raises onWrecked, which a chapter scene binds to its controller's
+// LossTheGame: a stage with a wrecked car is lost at once instead of waiting out the clock. It
+// also puts the reason on the fail panel, so a wreck never reads as a clock run out.
 #include <string>
 
 #include "platform/Component.h"
@@ -18,6 +18,10 @@ class PlayerWreck : public Component {
   float delay = 1;                // s of game time from the wreck to onWrecked
   Ref<TextLabel> reasonLabel;     // the fail panel's title
   std::string reasonText = "WRECKED";
+  Ref<TextLabel> noteLabel;       // the line below it
+  std::string noteText = "you hit a hazard";
+  // The race controller: a car put away after a win (a celebration) is no wreck.
+  Ref<Component> gamemanager;
   Event onWrecked;
 
   void Update();
