@@ -2,7 +2,6 @@
 // and badges.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 
 #include "engine/runtime/UrlOpener.h"
@@ -17,11 +16,11 @@
 #include "app/GameSession.h"
 #include "engine/store/StoreService.h"
 #include "frontend_fixture.h"
-#include "progress/StoreKeys.h"
 #include "platform/Audio.h"
 #include "platform/ProgressStore.h"
 #include "platform/Time.h"
 #include "progress/StoreKeys.h"
+#include "temp_folder.h"
 
 namespace sr::fronttest {
 namespace {
@@ -382,8 +381,8 @@ namespace {
 
 // The level chosen in one launch is the level of the next; a level named on the command line wins.
 TEST(GraphicsQualityKept, ALaunchStartsAtTheStoredChoiceUnlessTheCommandLineNamesOne) {
-  const std::string path = ::testing::TempDir() + "/quality_kept.db";
-  std::filesystem::remove(path);
+  testkit::TempFolder folder;
+  const std::string path = folder / "progress.db";
   {
     StoreService store;
     std::string report;

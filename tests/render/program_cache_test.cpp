@@ -138,7 +138,7 @@ TEST(ProgramCacheDriver, WithoutTheDriversShaderCacheTheStartSaysThatNothingIsKe
     return out;
   };
   std::string off = run("MESA_SHADER_CACHE_DISABLE=true");
-  if (off.find("no display") != std::string::npos) GTEST_SKIP() << off;
+  ASSERT_EQ(off.find("no display"), std::string::npos) << off;
   EXPECT_NE(off.find(notice), std::string::npos) << off;
   std::string on = run("MESA_SHADER_CACHE_DISABLE=false");
   EXPECT_EQ(on.find(notice), std::string::npos) << on;
