@@ -26,13 +26,19 @@ TEST(SteeringAssist, PullsBackTowardsTheCentreLineGently) {
 
 // On a stage road: the drift is measured between steps on the road the car is on, and a jump
 // (a rewind) starts afresh instead of reading as a drift of metres in a step.
-using SteeringAssistOnARoad = testing::PhysicsFixture;
+struct SteeringAssistOnARoad : testing::PhysicsFixture {
+  // A straight 400 m road.
+  RoadBuilder* StraightRoad() {
+    SceneObject* o = Make("Road");
+    auto* road = o->AddComponent<RoadBuilder>();
+    road->points = {{0, 0, 0}, {0, 0, 200}, {0, 0, 400}};
+    o->SetActive(true);
+    return road;
+  }
+};
 
 TEST_F(SteeringAssistOnARoad, FindsTheRoadAndMeasuresTheDrift) {
-  SceneObject* o = Make("Road");
-  auto* road = o->AddComponent<RoadBuilder>();
-  road->points = {{0, 0, 0}, {0, 0, 200}, {0, 0, 400}};
-  o->SetActive(true);
+  RoadBuilder* road = StraightRoad();
   DriveAssist assist;
   assist.steeringAssist = true;
   Vec3 right = road->PointAt(100, 1) - road->PointAt(100);
@@ -50,10 +56,7 @@ TEST_F(SteeringAssistOnARoad, FindsTheRoadAndMeasuresTheDrift) {
 
 // The assist steadies a driver who steers; it must not drive a course for one who doesn't.
 TEST_F(SteeringAssistOnARoad, LetsGoOfACarNobodySteers) {
-  SceneObject* o = Make("Road");
-  auto* road = o->AddComponent<RoadBuilder>();
-  road->points = {{0, 0, 0}, {0, 0, 200}, {0, 0, 400}};
-  o->SetActive(true);
+  RoadBuilder* road = StraightRoad();
   DriveAssist assist;
   assist.steeringAssist = true;
   Vec3 off = road->PointAt(100, 1.75f);
